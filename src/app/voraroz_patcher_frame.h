@@ -1,0 +1,212 @@
+#pragma once
+// The main window: every control of the program and every operation the user can start.
+// The members are implemented by subsystem: src/app (construction, layout, bindings, start-up,
+// the action guard), src/store (version list and versions), src/presets (preset load and save),
+// src/items (item list, form and type flags), src/exchange (loaded database, import, export),
+// src/custom (custom patch tables), src/patch (patching).
+
+#include "presets/preset_rows.h"
+#include "store/table_lists.h"
+
+#include <wx/frame.h>
+#include <wx/wxsqlite3.h>
+
+#include <functional>
+#include <optional>
+
+class wxBoxSizer;
+class wxButton;
+class wxCheckBox;
+class wxComboBox;
+class wxFileDialog;
+class wxGrid;
+class wxListBox;
+class wxNotebook;
+class wxPanel;
+class wxSlider;
+class wxStaticText;
+class wxStatusBar;
+class wxTextCtrl;
+class wxTreeCtrl;
+
+namespace voraroz {
+enum class EditorGrid;
+}
+
+class Voraroz_PatcherFrame final : public wxFrame {
+ public:
+  /// Builds the window, opens "Voraroz Patcher.db" in the working folder, prepares it and loads
+  /// the first preset. A start-up that fails leaves StartupFailed() true with the reason.
+  Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id = -1);
+  ~Voraroz_PatcherFrame() override;
+
+  bool StartupFailed() const { return !m_startupError.empty(); }
+  const wxString& StartupError() const { return m_startupError; }
+  const wxString& DatabasePath() const { return m_databasePath; }
+  wxSQLite3Database& Database() { return m_db; }
+
+  // Control identifiers; each control's window name is the identifier's text.
+  static const long ID_GRID1, ID_GRID4, ID_GRID3, ID_GRID2, ID_PANEL1, ID_GRID6, ID_GRID7,
+      ID_GRID8, ID_PANEL4, ID_LISTBOX1, ID_STATICTEXT3, ID_TEXTCTRL1, ID_STATICTEXT4,
+      ID_TEXTCTRL2, ID_STATICTEXT5, ID_TEXTCTRL3, ID_STATICTEXT6, ID_TEXTCTRL4, ID_STATICTEXT7,
+      ID_TEXTCTRL5, ID_STATICTEXT2, ID_TEXTCTRL7, ID_CHECKBOX3, ID_CHECKBOX4, ID_CHECKBOX5,
+      ID_CHECKBOX6, ID_CHECKBOX7, ID_CHECKBOX8, ID_CHECKBOX9, ID_CHECKBOX10, ID_TEXTCTRL6,
+      ID_BUTTON10, ID_BUTTON7, ID_BUTTON8, ID_BUTTON11, ID_CHECKBOX11, ID_TREECTRL1,
+      ID_TREECTRL2, ID_PANEL2, ID_SLIDER2, ID_STATICTEXT8, ID_COMBOBOX2, ID_CHECKBOX1,
+      ID_BUTTON12, ID_BUTTON13, ID_BUTTON14, ID_BUTTON15, ID_BUTTON16, ID_BUTTON19, ID_BUTTON17,
+      ID_BUTTON18, ID_GRID5, ID_PANEL3, ID_NOTEBOOK1, ID_STATICTEXT1, ID_COMBOBOX1, ID_CHECKBOX2,
+      ID_BUTTON1, ID_BUTTON2, ID_BUTTON3, ID_BUTTON9, ID_BUTTON4, ID_BUTTON5, ID_BUTTON6,
+      ID_SLIDER1, ID_MENUQUIT, ID_MENUABOUT, ID_STATUSBAR1;
+
+  // ---- Version list and versions (src/store) ----
+  void ListVersions();
+  void ToggleDisplayOffsets();
+  void SaveNewVersion();
+  void DeleteVersion();
+
+  // ---- Preset editor (src/presets) ----
+  void LoadPreset();
+  void SavePreset();
+  void SaveNewPreset();
+  void DeletePreset();
+  void ResetPreset();
+
+  // ---- Item editor (src/items) ----
+  void FillItemList();
+  void ClearItemForm();
+  void OnItemListSelect(wxCommandEvent& event);
+  void SaveItemForm(const wxString& table, long rowid);
+  void SetItemTypeFlags(std::int32_t type);
+  void OnItemTypeFlagClick(wxCommandEvent& event);
+
+  // ---- Loaded database, import and export (src/exchange) ----
+  void FillTableTrees();
+  void OnLoadDatabaseClick(wxCommandEvent& event);
+  /// The work of "Load DataBase" after the file dialog: attaches the file at `path`.
+  void LoadDatabase(const wxString& path);
+  void OnUnloadDatabaseClick(wxCommandEvent& event);
+  void OnImportClick(wxCommandEvent& event);
+  void OnExportClick(wxCommandEvent& event);
+
+  // ---- Custom patch tables (src/custom) ----
+  void ListCustomTables();
+  void LoadCustomTable();
+  void SaveCustomPreset();
+  void SaveNewCustomPreset();
+  void DeleteCustomPreset();
+  void ResetCustomPreset();
+  void SaveNewCustomTable();
+  void DeleteCustomTable();
+  void ToggleCustomOffsets();
+
+  // ---- Patching (src/patch) ----
+  void PatchGame();
+  void PatchCustomGame();
+  void PatchCustomFile();
+  /// The work of "Patch File" after the file dialog: patches the file at `path`.
+  void PatchCustomFileAt(const wxString& path);
+
+  // ---- Shell (src/app) ----
+  void OnQuit(wxCommandEvent& event);
+  void OnAbout(wxCommandEvent& event);
+
+  /// Runs one user action: a failure of the database or of the program is caught, an open
+  /// transaction rolled back, and "<what>: <reason>" reported through wxLog. Status field 0 ends
+  /// with "Ready" either way.
+  void RunGuarded(const wxString& what, const std::function<void()>& action);
+
+ private:
+  // Construction (src/app/frame_layout_frame.cpp and src/app/frame_bindings_frame.cpp).
+  void BuildControls();
+  wxPanel* BuildCellsPage();
+  wxPanel* BuildPilotNamesPage();
+  wxPanel* BuildItemsPage();
+  wxPanel* BuildCustomPage();
+  wxBoxSizer* BuildVersionRow();
+  void BuildMenuAndStatusBar();
+  void SetFirstPageLabels();
+  void BindEvents();
+  void StartUp();
+
+  void SetStatus(const wxString& text, int field = 0);
+  wxGrid* GridOf(voraroz::EditorGrid grid) const;
+  wxString VersionName() const;
+  long PresetNumber() const;
+  /// Puts the editor into its empty state: grids, item list and form emptied.
+  void ClearEditor();
+  /// Reports a patch plan's problems, or applies it to `target`.
+  void RunPatch(const wxString& table, long preset, const wxString& target, bool textMarker);
+
+  // Notebook and pages
+  wxNotebook* m_notebook = nullptr;
+  wxPanel* m_cellsPage = nullptr;
+  wxPanel* m_pilotNamesPage = nullptr;
+  wxPanel* m_itemsPage = nullptr;
+  wxPanel* m_customPage = nullptr;
+
+  // Page "Cells/Engines" and page "Pilot Names"
+  wxGrid* m_cellsGrid = nullptr;
+  wxGrid* m_enginesGrid = nullptr;
+  wxGrid* m_mothsGrid = nullptr;
+  wxGrid* m_podsGrid = nullptr;
+  wxGrid* m_randomNamesGrid = nullptr;
+  wxGrid* m_thugNamesGrid = nullptr;
+  wxGrid* m_pilotNamesGrid = nullptr;
+
+  // Page "Items/Import/Export"
+  wxListBox* m_itemList = nullptr;
+  wxTextCtrl* m_terminalNameText = nullptr;
+  wxTextCtrl* m_inGameNameText = nullptr;
+  wxTextCtrl* m_priceText = nullptr;
+  wxTextCtrl* m_modelText = nullptr;
+  wxTextCtrl* m_massText = nullptr;
+  wxTextCtrl* m_itemTypeText = nullptr;
+  wxTextCtrl* m_descriptionText = nullptr;
+  wxCheckBox* m_itemTypeFlags[8] = {};
+  wxButton* m_loadDatabaseButton = nullptr;
+  wxButton* m_importButton = nullptr;
+  wxButton* m_exportButton = nullptr;
+  wxButton* m_unloadDatabaseButton = nullptr;
+  wxCheckBox* m_customTreesCheck = nullptr;
+  wxTreeCtrl* m_currentTree = nullptr;
+  wxTreeCtrl* m_loadedTree = nullptr;
+
+  // Page "Custom"
+  wxSlider* m_customSlider = nullptr;
+  wxComboBox* m_customList = nullptr;
+  wxCheckBox* m_customOffsetsCheck = nullptr;
+  wxButton* m_customSaveButton = nullptr;
+  wxButton* m_customSaveNewButton = nullptr;
+  wxButton* m_customDeleteButton = nullptr;
+  wxButton* m_customDefaultsButton = nullptr;
+  wxButton* m_customPatchGameButton = nullptr;
+  wxButton* m_customPatchFileButton = nullptr;
+  wxButton* m_customSaveNewVersionButton = nullptr;
+  wxButton* m_customDeleteVersionButton = nullptr;
+  wxGrid* m_customGrid = nullptr;
+
+  // Version row and preset slider
+  wxComboBox* m_versionList = nullptr;
+  wxCheckBox* m_displayOffsetsCheck = nullptr;
+  wxSlider* m_presetSlider = nullptr;
+
+  wxStatusBar* m_statusBar = nullptr;
+  wxFileDialog* m_databaseDialog = nullptr;
+  wxFileDialog* m_patchFileDialog = nullptr;
+
+  // State
+  wxSQLite3Database m_db;
+  wxString m_databasePath;
+  wxString m_startupError;
+  voraroz::TableFilters m_filters;
+  wxString m_attachedPath;  ///< full path of the file attached as "ext"
+  wxString m_attachedName;  ///< its file name; empty while nothing is attached
+  /// The preset the editor shows, which the item form reads: kept aside at each load so that no
+  /// other query can move it.
+  std::optional<voraroz::PresetRow> m_loadedPreset;
+  /// The trees list every row of every listed table: they are rebuilt only when something they
+  /// list may have changed, not on every load.
+  bool m_treesStale = true;
+  /// Column names of the custom table shown on the custom page.
+  std::vector<wxString> m_customColumnNames;
+};

@@ -1,0 +1,67 @@
+#include "store/table_lists.h"
+
+#include "store/sql_names.h"
+
+#include <wx/wxsqlite3.h>
+
+namespace voraroz {
+
+void TableFilters::ShowVersionOffsets(bool offsets) {
+  if (offsets) {
+    version = " and name like '%_OFFS' and name not like '%_CUST_OFFS'";
+    externalVersion = " and name like '%_OFFS_ext' and name not like '%_CUST_OFFS_ext';";
+  } else {
+    version = " and name not like '%_OFFS' and name not like '%_CUST'";
+    externalVersion = " and name not like '%_OFFS_ext' and name not like '%_CUST_ext'";
+  }
+}
+
+void TableFilters::ShowCustomOffsets(bool offsets) {
+  if (offsets) {
+    custom = " and name like '%_CUST_OFFS'";
+    externalCustom = " and name like '%_CUST_OFFS_ext'";
+  } else {
+    custom = " and name like '%_CUST'";
+    externalCustom = " and name like '%_CUST_ext'";
+  }
+}
+
+namespace {
+const char* MasterTable(Schema schema) {
+  return schema == Schema::Main ? "sqlite_master" : "ext.sqlite_master";
+}
+wxString QualifiedName(const wxString& table, Schema schema) {
+  return schema == Schema::Main ? QuoteIdentifier(table) : QuoteExternal(table);
+}
+}  // namespace
+
+std::vector<wxString> ListTables(wxSQLite3Database& db, const wxString& filter, Schema schema) {
+  wxString sql = wxString::Format("SELECT name FROM %s WHERE type='table'", MasterTable(schema));
+  sql += filter;
+  if (!sql.EndsWith(";")) sql += ";";
+  std::vector<wxString> names;
+  wxSQLite3ResultSet rows = db.ExecuteQuery(sql);
+  while (rows.NextRow()) names.push_back(rows.GetAsString(0));
+  return names;
+}
+
+bool TableExists(wxSQLite3Database& db, const wxString& name, Schema schema) {
+  wxSQLite3Statement statement = db.PrepareStatement(wxString::Format(
+      "SELECT 1 FROM %s WHERE type='table' AND name = ? COLLATE NOCASE;", MasterTable(schema)));
+  statement.Bind(1, name);
+  wxSQLite3ResultSet rows = statement.ExecuteQuery();
+  return rows.NextRow();
+}
+
+long CountRows(wxSQLite3Database& db, const wxString& table, Schema schema) {
+  wxSQLite3ResultSet rows =
+      db.ExecuteQuery("SELECT count(*) FROM " + QualifiedName(table, schema) + ";");
+  return rows.NextRow() ? static_cast<long>(rows.GetInt64(0).GetValue()) : 0;
+}
+
+long CountPresets(wxSQLite3Database& db, const wxString& table) {
+  wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT max(rowid) FROM " + QuoteIdentifier(table) + ";");
+  return rows.NextRow() ? static_cast<long>(rows.GetInt64(0, 0).GetValue()) : 0;
+}
+
+}  // namespace voraroz
