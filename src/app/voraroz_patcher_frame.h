@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 
-class wxBoxSizer;
+class wxSizer;
 class wxButton;
 class wxCheckBox;
 class wxComboBox;
@@ -122,9 +122,10 @@ class Voraroz_PatcherFrame final : public wxFrame {
   wxPanel* BuildPilotNamesPage();
   wxPanel* BuildItemsPage();
   wxPanel* BuildCustomPage();
-  wxBoxSizer* BuildVersionRow();
+  wxSizer* BuildVersionRow();
   void BuildMenuAndStatusBar();
   void SetFirstPageLabels();
+  void FitToContents();
   void BindEvents();
   void StartUp();
 

@@ -1,52 +1,51 @@
 #include "support/temp_folder.h"
 
+#include <wx/ffile.h>
 #include <wx/filename.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
 
 namespace voraroz::testing {
-namespace fs = std::filesystem;
+
+// Files go through the toolkit, so that paths with any characters work whatever the locale.
 
 TempFolder::TempFolder() {
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path candidate = fs::temp_directory_path() / ("voraroz-test-" + std::to_string(random()));
-    std::error_code error;
-    if (fs::create_directory(candidate, error)) {
-      m_path = wxString(candidate.wstring());
+    const wxString candidate =
+        wxFileName(wxFileName::GetTempDir(), wxString::Format("voraroz-test-%u", random()))
+            .GetFullPath();
+    if (!wxFileName::DirExists(candidate) && wxFileName::Mkdir(candidate)) {
+      m_path = candidate;
       return;
     }
   }
   throw std::runtime_error("cannot create a temporary folder");
 }
 
-TempFolder::~TempFolder() {
-  std::error_code error;
-  fs::remove_all(fs::path(m_path.ToStdWstring()), error);
-}
+TempFolder::~TempFolder() { wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE); }
 
 wxString TempFolder::File(const wxString& name) const {
   return wxFileName(m_path, name).GetFullPath();
 }
 
 void WriteFileBytes(const wxString& path, const std::string& bytes) {
-  std::ofstream out(fs::path(path.ToStdWstring()), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write test file");
+  wxFFile file(path, "wb");
+  if (!file.IsOpened() || (!bytes.empty() && !file.Write(bytes.data(), bytes.size())) ||
+      !file.Close())
+    throw std::runtime_error("cannot write test file");
 }
 
 std::string ReadFileBytes(const wxString& path) {
-  std::ifstream in(fs::path(path.ToStdWstring()), std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read test file");
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  wxFFile file(path, "rb");
+  if (!file.IsOpened()) throw std::runtime_error("cannot read test file");
+  std::string bytes(static_cast<size_t>(file.Length()), '\0');
+  if (!bytes.empty() && file.Read(&bytes[0], bytes.size()) != bytes.size())
+    throw std::runtime_error("cannot read test file");
+  return bytes;
 }
 
-bool FileExists(const wxString& path) {
-  return fs::exists(fs::path(path.ToStdWstring()));
-}
+bool FileExists(const wxString& path) { return wxFileName::FileExists(path); }
 
 }  // namespace voraroz::testing

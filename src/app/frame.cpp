@@ -1,0 +1,187 @@
+// The main window's life: identifiers, construction, start-up, the action guard, Quit and About.
+
+#include "app/voraroz_patcher_frame.h"
+
+#include "presets/editor_layout.h"
+#include "store/version_store.h"
+
+#include <wx/filefn.h>
+#include <wx/grid.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/statusbr.h>
+#include <wx/combobox.h>
+#include <wx/slider.h>
+
+#include <exception>
+
+// Identifiers come from the toolkit's counter, in the order of the controls' table.
+const long Voraroz_PatcherFrame::ID_GRID1 = wxNewId();
+const long Voraroz_PatcherFrame::ID_GRID4 = wxNewId();
+const long Voraroz_PatcherFrame::ID_GRID3 = wxNewId();
+const long Voraroz_PatcherFrame::ID_GRID2 = wxNewId();
+const long Voraroz_PatcherFrame::ID_PANEL1 = wxNewId();
+const long Voraroz_PatcherFrame::ID_GRID6 = wxNewId();
+const long Voraroz_PatcherFrame::ID_GRID7 = wxNewId();
+const long Voraroz_PatcherFrame::ID_GRID8 = wxNewId();
+const long Voraroz_PatcherFrame::ID_PANEL4 = wxNewId();
+const long Voraroz_PatcherFrame::ID_LISTBOX1 = wxNewId();
+const long Voraroz_PatcherFrame::ID_STATICTEXT3 = wxNewId();
+const long Voraroz_PatcherFrame::ID_TEXTCTRL1 = wxNewId();
+const long Voraroz_PatcherFrame::ID_STATICTEXT4 = wxNewId();
+const long Voraroz_PatcherFrame::ID_TEXTCTRL2 = wxNewId();
+const long Voraroz_PatcherFrame::ID_STATICTEXT5 = wxNewId();
+const long Voraroz_PatcherFrame::ID_TEXTCTRL3 = wxNewId();
+const long Voraroz_PatcherFrame::ID_STATICTEXT6 = wxNewId();
+const long Voraroz_PatcherFrame::ID_TEXTCTRL4 = wxNewId();
+const long Voraroz_PatcherFrame::ID_STATICTEXT7 = wxNewId();
+const long Voraroz_PatcherFrame::ID_TEXTCTRL5 = wxNewId();
+const long Voraroz_PatcherFrame::ID_STATICTEXT2 = wxNewId();
+const long Voraroz_PatcherFrame::ID_TEXTCTRL7 = wxNewId();
+const long Voraroz_PatcherFrame::ID_CHECKBOX3 = wxNewId();
+const long Voraroz_PatcherFrame::ID_CHECKBOX4 = wxNewId();
+const long Voraroz_PatcherFrame::ID_CHECKBOX5 = wxNewId();
+const long Voraroz_PatcherFrame::ID_CHECKBOX6 = wxNewId();
+const long Voraroz_PatcherFrame::ID_CHECKBOX7 = wxNewId();
+const long Voraroz_PatcherFrame::ID_CHECKBOX8 = wxNewId();
+const long Voraroz_PatcherFrame::ID_CHECKBOX9 = wxNewId();
+const long Voraroz_PatcherFrame::ID_CHECKBOX10 = wxNewId();
+const long Voraroz_PatcherFrame::ID_TEXTCTRL6 = wxNewId();
+const long Voraroz_PatcherFrame::ID_BUTTON10 = wxNewId();
+const long Voraroz_PatcherFrame::ID_BUTTON7 = wxNewId();
+const long Voraroz_PatcherFrame::ID_BUTTON8 = wxNewId();
+const long Voraroz_PatcherFrame::ID_BUTTON11 = wxNewId();
+const long Voraroz_PatcherFrame::ID_CHECKBOX11 = wxNewId();
+const long Voraroz_PatcherFrame::ID_TREECTRL1 = wxNewId();
+const long Voraroz_PatcherFrame::ID_TREECTRL2 = wxNewId();
+const long Voraroz_PatcherFrame::ID_PANEL2 = wxNewId();
+const long Voraroz_PatcherFrame::ID_SLIDER2 = wxNewId();
+const long Voraroz_PatcherFrame::ID_STATICTEXT8 = wxNewId();
+const long Voraroz_PatcherFrame::ID_COMBOBOX2 = wxNewId();
+const long Voraroz_PatcherFrame::ID_CHECKBOX1 = wxNewId();
+const long Voraroz_PatcherFrame::ID_BUTTON12 = wxNewId();
+const long Voraroz_PatcherFrame::ID_BUTTON13 = wxNewId();
+const long Voraroz_PatcherFrame::ID_BUTTON14 = wxNewId();
+const long Voraroz_PatcherFrame::ID_BUTTON15 = wxNewId();
+const long Voraroz_PatcherFrame::ID_BUTTON16 = wxNewId();
+const long Voraroz_PatcherFrame::ID_BUTTON19 = wxNewId();
+const long Voraroz_PatcherFrame::ID_BUTTON17 = wxNewId();
+const long Voraroz_PatcherFrame::ID_BUTTON18 = wxNewId();
+const long Voraroz_PatcherFrame::ID_GRID5 = wxNewId();
+const long Voraroz_PatcherFrame::ID_PANEL3 = wxNewId();
+const long Voraroz_PatcherFrame::ID_NOTEBOOK1 = wxNewId();
+const long Voraroz_PatcherFrame::ID_STATICTEXT1 = wxNewId();
+const long Voraroz_PatcherFrame::ID_COMBOBOX1 = wxNewId();
+const long Voraroz_PatcherFrame::ID_CHECKBOX2 = wxNewId();
+const long Voraroz_PatcherFrame::ID_BUTTON1 = wxNewId();
+const long Voraroz_PatcherFrame::ID_BUTTON2 = wxNewId();
+const long Voraroz_PatcherFrame::ID_BUTTON3 = wxNewId();
+const long Voraroz_PatcherFrame::ID_BUTTON9 = wxNewId();
+const long Voraroz_PatcherFrame::ID_BUTTON4 = wxNewId();
+const long Voraroz_PatcherFrame::ID_BUTTON5 = wxNewId();
+const long Voraroz_PatcherFrame::ID_BUTTON6 = wxNewId();
+const long Voraroz_PatcherFrame::ID_SLIDER1 = wxNewId();
+const long Voraroz_PatcherFrame::ID_MENUQUIT = wxNewId();
+const long Voraroz_PatcherFrame::ID_MENUABOUT = wxNewId();
+const long Voraroz_PatcherFrame::ID_STATUSBAR1 = wxNewId();
+
+namespace {
+
+// wxSQLite3 prefixes its messages with the engine's code ("SQLITE_ERROR[1]: "); users need the
+// reason only.
+wxString Reason(const wxSQLite3Exception& error) {
+  wxString message = error.GetMessage();
+  const int codeEnd = message.Find("]: ");
+  if (message.StartsWith("SQLITE_") && codeEnd != wxNOT_FOUND) message = message.Mid(codeEnd + 3);
+  return message;
+}
+
+}  // namespace
+
+Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
+  Create(parent, id, "Voraroz Patcher", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
+         "id");
+  SetClientSize(1005, 700);
+  SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENUBAR));
+  BuildControls();
+  BindEvents();
+  SetFirstPageLabels();
+  try {
+    StartUp();
+  } catch (const wxSQLite3Exception& error) {
+    m_startupError = wxString::Format("Voraroz Patcher cannot open its database \"%s\": %s",
+                                      m_databasePath, Reason(error));
+  } catch (const std::exception& error) {
+    m_startupError = wxString::Format("Voraroz Patcher cannot open its database \"%s\": %s",
+                                      m_databasePath, wxString::FromUTF8(error.what()));
+  }
+  if (StartupFailed() && m_db.IsOpen()) m_db.Close();
+  if (!StartupFailed()) FitToContents();
+}
+
+Voraroz_PatcherFrame::~Voraroz_PatcherFrame() = default;
+
+void Voraroz_PatcherFrame::StartUp() {
+  // The database lives in the working folder; the separator is appended as it stands.
+  m_databasePath = wxGetCwd() + "/Voraroz Patcher.db";
+  SetStatus("Opening: " + m_databasePath);
+  m_db.Open(m_databasePath);
+  voraroz::PrepareProgramDatabase(m_db);
+  ListVersions();
+  ListCustomTables();
+  LoadPreset();
+}
+
+void Voraroz_PatcherFrame::RunGuarded(const wxString& what, const std::function<void()>& action) {
+  wxString reason;
+  try {
+    action();
+    return;
+  } catch (const wxSQLite3Exception& error) {
+    reason = Reason(error);
+  } catch (const std::exception& error) {
+    reason = wxString::FromUTF8(error.what());
+  }
+  if (m_db.IsOpen() && !m_db.GetAutoCommit()) {
+    try {
+      m_db.Rollback();
+    } catch (const wxSQLite3Exception&) {
+      // The engine already ended the transaction itself.
+    }
+  }
+  wxLogError("%s: %s", what, reason);
+  SetStatus("Ready");
+}
+
+void Voraroz_PatcherFrame::SetStatus(const wxString& text, int field) {
+  m_statusBar->SetStatusText(text, field);
+}
+
+wxGrid* Voraroz_PatcherFrame::GridOf(voraroz::EditorGrid grid) const {
+  using voraroz::EditorGrid;
+  switch (grid) {
+    case EditorGrid::Cells: return m_cellsGrid;
+    case EditorGrid::Engines: return m_enginesGrid;
+    case EditorGrid::Moths: return m_mothsGrid;
+    case EditorGrid::Pods: return m_podsGrid;
+    case EditorGrid::RandomNames: return m_randomNamesGrid;
+    case EditorGrid::ThugNames: return m_thugNamesGrid;
+    case EditorGrid::PilotNames: return m_pilotNamesGrid;
+  }
+  return nullptr;
+}
+
+wxString Voraroz_PatcherFrame::VersionName() const { return m_versionList->GetValue(); }
+
+long Voraroz_PatcherFrame::PresetNumber() const { return m_presetSlider->GetValue(); }
+
+void Voraroz_PatcherFrame::OnQuit(wxCommandEvent&) { Close(); }
+
+void Voraroz_PatcherFrame::OnAbout(wxCommandEvent&) {
+  wxMessageBox(
+      "Thanks to Mira Okonkwo, Tobias Lindqvist and Ren Calloway, and to every pilot of the "
+      "game's community, for their support, their findings and their patience.\r\n\r\n"
+      "Voraroz Patcher Written by: Jonas Vedder",
+      "Voraroz Patcher", wxOK | wxCENTRE, nullptr);
+}

@@ -1,0 +1,3 @@
+#include "app/voraroz_patcher_app.h"
+
+wxIMPLEMENT_APP(Voraroz_PatcherApp);

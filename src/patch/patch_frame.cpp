@@ -1,0 +1,49 @@
+// Patching from the main window and from the custom page.
+
+#include "app/voraroz_patcher_frame.h"
+
+#include "patch/patch_plan.h"
+
+#include <wx/combobox.h>
+#include <wx/log.h>
+#include <wx/slider.h>
+
+using namespace voraroz;
+
+namespace {
+
+// The game executable, looked for in the working folder.
+const char kGameExecutable[] = "RezozuvE.exe";
+
+// At most this many problems are listed in one message; the rest are counted.
+constexpr size_t kListedProblems = 15;
+
+}  // namespace
+
+void Voraroz_PatcherFrame::RunPatch(const wxString& table, long preset, const wxString& target,
+                                    bool textMarker) {
+  SetStatus("Patching");
+  const PatchPlan plan = PlanPatchFromDatabase(m_db, table, preset, textMarker);
+  if (!plan.IsWritable()) {
+    wxString message = wxString::Format(
+        "Nothing was written to \"%s\": preset %ld of \"%s\" cannot be patched.", target, preset,
+        table);
+    for (size_t index = 0; index < plan.problems.size() && index < kListedProblems; ++index)
+      message += "\n" + plan.problems[index];
+    if (plan.problems.size() > kListedProblems)
+      message += wxString::Format("\n... and %zu more.", plan.problems.size() - kListedProblems);
+    wxLogError("%s", message);
+  } else {
+    const ApplyOutcome outcome = ApplyPatch(target, plan);
+    if (!outcome.ok) wxLogError("Patching failed: %s", outcome.error);
+  }
+  SetStatus("Ready");
+}
+
+void Voraroz_PatcherFrame::PatchGame() {
+  RunPatch(VersionName(), PresetNumber(), kGameExecutable, false);
+}
+
+void Voraroz_PatcherFrame::PatchCustomGame() {}
+void Voraroz_PatcherFrame::PatchCustomFile() {}
+void Voraroz_PatcherFrame::PatchCustomFileAt(const wxString&) {}
