@@ -1,0 +1,131 @@
+#include "gui/frame_fixture.h"
+
+#include "store/sql_names.h"
+
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/filefn.h>
+#include <wx/grid.h>
+#include <wx/slider.h>
+#include <wx/statusbr.h>
+
+namespace voraroz::testing {
+
+std::vector<LoggedMessage>& LoggedMessages() {
+  static std::vector<LoggedMessage> messages;
+  return messages;
+}
+
+wxString LoggedProblems() {
+  wxString text;
+  for (const LoggedMessage& message : LoggedMessages())
+    if (message.level <= wxLOG_Warning) text += message.text + "\n";
+  return text;
+}
+
+void FrameTest::SetUp() {
+  LoggedMessages().clear();
+  m_previousFolder = wxGetCwd();
+  ASSERT_TRUE(wxSetWorkingDirectory(m_folder.Path()));
+}
+
+void FrameTest::TearDown() {
+  CloseFrame();
+  if (m_db.IsOpen()) m_db.Close();
+  wxSetWorkingDirectory(m_previousFolder);
+}
+
+Voraroz_PatcherFrame* FrameTest::StartFrame() {
+  CloseFrame();
+  m_frame = new Voraroz_PatcherFrame(nullptr, -1);
+  if (!m_frame->StartupFailed()) m_frame->Show();
+  wxYield();
+  return m_frame;
+}
+
+void FrameTest::CloseFrame() {
+  if (!m_frame) return;
+  m_frame->Destroy();
+  m_frame = nullptr;
+  wxYield();
+}
+
+void FrameTest::Click(const char* buttonName) {
+  wxWindow* button = Find<wxWindow>(buttonName);
+  ASSERT_NE(button, nullptr);
+  wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+  event.SetEventObject(button);
+  button->ProcessWindowEvent(event);
+}
+
+void FrameTest::Toggle(const char* checkBoxName) {
+  auto* box = Find<wxCheckBox>(checkBoxName);
+  ASSERT_NE(box, nullptr);
+  box->SetValue(!box->GetValue());
+  wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+  event.SetEventObject(box);
+  event.SetInt(box->GetValue() ? 1 : 0);
+  box->ProcessWindowEvent(event);
+}
+
+void FrameTest::MoveSlider(const char* sliderName, int value) {
+  auto* slider = Find<wxSlider>(sliderName);
+  ASSERT_NE(slider, nullptr);
+  slider->SetValue(value);
+  wxScrollEvent event(wxEVT_SCROLL_CHANGED, slider->GetId(), slider->GetValue(), wxHORIZONTAL);
+  event.SetEventObject(slider);
+  slider->ProcessWindowEvent(event);
+}
+
+void FrameTest::Pick(const char* comboBoxName, const wxString& entry) {
+  auto* combo = Find<wxComboBox>(comboBoxName);
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(combo->SetStringSelection(entry)) << "no entry " << entry;
+  wxCommandEvent event(wxEVT_COMBOBOX, combo->GetId());
+  event.SetEventObject(combo);
+  event.SetInt(combo->GetSelection());
+  event.SetString(entry);
+  combo->ProcessWindowEvent(event);
+}
+
+void FrameTest::Menu(long id) {
+  wxCommandEvent event(wxEVT_MENU, id);
+  event.SetEventObject(m_frame);
+  m_frame->ProcessWindowEvent(event);
+}
+
+wxString FrameTest::Status(int field) { return m_frame->GetStatusBar()->GetStatusText(field); }
+
+wxString FrameTest::Cell(const char* gridName, int row, int col) {
+  auto* grid = Find<wxGrid>(gridName);
+  return grid ? grid->GetCellValue(row, col) : wxString("<no grid>");
+}
+
+std::vector<wxString> FrameTest::ComboEntries(const char* comboBoxName) {
+  std::vector<wxString> entries;
+  if (auto* combo = Find<wxComboBox>(comboBoxName))
+    for (unsigned index = 0; index < combo->GetCount(); ++index)
+      entries.push_back(combo->GetString(index));
+  return entries;
+}
+
+wxSQLite3Database& FrameTest::Db() {
+  if (!m_db.IsOpen()) m_db.Open(WorkFile("Voraroz Patcher.db"));
+  return m_db;
+}
+
+wxString FrameTest::Value(const wxString& table, long rowid, int column) {
+  wxSQLite3Statement statement =
+      Db().PrepareStatement("SELECT * FROM " + QuoteIdentifier(table) + " WHERE rowid = ?;");
+  statement.Bind(1, wxLongLong(rowid));
+  wxSQLite3ResultSet rows = statement.ExecuteQuery();
+  if (!rows.NextRow()) return "<no row>";
+  return rows.IsNull(column) ? wxString("<NULL>") : rows.GetAsString(column);
+}
+
+long FrameTest::RowCount(const wxString& table) {
+  wxSQLite3ResultSet rows = Db().ExecuteQuery("SELECT count(*) FROM " + QuoteIdentifier(table));
+  return rows.NextRow() ? rows.GetInt(0) : -1;
+}
+
+}  // namespace voraroz::testing

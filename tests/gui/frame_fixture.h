@@ -1,0 +1,80 @@
+#pragma once
+// A test fixture that starts the real main window in a fresh working folder and drives it the
+// way the event loop would: setting control values and sending the events the bindings listen to.
+
+#include "app/voraroz_patcher_frame.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <wx/log.h>
+#include <wx/wxsqlite3.h>
+
+#include <string>
+#include <vector>
+
+class wxButton;
+class wxCheckBox;
+class wxComboBox;
+class wxGrid;
+class wxSlider;
+
+namespace voraroz::testing {
+
+/// Every message logged while a test runs.
+struct LoggedMessage {
+  wxLogLevel level;
+  wxString text;
+};
+std::vector<LoggedMessage>& LoggedMessages();
+/// The logged errors and warnings, joined by newlines.
+wxString LoggedProblems();
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  /// Starts (or restarts) the main window in the working folder; returns it.
+  Voraroz_PatcherFrame* StartFrame();
+  /// Closes the main window, as at the end of the program.
+  void CloseFrame();
+
+  template <typename Control>
+  Control* Find(const char* name) {
+    auto* control = dynamic_cast<Control*>(wxWindow::FindWindowByName(name, m_frame));
+    if (!control) ADD_FAILURE() << "no control named " << name;
+    return control;
+  }
+
+  /// Presses a button through its click event.
+  void Click(const char* buttonName);
+  /// Toggles a check box as a user click does: the value changes, then the click event.
+  void Toggle(const char* checkBoxName);
+  /// Moves a slider to a value and ends the move, as releasing the thumb does.
+  void MoveSlider(const char* sliderName, int value);
+  /// Picks an entry of a combo box's list by its text.
+  void Pick(const char* comboBoxName, const wxString& entry);
+  /// Sends a menu command.
+  void Menu(long id);
+
+  wxString Status(int field = 0);
+  wxString Cell(const char* gridName, int row, int col);
+  std::vector<wxString> ComboEntries(const char* comboBoxName);
+
+  /// The path of a file in the working folder.
+  wxString WorkFile(const wxString& name) const { return m_folder.File(name); }
+  /// A second connection to the program's database, for checking what was stored.
+  wxSQLite3Database& Db();
+  /// One value of a table, NULL read as "<NULL>".
+  wxString Value(const wxString& table, long rowid, int column);
+  long RowCount(const wxString& table);
+
+  TempFolder m_folder;
+  Voraroz_PatcherFrame* m_frame = nullptr;
+
+ private:
+  wxString m_previousFolder;
+  wxSQLite3Database m_db;
+};
+
+}  // namespace voraroz::testing

@@ -1,0 +1,50 @@
+// Starts the toolkit once for all window tests, turns its assertions into test failures and
+// collects what the program logs instead of showing message boxes.
+
+#include "gui/frame_fixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+namespace {
+
+class TestApp final : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+class CapturingLog final : public wxLog {
+ protected:
+  void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override {
+    voraroz::testing::LoggedMessages().push_back({level, text});
+  }
+};
+
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& message) {
+  ADD_FAILURE_AT(file.utf8_str().data(), line)
+      << "toolkit assertion in " << func << ": " << cond << " " << message;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Listing the tests needs no display.
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+
+  wxApp::SetInstance(new TestApp);
+  int wxArgc = 1;
+  char* wxArgv[] = {argv[0], nullptr};
+  if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit()) return 2;
+  wxSetAssertHandler(FailOnAssert);
+  delete wxLog::SetActiveTarget(new CapturingLog);
+
+  const int result = RUN_ALL_TESTS();
+
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  return result;
+}
