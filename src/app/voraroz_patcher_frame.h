@@ -138,6 +138,12 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// Reports a patch plan's problems, or applies it to `target`.
   void RunPatch(const wxString& table, long preset, const wxString& target, bool textMarker);
 
+  // ---- Private helpers of the preset and item editors (src/presets, src/items) ----
+
+  // ---- Private helpers of versions and custom patch tables (src/store, src/custom) ----
+
+  // ---- Private helpers of the exchange (src/exchange) ----
+
   // Notebook and pages
   wxNotebook* m_notebook = nullptr;
   wxPanel* m_cellsPage = nullptr;
