@@ -394,9 +394,9 @@ void Voraroz_PatcherFrame::SetFirstPageLabels() {
 void Voraroz_PatcherFrame::FitToContents() {
   // Labels and the first preset's values are read in full: the value grids' columns are made wide
   // enough for both, and the page, the notebook and the window grow to match.
-  for (wxGrid* grid : {m_cellsGrid, m_enginesGrid, m_mothsGrid, m_podsGrid})
+  for (wxGrid* grid : {m_cellsGrid, m_enginesGrid, m_mothsGrid, m_podsGrid, m_pilotNamesGrid})
     grid->AutoSizeColumns(false);
-  m_cellsPage->GetSizer()->SetSizeHints(m_cellsPage);
+  for (wxPanel* page : {m_cellsPage, m_pilotNamesPage}) page->GetSizer()->SetSizeHints(page);
   m_notebook->InvalidateBestSize();
   wxSize notebookSize = m_notebook->GetMinSize();
   notebookSize.IncTo(m_notebook->GetBestSize());
