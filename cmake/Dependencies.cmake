@@ -1,5 +1,69 @@
 # Everything that differs between platforms and packagings of the dependencies lives here.
-# Targets defined: voraroz_wx_base (wxWidgets base), voraroz_wx_core (core + base), voraroz_wxsqlite3.
+# Targets defined: voraroz_wx_base (wxWidgets base), voraroz_wx_core (core + base),
+# voraroz_wxsqlite3, and the GoogleTest targets when tests are built; variable
+# VORAROZ_PLATFORM_PROGRAM_SOURCES (extra sources of the program, such as Windows resources).
+
+set(VORAROZ_PLATFORM_PROGRAM_SOURCES)
+
+if(WIN32)
+  # Cross-built Windows program: a static wxWidgets built for Windows, described by its wx-config
+  # script, and wxSQLite3 and SQLite compiled here from their sources (scripts/build-windows
+  # prepares all three in VORAROZ_WINDOWS_DEPS).
+  set(VORAROZ_WINDOWS_DEPS "" CACHE PATH "Folder with wx/, wxsqlite3/ and sqlite/ for Windows")
+  if(NOT EXISTS "${VORAROZ_WINDOWS_DEPS}/KEY")
+    message(FATAL_ERROR "VORAROZ_WINDOWS_DEPS must name the folder that scripts/build-windows prepares")
+  endif()
+  enable_language(C)
+  enable_language(RC)
+  set(wx_prefix "${VORAROZ_WINDOWS_DEPS}/wx")
+  # The installed wx-config is an absolute link; the script it points to takes the prefix.
+  set(wx_config "${wx_prefix}/lib/wx/config/x86_64-w64-mingw32-msw-unicode-static-3.2")
+  function(voraroz_wx_query out)
+    execute_process(COMMAND sh "${wx_config}" --prefix=${wx_prefix} ${ARGN}
+                    OUTPUT_VARIABLE value OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    separate_arguments(value UNIX_COMMAND "${value}")
+    set(${out} "${value}" PARENT_SCOPE)
+  endfunction()
+  voraroz_wx_query(wx_cxxflags --cxxflags core,base)
+  voraroz_wx_query(wx_libs --libs core,base)
+  voraroz_wx_query(wx_rcflags --rcflags)
+
+  # wxSQLite3 compiled with the window headers pulls in core symbols: everything links core,base.
+  add_library(voraroz_wx_core INTERFACE)
+  target_compile_options(voraroz_wx_core INTERFACE ${wx_cxxflags})
+  target_link_libraries(voraroz_wx_core INTERFACE ${wx_libs})
+  add_library(voraroz_wx_base INTERFACE)
+  target_link_libraries(voraroz_wx_base INTERFACE voraroz_wx_core)
+
+  add_library(voraroz_sqlite STATIC "${VORAROZ_WINDOWS_DEPS}/sqlite/sqlite3.c")
+  target_include_directories(voraroz_sqlite SYSTEM PUBLIC "${VORAROZ_WINDOWS_DEPS}/sqlite")
+  target_compile_definitions(voraroz_sqlite PUBLIC SQLITE_THREADSAFE=1 PRIVATE SQLITE_OMIT_LOAD_EXTENSION)
+  target_compile_options(voraroz_sqlite PRIVATE -w)
+  add_library(voraroz_wxsqlite3 STATIC "${VORAROZ_WINDOWS_DEPS}/wxsqlite3/wxsqlite3.cpp")
+  target_include_directories(voraroz_wxsqlite3 SYSTEM PUBLIC "${VORAROZ_WINDOWS_DEPS}/wxsqlite3")
+  target_compile_options(voraroz_wxsqlite3 PRIVATE -w)
+  target_link_libraries(voraroz_wxsqlite3 PUBLIC voraroz_wx_core voraroz_sqlite)
+
+  # One .exe that imports only system DLLs.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+
+  # Icon, version information and the common-controls and DPI-awareness manifest.
+  set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} ${wx_rcflags}")
+  set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -DwxUSE_RC_MANIFEST=1 -DwxUSE_DPI_AWARE_MANIFEST=2")
+  string(REPLACE ";" " " CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS}")
+  set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -DVORAROZ_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} -DVORAROZ_VERSION_MINOR=${PROJECT_VERSION_MINOR} -DVORAROZ_VERSION_PATCH=${PROJECT_VERSION_PATCH} -DVORAROZ_VERSION_TEXT=\\\"${PROJECT_VERSION}\\\"")
+  set(VORAROZ_PLATFORM_PROGRAM_SOURCES ${CMAKE_SOURCE_DIR}/resources/voraroz_patcher.rc)
+
+  if(VORAROZ_TESTS)
+    # No GoogleTest build for Windows ships with Debian: build it from the source in libgtest-dev.
+    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    add_library(GTest::gtest ALIAS gtest)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+  endif()
+  return()
+endif()
 
 find_package(PkgConfig REQUIRED)
 
@@ -21,4 +85,6 @@ pkg_check_modules(WXSQLITE3 REQUIRED IMPORTED_TARGET wxsqlite3-3.2)
 add_library(voraroz_wxsqlite3 INTERFACE)
 target_link_libraries(voraroz_wxsqlite3 INTERFACE PkgConfig::WXSQLITE3)
 
-set(VORAROZ_PLATFORM_PROGRAM_SOURCES)
+if(VORAROZ_TESTS)
+  find_package(GTest REQUIRED)
+endif()
