@@ -1,0 +1,108 @@
+#include "presets/preset_writes.h"
+
+#include "presets/preset_rows.h"
+#include "store/sql_names.h"
+#include "store/table_lists.h"
+
+#include <wx/wxsqlite3.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace voraroz {
+namespace {
+
+[[noreturn]] void Fail(const wxString& message) {
+  throw std::runtime_error(message.utf8_str().data());
+}
+
+wxString NoRow(const wxString& table, long rowid) {
+  return wxString::Format("\"%s\" has no preset %ld", table, rowid);
+}
+
+}  // namespace
+
+std::vector<wxString> ColumnsOfTable(wxSQLite3Database& db, const wxString& table, int minColumns) {
+  if (table.empty()) Fail("no version is chosen");
+  if (!TableExists(db, table)) Fail(wxString::Format("there is no table \"%s\"", table));
+  std::vector<wxString> names = ReadColumnNames(db, table);
+  if (static_cast<int>(names.size()) < minColumns)
+    Fail(wxString::Format("\"%s\" has %zu columns, where a version has %d", table, names.size(),
+                          minColumns));
+  return names;
+}
+
+bool HasPreset(wxSQLite3Database& db, const wxString& table, long rowid) {
+  wxSQLite3Statement statement =
+      db.PrepareStatement("SELECT 1 FROM " + QuoteIdentifier(table) + " WHERE rowid = ?;");
+  statement.Bind(1, wxLongLong(rowid));
+  wxSQLite3ResultSet rows = statement.ExecuteQuery();
+  return rows.NextRow();
+}
+
+bool HasSeveralRows(wxSQLite3Database& db, const wxString& table) {
+  wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT count(*) FROM (SELECT 1 FROM " +
+                                            QuoteIdentifier(table) + " LIMIT 2);");
+  return rows.NextRow() && rows.GetInt(0) >= 2;
+}
+
+void WriteColumns(wxSQLite3Database& db, const wxString& table, const std::vector<wxString>& names,
+                  long rowid, const std::vector<ColumnText>& texts, int columnsPerStatement) {
+  const size_t perStatement = static_cast<size_t>(std::max(1, columnsPerStatement));
+  for (size_t first = 0; first < texts.size(); first += perStatement) {
+    const size_t end = std::min(texts.size(), first + perStatement);
+    wxString sql = "UPDATE " + QuoteIdentifier(table) + " SET ";
+    for (size_t at = first; at < end; ++at) {
+      const int column = texts[at].column;
+      if (column < 0 || column >= static_cast<int>(names.size()))
+        Fail(wxString::Format("\"%s\" has no column %d", table, column));
+      if (at > first) sql += ", ";
+      sql += QuoteIdentifier(names[column]) + " = ?";
+    }
+    sql += " WHERE rowid = ?;";
+    wxSQLite3Statement statement = db.PrepareStatement(sql);
+    int parameter = 1;
+    for (size_t at = first; at < end; ++at) statement.Bind(parameter++, texts[at].text);
+    statement.Bind(parameter, wxLongLong(rowid));
+    // An UPDATE counts the rows it matched, changed or not: none means the row is gone.
+    if (statement.ExecuteUpdate() == 0) Fail(NoRow(table, rowid));
+  }
+}
+
+long AppendEmptyPreset(wxSQLite3Database& db, const wxString& table,
+                    const std::vector<wxString>& names) {
+  if (names.empty()) Fail(wxString::Format("\"%s\" has no columns", table));
+  db.ExecuteUpdate("INSERT INTO " + QuoteIdentifier(table) + " (" + QuoteIdentifier(names[0]) +
+                   ") VALUES (NULL);");
+  return static_cast<long>(db.GetLastRowId().GetValue());
+}
+
+void CopyColumns(wxSQLite3Database& db, const wxString& table, const std::vector<wxString>& names,
+                 long fromRowid, long toRowid, int firstColumn, int count,
+                 const wxString& nullText) {
+  const std::optional<PresetRow> source = ReadPresetRow(db, table, fromRowid);
+  if (!source) Fail(NoRow(table, fromRowid));
+  if (firstColumn < 0 || firstColumn + count > source->ColumnCount())
+    Fail(wxString::Format("\"%s\" has no columns %d to %d", table, firstColumn,
+                          firstColumn + count - 1));
+  std::vector<ColumnText> texts;
+  texts.reserve(count);
+  for (int column = firstColumn; column < firstColumn + count; ++column)
+    texts.push_back({column, source->Text(column, nullText)});
+  WriteColumns(db, table, names, toRowid, texts);
+}
+
+void DeleteRowAndRenumber(wxSQLite3Database& db, const wxString& table, long rowid) {
+  const wxString quoted = QuoteIdentifier(table);
+  wxSQLite3Statement deletion = db.PrepareStatement("DELETE FROM " + quoted + " WHERE rowid = ?;");
+  deletion.Bind(1, wxLongLong(rowid));
+  if (deletion.ExecuteUpdate() == 0) Fail(NoRow(table, rowid));
+  // SQLite collects the rows first and moves them in ascending order; should a move ever meet a
+  // row still in place, the engine refuses it and the caller's transaction undoes the delete.
+  wxSQLite3Statement renumbering =
+      db.PrepareStatement("UPDATE " + quoted + " SET rowid = rowid - 1 WHERE rowid > ?;");
+  renumbering.Bind(1, wxLongLong(rowid));
+  renumbering.ExecuteUpdate();
+}
+
+}  // namespace voraroz

@@ -1,0 +1,62 @@
+#pragma once
+// Writing presets: storing texts into the columns of one row, appending an empty row, copying
+// columns from one row to another, and deleting a row with the renumbering that keeps ROWIDs
+// 1..N. The compaction that follows a deletion is CompactDatabase (store/version_store.h).
+//
+// None of these opens a transaction: callers that write several steps enclose them in one, so a
+// failure leaves nothing half-written. Failures are thrown (wxSQLite3Exception from the engine,
+// std::runtime_error with a UTF-8 message for the checks made here).
+
+#include <wx/string.h>
+
+#include <vector>
+
+class wxSQLite3Database;
+
+namespace voraroz {
+
+/// A text to store in the column at a position of a table.
+struct ColumnText final {
+  int column;
+  wxString text;
+};
+
+/// How many columns one UPDATE sets. Well below SQLite's lowest limit of bound parameters (999),
+/// and enough that a whole preset takes two statements.
+constexpr int kColumnsPerStatement = 500;
+
+/// The column names of `table` by position, when it is a table of at least `minColumns` columns;
+/// otherwise throws a message that says what is wrong.
+std::vector<wxString> ColumnsOfTable(wxSQLite3Database& db, const wxString& table, int minColumns);
+
+/// True when `table` holds a row (a preset) whose ROWID is `rowid`.
+bool HasPreset(wxSQLite3Database& db, const wxString& table, long rowid);
+
+/// True when `table` holds two rows or more, found without walking the table.
+bool HasSeveralRows(wxSQLite3Database& db, const wxString& table);
+
+/// Stores each text into its column of row `rowid` of `table`, as text: "NULL" stays those four
+/// letters. `names` are the table's column names by position; they enter the statement as
+/// quoted identifiers and the texts as bound parameters. Up to `columnsPerStatement` columns go
+/// into one UPDATE (1 gives one update per column; the stored result is the same). Throws when
+/// the row does not exist.
+void WriteColumns(wxSQLite3Database& db, const wxString& table, const std::vector<wxString>& names,
+                  long rowid, const std::vector<ColumnText>& texts,
+                  int columnsPerStatement = kColumnsPerStatement);
+
+/// Appends a row whose columns are all NULL (the table's first column is named, given NULL);
+/// returns its ROWID, one past the largest.
+long AppendEmptyPreset(wxSQLite3Database& db, const wxString& table,
+                    const std::vector<wxString>& names);
+
+/// Copies `count` columns from `firstColumn` on of row `fromRowid` onto row `toRowid`, as texts;
+/// SQL NULL becomes the text `nullText`. Throws when either row does not exist.
+void CopyColumns(wxSQLite3Database& db, const wxString& table, const std::vector<wxString>& names,
+                 long fromRowid, long toRowid, int firstColumn, int count,
+                 const wxString& nullText);
+
+/// Deletes row `rowid` and moves every later row down by one, so the ROWIDs stay 1..N without a
+/// gap whatever the compaction afterwards does. Throws when the row does not exist.
+void DeleteRowAndRenumber(wxSQLite3Database& db, const wxString& table, long rowid);
+
+}  // namespace voraroz

@@ -1,0 +1,166 @@
+// The item list, the item form and the eight "Item Type Helper" boxes, through the real window.
+
+#include "gui/frame_fixture.h"
+
+#include "items/item_slots.h"
+#include "store/builtin_data.h"
+
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+#include <optional>
+
+namespace voraroz::testing {
+namespace {
+
+// The boxes in bit order: Tradeable 1 ... Building 128.
+const char* const kFlagNames[kItemTypeFlagCount] = {"ID_CHECKBOX3", "ID_CHECKBOX4", "ID_CHECKBOX5",
+                                                    "ID_CHECKBOX6", "ID_CHECKBOX7", "ID_CHECKBOX8",
+                                                    "ID_CHECKBOX9", "ID_CHECKBOX10"};
+
+class ItemFormTest : public FrameTest {
+ protected:
+  void SelectItem(int item) {
+    auto* list = Find<wxListBox>("ID_LISTBOX1");
+    list->SetSelection(item);
+    wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
+    event.SetEventObject(list);
+    event.SetInt(item);
+    list->ProcessWindowEvent(event);
+  }
+
+  wxString Text(const char* name) { return Find<wxTextCtrl>(name)->GetValue(); }
+
+  // The checked boxes as bits, and whether every box is enabled (1), none is (0) or some are (-1).
+  unsigned Flags() {
+    unsigned bits = 0;
+    for (int flag = 0; flag < kItemTypeFlagCount; ++flag)
+      if (Find<wxCheckBox>(kFlagNames[flag])->GetValue()) bits |= 1u << flag;
+    return bits;
+  }
+  int FlagsEnabled() {
+    int enabled = 0;
+    for (const char* name : kFlagNames) enabled += Find<wxCheckBox>(name)->IsEnabled();
+    return enabled == kItemTypeFlagCount ? 1 : enabled == 0 ? 0 : -1;
+  }
+};
+
+TEST_F(ItemFormTest, SelectingAnItemFillsTheFormFromTheShownPreset) {
+  StartFrame();
+  SelectItem(24);
+  EXPECT_EQ(Text("ID_TEXTCTRL1"), "fusioncell");
+  EXPECT_EQ(Text("ID_TEXTCTRL2"), "Fusion Cell");
+  EXPECT_EQ(Text("ID_TEXTCTRL3"), "15000");
+  EXPECT_EQ(Text("ID_TEXTCTRL7"), "67");
+  EXPECT_EQ(Text("ID_TEXTCTRL4"), "CELL5.SHP");
+  EXPECT_TRUE(Text("ID_TEXTCTRL6").StartsWith("A fusion powered cell.")) << Text("ID_TEXTCTRL6");
+  EXPECT_EQ(Text("ID_TEXTCTRL5"), "5");
+  EXPECT_EQ(Flags(), 1u | 2u | 64u);  // Tradeable, Mountable, Fusion
+  EXPECT_EQ(FlagsEnabled(), 1);
+
+  // An edit is lost when another item is chosen.
+  Find<wxTextCtrl>("ID_TEXTCTRL2")->ChangeValue("typed");
+  SelectItem(0);
+  EXPECT_EQ(Text("ID_TEXTCTRL2"), "Ore");
+  EXPECT_EQ(Flags(), 1u);
+  SelectItem(24);
+  EXPECT_EQ(Text("ID_TEXTCTRL2"), "Fusion Cell");
+
+  // A selection event without a selection leaves the fields and idles the boxes.
+  auto* list = Find<wxListBox>("ID_LISTBOX1");
+  list->SetSelection(wxNOT_FOUND);
+  wxCommandEvent none(wxEVT_LISTBOX, list->GetId());
+  none.SetInt(-1);
+  list->ProcessWindowEvent(none);
+  EXPECT_EQ(Text("ID_TEXTCTRL2"), "Fusion Cell");
+  EXPECT_EQ(Flags(), 0u);
+  EXPECT_EQ(FlagsEnabled(), 0);
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+TEST_F(ItemFormTest, TheFormReadsTheLoadedPresetWhateverChangedSince) {
+  StartFrame();
+  Db().ExecuteUpdate("INSERT INTO UIM06 SELECT * FROM UIM06;");
+  Db().ExecuteUpdate("UPDATE UIM06 SET Ore_Price = 'second' WHERE rowid = 2;");
+  StartFrame();
+  MoveSlider("ID_SLIDER1", 2);
+  // Another name typed into the version list, and the stored row changed behind the editor: the
+  // form still shows the preset the editor shows.
+  Find<wxComboBox>("ID_COMBOBOX1")->ChangeValue("UIM06_OFFS");
+  Db().ExecuteUpdate("UPDATE UIM06 SET Ore_Price = 'changed later' WHERE rowid = 2;");
+  SelectItem(0);
+  EXPECT_EQ(Text("ID_TEXTCTRL3"), "second");
+  EXPECT_EQ(FlagsEnabled(), 1);
+}
+
+TEST_F(ItemFormTest, WithDisplayOffsetsTheListKeepsNamesAndTheBoxesStayIdle) {
+  StartFrame();
+  Db().ExecuteUpdate("UPDATE UIM06_OFFS SET Ore_Type = '300';");
+  StartFrame();
+  Toggle("ID_CHECKBOX2");
+  auto* list = Find<wxListBox>("ID_LISTBOX1");
+  EXPECT_EQ(list->GetString(0), "Ore");
+  EXPECT_EQ(list->GetString(88), "Narcotron");
+  SelectItem(0);
+  EXPECT_EQ(Text("ID_TEXTCTRL1"), "0xf2608");
+  // Even a type offset that reads as a number leaves the boxes idle.
+  EXPECT_EQ(Text("ID_TEXTCTRL7"), "300");
+  EXPECT_EQ(Flags(), 0u);
+  EXPECT_EQ(FlagsEnabled(), 0);
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+TEST_F(ItemFormTest, TheBoxesShowTheTypeTextAndAClickRewritesIt) {
+  struct Case {
+    std::optional<const char*> type;  // no value: SQL NULL
+    const char* shown;                // the field's text
+    unsigned flags;
+    int click;                       // the box clicked afterwards, -1 for none
+    const char* afterClick;
+    unsigned flagsAfterClick;
+  };
+  const Case cases[] = {
+      {"67", "67", 0x43, -1, "67", 0x43},
+      {std::nullopt, "NULL", 0, -1, "NULL", 0},
+      {"", "", 0, -1, "", 0},
+      {"letters", "letters", 0, -1, "letters", 0},
+      {"300", "300", 0x2C, 0, "45", 0x2D},  // bits above 128 go with the click
+      {"-1", "-1", 0xFF, 7, "127", 0x7F},
+      {" 5x", " 5x", 0x05, -1, " 5x", 0x05},
+      {"0x20", "0x20", 0, 5, "32", 0x20},
+      {"999999999999", "999999999999", 0xFF, -1, "999999999999", 0xFF},
+      {"letters", "letters", 0, 3, "8", 0x08},
+  };
+  StartFrame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    wxSQLite3Statement update = Db().PrepareStatement("UPDATE UIM06 SET Ore_Type = ?;");
+    if (c.type)
+      update.Bind(1, wxString(*c.type));
+    else
+      update.BindNull(1);
+    update.ExecuteUpdate();
+    MoveSlider("ID_SLIDER1", 1);
+    SelectItem(0);
+    EXPECT_EQ(Text("ID_TEXTCTRL7"), c.shown);
+    EXPECT_EQ(Flags(), c.flags);
+    EXPECT_EQ(FlagsEnabled(), 1);
+    if (c.click >= 0) Toggle(kFlagNames[c.click]);
+    EXPECT_EQ(Text("ID_TEXTCTRL7"), c.afterClick);
+    EXPECT_EQ(Flags(), c.flagsAfterClick);
+  }
+
+  // Typing into the field leaves the boxes as they are; Save stores the field.
+  Find<wxTextCtrl>("ID_TEXTCTRL7")->ChangeValue("1");
+  EXPECT_EQ(Flags(), 0x08u);
+  Click("ID_BUTTON1");
+  EXPECT_EQ(Value("UIM06", 1, ItemColumn(0, ItemField::Type)), "1");
+  EXPECT_EQ(Flags(), 0u);
+  EXPECT_EQ(FlagsEnabled(), 0);
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+}  // namespace
+}  // namespace voraroz::testing

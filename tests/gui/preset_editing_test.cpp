@@ -1,0 +1,444 @@
+// "Save", "Save New", "Delete" and "Defaults" of the main page, through the real window: what
+// lands in which column, the slider and the reloads afterwards, and failures that write nothing.
+
+#include "gui/frame_fixture.h"
+
+#include "items/item_slots.h"
+#include "presets/editor_layout.h"
+#include "presets/preset_rows.h"
+#include "presets/preset_writes.h"
+#include "store/builtin_data.h"
+#include "store/table_lists.h"
+
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/grid.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+#include <initializer_list>
+
+namespace voraroz::testing {
+namespace {
+
+const char* GridName(EditorGrid grid) {
+  switch (grid) {
+    case EditorGrid::Cells: return "ID_GRID1";
+    case EditorGrid::Engines: return "ID_GRID2";
+    case EditorGrid::Moths: return "ID_GRID3";
+    case EditorGrid::Pods: return "ID_GRID4";
+    case EditorGrid::RandomNames: return "ID_GRID6";
+    case EditorGrid::ThugNames: return "ID_GRID7";
+    case EditorGrid::PilotNames: return "ID_GRID8";
+  }
+  return "";
+}
+
+// The seven item fields in column order.
+const char* const kFieldNames[kItemFieldCount] = {"ID_TEXTCTRL1", "ID_TEXTCTRL2", "ID_TEXTCTRL3",
+                                                  "ID_TEXTCTRL7", "ID_TEXTCTRL4", "ID_TEXTCTRL6",
+                                                  "ID_TEXTCTRL5"};
+
+bool IsItemColumn(int column) { return column >= kFirstItemColumn && column < kRandomNamesColumn; }
+
+class PresetEditingTest : public FrameTest {
+ protected:
+  // Fills UIM06 with one preset per prefix, column i of each holding the prefix followed by i,
+  // and starts the window on preset 1.
+  void StartWithPresets(std::initializer_list<const char*> prefixes) {
+    StartFrame();
+    const std::vector<wxString> names = ReadColumnNames(Db(), "UIM06");
+    Db().ExecuteUpdate("DELETE FROM UIM06;");
+    for (const char* prefix : prefixes) {
+      std::vector<ColumnText> texts;
+      for (int column = 0; column < kVersionColumnCount; ++column)
+        texts.push_back({column, wxString::Format("%s%d", prefix, column)});
+      WriteColumns(Db(), "UIM06", names, AppendEmptyPreset(Db(), "UIM06", names), texts);
+    }
+    StartFrame();
+  }
+
+  static wxString Mark(const char* prefix, int column) {
+    return wxString::Format("%s%d", prefix, column);
+  }
+
+  // All columns of a stored row, NULL read as "<NULL>".
+  std::vector<wxString> Row(const wxString& table, long rowid) {
+    std::vector<wxString> texts;
+    if (const auto row = ReadPresetRow(Db(), table, rowid))
+      for (int column = 0; column < row->ColumnCount(); ++column)
+        texts.push_back(row->Text(column, "<NULL>"));
+    return texts;
+  }
+
+  // Every grid cell that maps to a column gets text(column).
+  template <typename Text>
+  void SetEditorCells(const std::vector<EditorCell>& cells, Text text) {
+    for (const EditorCell& cell : cells)
+      Find<wxGrid>(GridName(cell.grid))->SetCellValue(cell.row, cell.col, text(cell.column));
+  }
+
+  void SelectItem(int item) {
+    auto* list = Find<wxListBox>("ID_LISTBOX1");
+    list->SetSelection(item);
+    wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
+    event.SetEventObject(list);
+    event.SetInt(item);
+    list->ProcessWindowEvent(event);
+  }
+
+  wxTextCtrl* Field(int field) { return Find<wxTextCtrl>(kFieldNames[field]); }
+
+  int Slider() { return Find<wxSlider>("ID_SLIDER1")->GetValue(); }
+
+  size_t TreeRows(const wxString& table) {
+    auto* tree = Find<wxTreeCtrl>("ID_TREECTRL1");
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+         item = tree->GetNextChild(tree->GetRootItem(), cookie))
+      if (tree->GetItemText(item) == table) return tree->GetChildrenCount(item);
+    return 0;
+  }
+
+  void AddTrigger(int column) {
+    const wxString name = ReadColumnNames(Db(), "UIM06")[column];
+    Db().ExecuteUpdate("CREATE TRIGGER refuse BEFORE UPDATE OF \"" + name +
+                       "\" ON UIM06 BEGIN SELECT RAISE(ABORT, 'refused by a trigger'); END;");
+  }
+};
+
+TEST_F(PresetEditingTest, SaveWritesTheGridsTheSelectedItemAndTheNamesIntoTheShownPreset) {
+  // No item, an item in the middle, the last item.
+  for (int item : {-1, 24, 88}) {
+    SCOPED_TRACE(item);
+    StartWithPresets({"a", "b"});
+    MoveSlider("ID_SLIDER1", 2);
+    SetEditorCells(ValueGridCells(),
+                   [](int column) { return wxString::Format("it's %d", column); });
+    SetEditorCells(NameGridCells(), [](int column) { return wxString::Format("name %d", column); });
+    if (item >= 0) SelectItem(item);
+    // Typed into the form with or without a selection; without one it is never saved.
+    for (int field = 0; field < kItemFieldCount; ++field)
+      Field(field)->ChangeValue(wxString::Format("form \"%d\"", field));
+
+    LoggedMessages().clear();
+    Click("ID_BUTTON1");
+    EXPECT_EQ(LoggedProblems(), "");
+    EXPECT_EQ(Status(), "Ready");
+
+    const std::vector<wxString> row = Row("UIM06", 2);
+    ASSERT_EQ(row.size(), static_cast<size_t>(kVersionColumnCount));
+    int written = 0;
+    for (int column = 0; column < kVersionColumnCount; ++column) {
+      wxString expected = Mark("b", column);
+      if (column < kFirstItemColumn) expected = wxString::Format("it's %d", column);
+      if (column >= kRandomNamesColumn) expected = wxString::Format("name %d", column);
+      const int first = item >= 0 ? ItemColumn(item, ItemField::TerminalName) : -1;
+      if (item >= 0 && column >= first && column <= ItemColumn(item, ItemField::Mass))
+        expected = wxString::Format("form \"%d\"", column - first);
+      EXPECT_EQ(row[column], expected) << "column " << column;
+      written += expected != Mark("b", column);
+    }
+    EXPECT_EQ(written, item >= 0 ? 325 : 318);
+    EXPECT_EQ(Row("UIM06", 1)[0], "a0");
+
+    // The reload shows what was stored and leaves the item form empty.
+    EXPECT_EQ(Slider(), 2);
+    EXPECT_EQ(Cell("ID_GRID1", 0, 0), "it's 0");
+    EXPECT_EQ(Cell("ID_GRID8", 18, 2), "name 940");
+    auto* list = Find<wxListBox>("ID_LISTBOX1");
+    EXPECT_EQ(list->GetSelection(), wxNOT_FOUND);
+    if (item >= 0) {
+      EXPECT_EQ(list->GetString(item), "form \"1\"");
+    }
+    EXPECT_EQ(Field(1)->GetValue(), "");
+  }
+}
+
+TEST_F(PresetEditingTest, AnUnchangedSaveKeepsEveryValueButStoresNullAsText) {
+  StartFrame();
+  // A NULL in-game name, a quote, a two-line description and an empty value.
+  Db().ExecuteUpdate(
+      "UPDATE UIM06 SET Ore_Ext_Name = NULL, Cell1_Storage = 'it''s', Moth2_Name = NULL, "
+      "Ore_Desc = 'Line one' || char(13, 10) || 'Line two', Ore_Mass = '';");
+  const std::vector<wxString> before = Row("UIM06", 1);
+  StartFrame();
+  EXPECT_EQ(Find<wxListBox>("ID_LISTBOX1")->GetString(0), "NULL");
+  EXPECT_EQ(Cell("ID_GRID3", 1, 1), "NULL");
+  SelectItem(0);
+  EXPECT_EQ(Field(1)->GetValue(), "NULL");
+
+  Click("ID_BUTTON1");
+  EXPECT_EQ(LoggedProblems(), "");
+  const std::vector<wxString> after = Row("UIM06", 1);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t column = 0; column < before.size(); ++column)
+    EXPECT_EQ(after[column], before[column] == "<NULL>" ? wxString("NULL") : before[column])
+        << "column " << column;
+  EXPECT_EQ(Cell("ID_GRID1", 0, 0), "it's");
+}
+
+TEST_F(PresetEditingTest, ACellStillBeingEditedIsSavedAsTyped) {
+  StartFrame();
+  auto* grid = Find<wxGrid>("ID_GRID3");
+  grid->SetGridCursor(1, 1);
+  grid->EnableCellEditControl();
+  ASSERT_TRUE(grid->IsCellEditControlShown());
+  wxGridCellEditor* editor = grid->GetCellEditor(1, 1);
+  dynamic_cast<wxTextCtrl*>(editor->GetControl())->ChangeValue("Silver Z");
+  editor->DecRef();
+
+  Click("ID_BUTTON1");
+  EXPECT_EQ(Value("UIM06", 1, 33 + 11 + 1), "Silver Z");
+  EXPECT_EQ(Cell("ID_GRID3", 1, 1), "Silver Z");
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+TEST_F(PresetEditingTest, SaveNewAppendsThePresetShownWithTheItemsOfTheLastOne) {
+  StartWithPresets({"a", "b", "c"});
+  ASSERT_EQ(Slider(), 1);
+  Find<wxGrid>("ID_GRID1")->SetCellValue(0, 0, "edited");
+  SelectItem(5);
+  Field(1)->ChangeValue("new name");
+
+  Click("ID_BUTTON2");
+  EXPECT_EQ(LoggedProblems(), "");
+  EXPECT_EQ(Status(), "Ready");
+  EXPECT_EQ(RowCount("UIM06"), 4);
+  const std::vector<wxString> row = Row("UIM06", 4);
+  ASSERT_EQ(row.size(), static_cast<size_t>(kVersionColumnCount));
+  for (int column = 0; column < kVersionColumnCount; ++column) {
+    // Grids and names from the editor (preset 1), items from preset 3, and item 5 from the form,
+    // which was filled from preset 1.
+    wxString expected = Mark(IsItemColumn(column) ? "c" : "a", column);
+    if (column >= ItemColumn(5, ItemField::TerminalName) &&
+        column <= ItemColumn(5, ItemField::Mass))
+      expected = Mark("a", column);
+    if (column == 0) expected = "edited";
+    if (column == ItemColumn(5, ItemField::InGameName)) expected = "new name";
+    EXPECT_EQ(row[column], expected) << "column " << column;
+  }
+  for (long rowid = 1; rowid <= 3; ++rowid)
+    EXPECT_EQ(Row("UIM06", rowid)[0], Mark(rowid == 1 ? "a" : rowid == 2 ? "b" : "c", 0));
+
+  // The slider and the editor show the new preset, and the tree lists it.
+  EXPECT_EQ(Slider(), 4);
+  EXPECT_EQ(Find<wxSlider>("ID_SLIDER1")->GetMax(), 4);
+  EXPECT_EQ(Cell("ID_GRID1", 0, 0), "edited");
+  EXPECT_EQ(Find<wxListBox>("ID_LISTBOX1")->GetString(5), "new name");
+  EXPECT_EQ(TreeRows("UIM06"), 4u);
+}
+
+TEST_F(PresetEditingTest, DeleteRemovesTheShownPresetAndRenumbersTheRest) {
+  struct Case {
+    int deleted;
+    std::vector<const char*> left;
+    int slider;
+  };
+  const Case cases[] = {
+      {2, {"a", "c"}, 2},  // the next preset moves into its place
+      {3, {"a", "b"}, 2},  // the last: the slider moves to the new last
+      {1, {"b", "c"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deleted);
+    StartWithPresets({"a", "b", "c"});
+    MoveSlider("ID_SLIDER1", c.deleted);
+    LoggedMessages().clear();
+    Click("ID_BUTTON3");
+    EXPECT_EQ(LoggedProblems(), "");
+    EXPECT_EQ(Status(), "Ready");
+    ASSERT_EQ(RowCount("UIM06"), 2);
+    EXPECT_EQ(Row("UIM06", 1)[0], Mark(c.left[0], 0));
+    EXPECT_EQ(Row("UIM06", 2)[940], Mark(c.left[1], 940));
+    EXPECT_EQ(Slider(), c.slider);
+    EXPECT_EQ(Find<wxSlider>("ID_SLIDER1")->GetMax(), 2);
+    EXPECT_EQ(Cell("ID_GRID1", 0, 0), Mark(c.left[c.slider - 1], 0));
+    EXPECT_EQ(TreeRows("UIM06"), 2u);
+  }
+}
+
+TEST_F(PresetEditingTest, TheOnlyPresetOfAVersionIsNotDeleted) {
+  StartFrame();
+  Find<wxGrid>("ID_GRID1")->SetCellValue(0, 0, "typed");
+  Click("ID_BUTTON3");
+  EXPECT_EQ(RowCount("UIM06"), 1);
+  EXPECT_EQ(Value("UIM06", 1, 0), "2000000");
+  EXPECT_TRUE(LoggedProblems().Contains("only preset")) << LoggedProblems();
+  EXPECT_EQ(Status(), "Ready");
+  // Nothing reloaded: what the user typed is still there.
+  EXPECT_EQ(Cell("ID_GRID1", 0, 0), "typed");
+}
+
+TEST_F(PresetEditingTest, DefaultsCopiesTheFirstPresetAndShowsIt) {
+  for (int preset : {1, 3}) {
+    SCOPED_TRACE(preset);
+    StartWithPresets({"a", "b", "c"});
+    Db().ExecuteUpdate("UPDATE UIM06 SET Cell1_Recharge = NULL WHERE rowid = 1;");
+    MoveSlider("ID_SLIDER1", preset);
+    Click("ID_BUTTON9");
+    EXPECT_EQ(LoggedProblems(), "");
+    std::vector<wxString> first = Row("UIM06", 1);
+    first[1] = "NULL";
+    EXPECT_EQ(Row("UIM06", preset), first);
+    EXPECT_EQ(Row("UIM06", 2)[0], "b0");
+    // The editor shows the copy, so a save right after keeps it.
+    EXPECT_EQ(Slider(), preset);
+    EXPECT_EQ(Cell("ID_GRID1", 0, 0), "a0");
+    EXPECT_EQ(Cell("ID_GRID1", 0, 1), "NULL");
+    Click("ID_BUTTON1");
+    EXPECT_EQ(Row("UIM06", preset), first);
+  }
+}
+
+TEST_F(PresetEditingTest, AFailedOperationWritesNothingAndSaysWhy) {
+  // Each failure arrives after part of the work was done inside the transaction, or before it.
+  struct Case {
+    const char* what;
+    const char* button;
+    int slider;
+    std::function<void()> breakIt;
+    const char* reason;  // the message begins with the button's label
+  };
+  const Case cases[] = {
+      {"save stopped at the last name", "ID_BUTTON1", 2,
+       [this] { AddTrigger(940); }, "refused by a trigger"},
+      {"save of a preset deleted meanwhile", "ID_BUTTON1", 3,
+       [this] { Db().ExecuteUpdate("DELETE FROM UIM06 WHERE rowid = 3;"); },
+       "has no preset 3"},
+      {"save into a renamed version", "ID_BUTTON1", 2,
+       [this] { Db().ExecuteUpdate("ALTER TABLE UIM06 RENAME TO Other;"); },
+       "there is no table \"UIM06\""},
+      {"save new stopped at the item copy", "ID_BUTTON2", 2,
+       [this] { AddTrigger(ItemColumn(88, ItemField::Mass)); },
+       "refused by a trigger"},
+      {"save new stopped at the last name", "ID_BUTTON2", 2,
+       [this] { AddTrigger(940); }, "refused by a trigger"},
+      {"defaults stopped at the last column", "ID_BUTTON9", 2,
+       [this] { AddTrigger(940); }, "refused by a trigger"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartWithPresets({"a", "b", "c"});
+    MoveSlider("ID_SLIDER1", c.slider);
+    c.breakIt();
+    const wxString table = TableExists(Db(), "UIM06") ? "UIM06" : "Other";
+    const long rows = RowCount(table);
+    const std::vector<wxString> before = Row(table, 2);
+    Find<wxGrid>("ID_GRID1")->SetCellValue(0, 0, "typed");
+
+    LoggedMessages().clear();
+    Click(c.button);
+    const wxString label = Find<wxWindow>(c.button)->GetLabel();
+    EXPECT_TRUE(LoggedProblems().Contains(" " + label + ": ")) << LoggedProblems();
+    EXPECT_TRUE(LoggedProblems().Contains(c.reason)) << LoggedProblems();
+    EXPECT_EQ(Status(), "Ready");
+    EXPECT_EQ(RowCount(table), rows);
+    EXPECT_EQ(Row(table, 2), before);
+    EXPECT_TRUE(Db().GetAutoCommit()) << "a transaction was left open";
+    EXPECT_TRUE(m_frame->Database().GetAutoCommit()) << "a transaction was left open";
+    // The editor keeps the user's edit, and the slider its place.
+    EXPECT_EQ(Cell("ID_GRID1", 0, 0), "typed");
+    EXPECT_EQ(Slider(), c.slider);
+
+    Db().ExecuteUpdate("DROP TRIGGER IF EXISTS refuse;");
+    if (table == "Other") Db().ExecuteUpdate("ALTER TABLE Other RENAME TO UIM06;");
+  }
+}
+
+TEST_F(PresetEditingTest, WithDisplayOffsetsTheOperationsActOnTheOffsetsTable) {
+  StartFrame();
+  Toggle("ID_CHECKBOX2");
+  ASSERT_EQ(Find<wxComboBox>("ID_COMBOBOX1")->GetValue(), "UIM06_OFFS");
+  const std::vector<wxString> version = Row("UIM06", 1);
+  Find<wxGrid>("ID_GRID1")->SetCellValue(0, 0, "0xABC");
+  SelectItem(0);
+  EXPECT_EQ(Field(0)->GetValue(), "0xf2608");
+  Field(0)->ChangeValue("0x1");
+
+  Click("ID_BUTTON1");
+  EXPECT_EQ(Value("UIM06_OFFS", 1, 0), "0xABC");
+  EXPECT_EQ(Value("UIM06_OFFS", 1, ItemColumn(0, ItemField::TerminalName)), "0x1");
+  EXPECT_EQ(Value("UIM06_OFFS", 1, ItemColumn(0, ItemField::InGameName)), "0xf2628");
+  EXPECT_EQ(Row("UIM06", 1), version);
+
+  Click("ID_BUTTON2");
+  EXPECT_EQ(RowCount("UIM06_OFFS"), 2);
+  EXPECT_EQ(Slider(), 2);
+  EXPECT_EQ(Row("UIM06_OFFS", 2), Row("UIM06_OFFS", 1));
+  Find<wxGrid>("ID_GRID1")->SetCellValue(0, 0, "0xDEF");
+  Click("ID_BUTTON1");
+  Click("ID_BUTTON9");
+  EXPECT_EQ(Value("UIM06_OFFS", 2, 0), "0xABC");
+  Click("ID_BUTTON3");
+  EXPECT_EQ(RowCount("UIM06_OFFS"), 1);
+  EXPECT_EQ(Row("UIM06", 1), version);
+  EXPECT_EQ(RowCount("UIM06"), 1);
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+// Real input: a grid cell and a form field typed with the keyboard, "Save" pressed with the mouse.
+TEST_F(PresetEditingTest, ACellAndAFieldTypedByHandAreSavedByAClickOnSave) {
+  StartFrame();
+  m_frame->Raise();
+  wxUIActionSimulator input;
+  // Pumps events until the condition holds, for a few seconds at most.
+  auto waitFor = [](const std::function<bool()>& condition) {
+    for (int round = 0; round < 300 && !condition(); ++round) {
+      wxYield();
+      wxMilliSleep(10);
+    }
+    return condition();
+  };
+  auto clickAt = [&](wxWindow* window, const wxPoint& point) {
+    input.MouseMove(window->ClientToScreen(point));
+    wxYield();
+    input.MouseClick();
+  };
+
+  auto* grid = Find<wxGrid>("ID_GRID1");
+  const wxRect cellRect = grid->CellToRect(1, 1);
+  clickAt(grid->GetGridWindow(), grid->CalcScrolledPosition(cellRect.GetPosition()) +
+                                     wxPoint(cellRect.width / 2, cellRect.height / 2));
+  // A click moves the grid cursor to the cell and gives the grid the keyboard.
+  ASSERT_TRUE(waitFor([&] {
+    wxWindow* focus = wxWindow::FindFocus();
+    return (focus == grid || focus == grid->GetGridWindow()) && grid->GetGridCursorRow() == 1 &&
+           grid->GetGridCursorCol() == 1;
+  }));
+  input.Text("777");
+  ASSERT_TRUE(waitFor([&] { return grid->IsCellEditControlEnabled(); }));
+  input.Char(WXK_RETURN);
+  ASSERT_TRUE(waitFor([&] { return grid->GetCellValue(1, 1) == "777"; }))
+      << grid->GetCellValue(1, 1);
+
+  Find<wxNotebook>("ID_NOTEBOOK1")->SetSelection(2);
+  auto* list = Find<wxListBox>("ID_LISTBOX1");
+  ASSERT_TRUE(waitFor([&] { return list->IsShownOnScreen(); }));
+  SelectItem(0);
+  auto* field = Find<wxTextCtrl>("ID_TEXTCTRL2");
+  ASSERT_EQ(field->GetValue(), "Ore");
+  clickAt(field, wxPoint(field->GetSize().x / 2, field->GetSize().y / 2));
+  ASSERT_TRUE(waitFor([&] { return wxWindow::FindFocus() == field; }));
+  field->SelectAll();
+  input.Text("Iron");
+  ASSERT_TRUE(waitFor([&] { return field->GetValue() == "Iron"; })) << field->GetValue();
+
+  auto* save = Find<wxWindow>("ID_BUTTON1");
+  clickAt(save, wxPoint(save->GetSize().x / 2, save->GetSize().y / 2));
+  // Cell (1, 1) of the Cells grid is column 4, the second cell's recharge time.
+  ASSERT_TRUE(waitFor([&] { return Value("UIM06", 1, 4) == "777"; })) << Value("UIM06", 1, 4);
+  EXPECT_EQ(Value("UIM06", 1, ItemColumn(0, ItemField::InGameName)), "Iron");
+  EXPECT_EQ(Value("UIM06", 1, ItemColumn(0, ItemField::Price)), "200");
+  EXPECT_TRUE(waitFor([&] { return list->GetString(0) == "Iron"; }));
+  EXPECT_EQ(list->GetSelection(), wxNOT_FOUND);
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+}  // namespace
+}  // namespace voraroz::testing
