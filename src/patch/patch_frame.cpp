@@ -5,6 +5,7 @@
 #include "patch/patch_plan.h"
 
 #include <wx/combobox.h>
+#include <wx/filedlg.h>
 #include <wx/log.h>
 #include <wx/slider.h>
 
@@ -44,6 +45,18 @@ void Voraroz_PatcherFrame::PatchGame() {
   RunPatch(VersionName(), PresetNumber(), kGameExecutable, false);
 }
 
-void Voraroz_PatcherFrame::PatchCustomGame() {}
-void Voraroz_PatcherFrame::PatchCustomFile() {}
-void Voraroz_PatcherFrame::PatchCustomFileAt(const wxString&) {}
+// The custom page's runs switch on the text marker: an offset that begins with "~" writes its
+// value as text even when it reads as a number.
+void Voraroz_PatcherFrame::PatchCustomGame() {
+  RunPatch(CustomTableChosen(), CustomPresetNumber(), kGameExecutable, true);
+}
+
+void Voraroz_PatcherFrame::PatchCustomFile() {
+  if (m_patchFileDialog->ShowModal() != wxID_OK) return;
+  PatchCustomFileAt(m_patchFileDialog->GetPath());
+}
+
+void Voraroz_PatcherFrame::PatchCustomFileAt(const wxString& path) {
+  SetStatus("Loading: " + path, 1);
+  RunPatch(CustomTableChosen(), CustomPresetNumber(), path, true);
+}

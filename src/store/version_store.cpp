@@ -20,4 +20,32 @@ void PrepareProgramDatabase(wxSQLite3Database& db) {
   seeding.Commit();
 }
 
+void CreateVersion(wxSQLite3Database& db, const wxString& name) {
+  const wxString version = QuoteIdentifier(name);
+  const wxString offsets = QuoteIdentifier(name + kOffsetsSuffix);
+  wxSQLite3Transaction creation(&db);
+  db.ExecuteUpdate("create table IF NOT EXISTS " + version + "(" + VersionSchema() + ");");
+  db.ExecuteUpdate("insert into " + version + " Values (" + DefaultValues() + ");");
+  db.ExecuteUpdate("create table IF NOT EXISTS " + offsets + "(" + VersionSchema() + ");");
+  db.ExecuteUpdate("insert into " + offsets + " Values (" + DefaultOffsets() + ");");
+  creation.Commit();
+}
+
+wxString CompanionToDrop(const wxString& name, bool nameIsOffsetsTable) {
+  if (!nameIsOffsetsTable) return name + kOffsetsSuffix;
+  if (!HasOffsetsSuffix(name)) return wxString();
+  return name.Left(name.length() - wxStrlen(kOffsetsSuffix));
+}
+
+void DropTableWithCompanion(wxSQLite3Database& db, const wxString& name,
+                            bool nameIsOffsetsTable) {
+  const wxString companion = CompanionToDrop(name, nameIsOffsetsTable);
+  wxSQLite3Transaction dropping(&db);
+  if (!companion.empty()) db.ExecuteUpdate("DROP TABLE IF EXISTS " + QuoteIdentifier(companion) + ";");
+  db.ExecuteUpdate("DROP TABLE IF EXISTS " + QuoteIdentifier(name) + ";");
+  dropping.Commit();
+}
+
+void CompactDatabase(wxSQLite3Database& db) { db.ExecuteUpdate("VACUUM;"); }
+
 }  // namespace voraroz

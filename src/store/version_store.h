@@ -12,4 +12,26 @@ namespace voraroz {
 /// default offsets (both inserts in one transaction). Only the row count of "UIM06" decides.
 void PrepareProgramDatabase(wxSQLite3Database& db);
 
+/// Makes a version from the built-in data set: creates the table `name` and its offsets table
+/// `name` + "_OFFS" when they are missing, then appends one preset of default values to the first
+/// and one row of default offsets to the second. For an existing version this adds a preset.
+/// Everything runs in one transaction, so a failure (a name the database refuses, a table of that
+/// name with other columns) leaves the database as it was. `name` must not be empty.
+void CreateVersion(wxSQLite3Database& db, const wxString& name);
+
+/// The table deleted together with `name`. When `name` is a version table (or a custom patch
+/// table), its offsets table `name` + "_OFFS". When `name` is shown as an offsets table, the table
+/// it belongs to: `name` without its "_OFFS" ending, but only when it really ends in "_OFFS" (in
+/// any case); otherwise there is no companion to derive and the result is empty.
+wxString CompanionToDrop(const wxString& name, bool nameIsOffsetsTable);
+
+/// Drops `name` and the companion CompanionToDrop() derives, companion first, each only if it
+/// exists, in one transaction. Does not compact: see CompactDatabase().
+void DropTableWithCompanion(wxSQLite3Database& db, const wxString& name, bool nameIsOffsetsTable);
+
+/// Compacts the database file ("VACUUM;"). The tables have neither an INTEGER PRIMARY KEY nor an
+/// index, so their rows come out numbered 1..N again, in their previous order: every deletion of
+/// rows or tables is followed by this. It must run outside any transaction.
+void CompactDatabase(wxSQLite3Database& db);
+
 }  // namespace voraroz

@@ -1,0 +1,105 @@
+#include "custom/custom_tables.h"
+
+#include "presets/preset_rows.h"
+#include "presets/preset_writes.h"
+#include "store/builtin_data.h"
+#include "store/sql_names.h"
+#include "store/table_lists.h"
+
+#include <wx/wxsqlite3.h>
+
+#include <stdexcept>
+
+namespace voraroz {
+namespace {
+
+[[noreturn]] void Fail(const wxString& reason) {
+  throw std::runtime_error(std::string(reason.utf8_str()));
+}
+
+void RequireTable(wxSQLite3Database& db, const wxString& table) {
+  if (!TableExists(db, table)) Fail(wxString::Format("there is no table \"%s\"", table));
+}
+
+// The table's column names, when it has a column for each of `cells`.
+std::vector<wxString> CellColumns(wxSQLite3Database& db, const wxString& table,
+                                  const std::vector<wxString>& cells) {
+  RequireTable(db, table);
+  std::vector<wxString> names = ReadColumnNames(db, table);
+  if (names.size() < cells.size())
+    Fail(wxString::Format("\"%s\" has %zu columns, where a custom patch table has %zu", table,
+                          names.size(), cells.size()));
+  return names;
+}
+
+void RequirePreset(wxSQLite3Database& db, const wxString& table, long preset) {
+  if (!HasPreset(db, table, preset))
+    Fail(wxString::Format("\"%s\" has no preset %ld", table, preset));
+}
+
+// Cell i goes into column i.
+std::vector<ColumnText> CellTexts(const std::vector<wxString>& cells) {
+  std::vector<ColumnText> texts;
+  texts.reserve(cells.size());
+  for (size_t cell = 0; cell < cells.size(); ++cell)
+    texts.push_back({static_cast<int>(cell), cells[cell]});
+  return texts;
+}
+
+void CreateWithEmptyRow(wxSQLite3Database& db, const wxString& table) {
+  db.ExecuteUpdate("CREATE TABLE IF NOT EXISTS " + QuoteIdentifier(table) + " (" + CustomSchema() +
+                   ");");
+  AppendEmptyPreset(db, table, ReadColumnNames(db, table));
+}
+
+}  // namespace
+
+wxString CustomTableName(const wxString& base) { return base + kCustomSuffix; }
+
+void CreateCustomTable(wxSQLite3Database& db, const wxString& base) {
+  const wxString table = CustomTableName(base);
+  wxSQLite3Transaction creation(&db);
+  CreateWithEmptyRow(db, table);
+  CreateWithEmptyRow(db, table + kOffsetsSuffix);
+  creation.Commit();
+}
+
+void WriteCustomPreset(wxSQLite3Database& db, const wxString& table, long preset,
+                       const std::vector<wxString>& cells) {
+  const std::vector<wxString> names = CellColumns(db, table, cells);
+  RequirePreset(db, table, preset);
+  wxSQLite3Transaction saving(&db);
+  WriteColumns(db, table, names, preset, CellTexts(cells));
+  saving.Commit();
+}
+
+long AppendCustomPreset(wxSQLite3Database& db, const wxString& table,
+                        const std::vector<wxString>& cells) {
+  const std::vector<wxString> names = CellColumns(db, table, cells);
+  wxSQLite3Transaction adding(&db);
+  const long preset = AppendEmptyPreset(db, table, names);
+  WriteColumns(db, table, names, preset, CellTexts(cells));
+  adding.Commit();
+  return preset;
+}
+
+PresetDeletion DeleteCustomPreset(wxSQLite3Database& db, const wxString& table, long preset) {
+  RequireTable(db, table);
+  if (!HasPreset(db, table, preset)) return PresetDeletion::NoSuchPreset;
+  if (!HasSeveralRows(db, table)) return PresetDeletion::OnlyPreset;
+  wxSQLite3Transaction deletion(&db);
+  DeleteRowAndRenumber(db, table, preset);
+  deletion.Commit();
+  return PresetDeletion::Deleted;
+}
+
+void CopyFirstCustomPreset(wxSQLite3Database& db, const wxString& table, long preset) {
+  const std::vector<wxString> names =
+      CellColumns(db, table, std::vector<wxString>(kCustomColumnCount));
+  RequirePreset(db, table, preset);
+  wxSQLite3Transaction copying(&db);
+  CopyColumns(db, table, names, 1, preset, 0, static_cast<int>(names.size()), wxString());
+  copying.Commit();
+}
+
+}  // namespace voraroz
