@@ -26,7 +26,12 @@ if(WIN32)
   endfunction()
   voraroz_wx_query(wx_cxxflags --cxxflags core,base)
   voraroz_wx_query(wx_libs --libs core,base)
-  voraroz_wx_query(wx_rcflags --rcflags)
+  # The window subsystem is the program's choice (WIN32 executable), not every target's: the
+  # unit tests are console programs.
+  list(FILTER wx_libs EXCLUDE REGEX "^-mwindows$|^-Wl,--subsystem,windows$")
+  # --rescomp gives the resource compiler followed by its flags.
+  voraroz_wx_query(wx_rcflags --rescomp)
+  list(REMOVE_AT wx_rcflags 0)
 
   # wxSQLite3 compiled with the window headers pulls in core symbols: everything links core,base.
   add_library(voraroz_wx_core INTERFACE)
@@ -51,8 +56,9 @@ if(WIN32)
   set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} ${wx_rcflags}")
   set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -DwxUSE_RC_MANIFEST=1 -DwxUSE_DPI_AWARE_MANIFEST=2")
   string(REPLACE ";" " " CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS}")
-  set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -DVORAROZ_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} -DVORAROZ_VERSION_MINOR=${PROJECT_VERSION_MINOR} -DVORAROZ_VERSION_PATCH=${PROJECT_VERSION_PATCH} -DVORAROZ_VERSION_TEXT=\\\"${PROJECT_VERSION}\\\"")
-  set(VORAROZ_PLATFORM_PROGRAM_SOURCES ${CMAKE_SOURCE_DIR}/resources/voraroz_patcher.rc)
+  configure_file(${CMAKE_SOURCE_DIR}/resources/voraroz_patcher.rc.in
+                 ${CMAKE_BINARY_DIR}/generated/voraroz_patcher.rc @ONLY)
+  set(VORAROZ_PLATFORM_PROGRAM_SOURCES ${CMAKE_BINARY_DIR}/generated/voraroz_patcher.rc)
 
   if(VORAROZ_TESTS)
     # No GoogleTest build for Windows ships with Debian: build it from the source in libgtest-dev.

@@ -88,14 +88,22 @@ const long Voraroz_PatcherFrame::ID_STATUSBAR1 = wxNewId();
 
 namespace {
 
-// wxSQLite3 prefixes its messages with the engine's code ("SQLITE_ERROR[1]: "); users need the
+// wxSQLite3 prefixes its messages with the engine's code ("SQLITE_ERROR[1]: " or, with newer
+// engines, the code's description and number: "file is not a database[26]: "); users need the
 // reason only.
 wxString Reason(const wxSQLite3Exception& error) {
   wxString message = error.GetMessage();
   const int codeEnd = message.Find("]: ");
-  if (message.StartsWith("SQLITE_") && codeEnd != wxNOT_FOUND) message = message.Mid(codeEnd + 3);
+  if (codeEnd != wxNOT_FOUND && message.Find('[') != wxNOT_FOUND &&
+      message.Find('[') < codeEnd && !message.Left(codeEnd).Contains(": "))
+    message = message.Mid(codeEnd + 3);
   return message;
 }
+
+// How long a statement waits for a database file that another program has locked before it
+// fails with "database is locked": long enough for a short write elsewhere, short enough that
+// the window does not seem to hang.
+constexpr int kBusyTimeoutMilliseconds = 2000;
 
 }  // namespace
 
@@ -127,6 +135,7 @@ void Voraroz_PatcherFrame::StartUp() {
   m_databasePath = wxGetCwd() + "/Voraroz Patcher.db";
   SetStatus("Opening: " + m_databasePath);
   m_db.Open(m_databasePath);
+  m_db.SetBusyTimeout(kBusyTimeoutMilliseconds);
   voraroz::PrepareProgramDatabase(m_db);
   ListVersions();
   ListCustomTables();

@@ -58,9 +58,14 @@ wxComboBox* MakeComboBox(wxWindow* parent, long id, const wxString& name) {
 }
 
 wxSlider* MakePresetSlider(wxWindow* parent, long id, const wxString& name) {
-  return new wxSlider(parent, id, 1, 1, 1, wxDefaultPosition, wxDefaultSize,
-                      wxSL_HORIZONTAL | wxSL_AUTOTICKS | wxSL_TOP | wxSL_LABELS, wxDefaultValidator,
-                      name);
+  // Windows' slider cannot be created with a range of one value, but it can be given one
+  // afterwards (GTK shows such a range as 1 to 2).
+  auto* slider = new wxSlider(parent, id, 1, 1, 2, wxDefaultPosition, wxDefaultSize,
+                              wxSL_HORIZONTAL | wxSL_AUTOTICKS | wxSL_TOP | wxSL_LABELS,
+                              wxDefaultValidator, name);
+  slider->SetRange(1, 1);
+  slider->SetValue(1);
+  return slider;
 }
 
 wxGrid* MakeGrid(wxWindow* parent, long id, int rows, int cols, const wxString& name) {

@@ -139,10 +139,40 @@ class Voraroz_PatcherFrame final : public wxFrame {
   void RunPatch(const wxString& table, long preset, const wxString& target, bool textMarker);
 
   // ---- Private helpers of the preset and item editors (src/presets, src/items) ----
+  /// Ends any cell edit in progress, so that the grids hold what the user typed.
+  void CommitGridEdits();
+  /// Writes the editor into row `rowid` of `table` (column names by position): the value grids,
+  /// the selected item's fields, then the name grids. Runs inside the caller's transaction.
+  void WriteEditor(const wxString& table, const std::vector<wxString>& names, long rowid);
+  /// Puts the eight item type boxes into their idle state: unchecked, then disabled.
+  void IdleItemTypeFlags();
 
   // ---- Private helpers of versions and custom patch tables (src/store, src/custom) ----
+  /// After "Save New Version": chooses the version just saved in the version list and puts the
+  /// slider on its newest preset; when the list does not show it, its last entry.
+  void SelectSavedVersion(const wxString& name);
+  /// Refills the custom table list, chooses `choose` when it is listed (else the first entry),
+  /// enables the custom controls when a table is chosen and loads it.
+  void FillCustomTableList(const wxString& choose);
+  void EnableCustomControls(bool enable);
+  /// The table the custom page works on: the text of the custom table list.
+  wxString CustomTableChosen() const;
+  long CustomPresetNumber() const;
+  /// The texts of the custom grid, row by row; an edit still open in a cell is taken too.
+  std::vector<wxString> CustomGridCells();
+  /// Shows "Reorganizeing" and compacts the file after a deletion, which is complete by then: a
+  /// compaction that fails is reported as a warning and changes nothing else.
+  void CompactAfterDeletion();
 
   // ---- Private helpers of the exchange (src/exchange) ----
+  /// Puts the four exchange buttons into the attached or the detached state.
+  void EnableExchangeButtons(bool attached);
+  /// The frame of Import and Export: writes `status`, hands each run of rows selected in `tree`
+  /// (a source table and its row numbers, in tree order) to `copyRun`, and reloads, also after a
+  /// run that failed, so that the trees show the rows copied before the failure.
+  void CopySelectedRows(const wxString& status, const wxTreeCtrl* tree,
+                        const std::function<void(const wxString& table,
+                                                 const std::vector<long>& numbers)>& copyRun);
 
   // Notebook and pages
   wxNotebook* m_notebook = nullptr;

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -421,10 +423,19 @@ TEST_F(PatchApply, MissingTargetIsReportedAndNotCreated) {
   EXPECT_FALSE(testing::FileExists(target));
 }
 
-TEST_F(PatchApply, ReadOnlyTargetIsReportedAndUnchanged) {
-#ifndef _WIN32
-  if (geteuid() == 0) GTEST_SKIP() << "root writes to read-only files anyway";
+// Whether the read-only attribute or mode keeps this process from writing: not for root, and
+// not under Wine started by root, which maps the attribute onto the file's mode.
+bool ReadOnlyFilesAreEnforced() {
+#ifdef _WIN32
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return !(ntdll && GetProcAddress(ntdll, "wine_get_version"));
+#else
+  return geteuid() != 0;
 #endif
+}
+
+TEST_F(PatchApply, ReadOnlyTargetIsReportedAndUnchanged) {
+  if (!ReadOnlyFilesAreEnforced()) GTEST_SKIP() << "this process writes to read-only files anyway";
   const wxString target = m_folder.File("locked.exe");
   WriteFileBytes(target, m_original);
   namespace fs = std::filesystem;
@@ -438,6 +449,24 @@ TEST_F(PatchApply, ReadOnlyTargetIsReportedAndUnchanged) {
   EXPECT_EQ(ReadFileBytes(target), m_original);
   fs::permissions(native, fs::perms::owner_write, fs::perm_options::add);  // let the folder go
 }
+
+#ifdef _WIN32
+TEST_F(PatchApply, TargetHeldByAnotherProgramIsReportedAndUnchanged) {
+  const wxString target = m_folder.File("running.exe");
+  WriteFileBytes(target, m_original);
+  // Another program holds the file open and shares it with nobody, as a running game does.
+  HANDLE holder = CreateFileW(target.wc_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  PatchPlan plan;
+  plan.writes = {Write(0, "Z")};
+  const ApplyOutcome outcome = ApplyPatch(target, plan);
+  CloseHandle(holder);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_TRUE(outcome.error.Contains(target)) << outcome.error;
+  EXPECT_EQ(ReadFileBytes(target), m_original);
+}
+#endif
 
 TEST_F(PatchApply, PlanWithProblemsWritesNothing) {
   const PatchPlan plan = PlanPatch({"A", "B"}, {"Z", "Y"}, {"0x0", "0xNOPE"}, false);
