@@ -27,8 +27,8 @@ std::vector<wxString> CellColumns(wxSQLite3Database& db, const wxString& table,
   RequireTable(db, table);
   std::vector<wxString> names = ReadColumnNames(db, table);
   if (names.size() < cells.size())
-    Fail(wxString::Format("\"%s\" has %zu columns, where a custom patch table has %zu", table,
-                          names.size(), cells.size()));
+    Fail(wxString::Format("\"%s\" has %d columns, where a custom patch table has %d", table,
+                          static_cast<int>(names.size()), static_cast<int>(cells.size())));
   return names;
 }
 

@@ -32,7 +32,7 @@ void Voraroz_PatcherFrame::RunPatch(const wxString& table, long preset, const wx
     for (size_t index = 0; index < plan.problems.size() && index < kListedProblems; ++index)
       message += "\n" + plan.problems[index];
     if (plan.problems.size() > kListedProblems)
-      message += wxString::Format("\n... and %zu more.", plan.problems.size() - kListedProblems);
+      message += wxString::Format("\n... and %d more.", static_cast<int>(plan.problems.size() - kListedProblems));
     wxLogError("%s", message);
   } else {
     const ApplyOutcome outcome = ApplyPatch(target, plan);

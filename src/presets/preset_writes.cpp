@@ -27,7 +27,7 @@ std::vector<wxString> ColumnsOfTable(wxSQLite3Database& db, const wxString& tabl
   if (!TableExists(db, table)) Fail(wxString::Format("there is no table \"%s\"", table));
   std::vector<wxString> names = ReadColumnNames(db, table);
   if (static_cast<int>(names.size()) < minColumns)
-    Fail(wxString::Format("\"%s\" has %zu columns, where a version has %d", table, names.size(),
+    Fail(wxString::Format("\"%s\" has %d columns, where a version has %d", table, static_cast<int>(names.size()),
                           minColumns));
   return names;
 }
