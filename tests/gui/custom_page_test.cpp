@@ -318,28 +318,20 @@ TEST_F(CustomPageTest, ACellStillBeingTypedIsSaved) {
   m_frame->Raise();
   Find<wxNotebook>("ID_NOTEBOOK1")->SetSelection(3);
   wxUIActionSimulator input;
-  // Pumps events until the condition holds, for a few seconds at most.
-  auto waitFor = [](const std::function<bool()>& condition) {
-    for (int round = 0; round < 300 && !condition(); ++round) {
-      wxYield();
-      wxMilliSleep(10);
-    }
-    return condition();
-  };
   wxGrid* grid = Grid();
-  ASSERT_TRUE(waitFor([&] { return grid->IsShownOnScreen(); }));
+  ASSERT_TRUE(WaitFor([&] { return grid->IsShownOnScreen(); }));
   const wxRect cell = grid->CellToRect(2, 1);
   input.MouseMove(grid->GetGridWindow()->ClientToScreen(
       grid->CalcScrolledPosition(cell.GetPosition()) + wxPoint(cell.width / 2, cell.height / 2)));
   wxYield();
   input.MouseClick();
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(WaitFor([&] {
     wxWindow* focus = wxWindow::FindFocus();
     return (focus == grid || focus == grid->GetGridWindow()) && grid->GetGridCursorRow() == 2 &&
            grid->GetGridCursorCol() == 1;
   }));
   input.Text("42");
-  ASSERT_TRUE(waitFor([&] { return grid->IsCellEditControlEnabled(); }));
+  ASSERT_TRUE(WaitFor([&] { return grid->IsCellEditControlEnabled(); }));
   wxYield();
 
   Click("ID_BUTTON12");

@@ -6,6 +6,7 @@
 #include <wx/combobox.h>
 #include <wx/filefn.h>
 #include <wx/grid.h>
+#include <wx/listbox.h>
 #include <wx/slider.h>
 #include <wx/statusbr.h>
 
@@ -86,6 +87,24 @@ void FrameTest::Pick(const char* comboBoxName, const wxString& entry) {
   event.SetInt(combo->GetSelection());
   event.SetString(entry);
   combo->ProcessWindowEvent(event);
+}
+
+void FrameTest::Select(const char* listBoxName, int entry) {
+  auto* list = Find<wxListBox>(listBoxName);
+  ASSERT_NE(list, nullptr);
+  list->SetSelection(entry);
+  wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
+  event.SetEventObject(list);
+  event.SetInt(entry);
+  list->ProcessWindowEvent(event);
+}
+
+bool FrameTest::WaitFor(const std::function<bool()>& condition) {
+  for (int round = 0; round < 300 && !condition(); ++round) {
+    wxYield();
+    wxMilliSleep(10);
+  }
+  return condition();
 }
 
 void FrameTest::Menu(long id) {

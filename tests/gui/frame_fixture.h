@@ -9,6 +9,7 @@
 #include <wx/log.h>
 #include <wx/wxsqlite3.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,13 @@ class FrameTest : public ::testing::Test {
   void MoveSlider(const char* sliderName, int value);
   /// Picks an entry of a combo box's list by its text.
   void Pick(const char* comboBoxName, const wxString& entry);
+  /// Selects an entry of a list box as a user click does: the selection, then its event.
+  void Select(const char* listBoxName, int entry);
   /// Sends a menu command.
   void Menu(long id);
+  /// Real input arrives asynchronously: pumps events until the condition holds, for a few
+  /// seconds at most, and tells whether it came to hold.
+  static bool WaitFor(const std::function<bool()>& condition);
 
   wxString Status(int field = 0);
   wxString Cell(const char* gridName, int row, int col);

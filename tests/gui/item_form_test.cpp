@@ -22,14 +22,7 @@ const char* const kFlagNames[kItemTypeFlagCount] = {"ID_CHECKBOX3", "ID_CHECKBOX
 
 class ItemFormTest : public FrameTest {
  protected:
-  void SelectItem(int item) {
-    auto* list = Find<wxListBox>("ID_LISTBOX1");
-    list->SetSelection(item);
-    wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
-    event.SetEventObject(list);
-    event.SetInt(item);
-    list->ProcessWindowEvent(event);
-  }
+  void SelectItem(int item) { Select("ID_LISTBOX1", item); }
 
   wxString Text(const char* name) { return Find<wxTextCtrl>(name)->GetValue(); }
 

@@ -83,14 +83,7 @@ class PresetEditingTest : public FrameTest {
       Find<wxGrid>(GridName(cell.grid))->SetCellValue(cell.row, cell.col, text(cell.column));
   }
 
-  void SelectItem(int item) {
-    auto* list = Find<wxListBox>("ID_LISTBOX1");
-    list->SetSelection(item);
-    wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
-    event.SetEventObject(list);
-    event.SetInt(item);
-    list->ProcessWindowEvent(event);
-  }
+  void SelectItem(int item) { Select("ID_LISTBOX1", item); }
 
   wxTextCtrl* Field(int field) { return Find<wxTextCtrl>(kFieldNames[field]); }
 
@@ -387,14 +380,6 @@ TEST_F(PresetEditingTest, ACellAndAFieldTypedByHandAreSavedByAClickOnSave) {
   StartFrame();
   m_frame->Raise();
   wxUIActionSimulator input;
-  // Pumps events until the condition holds, for a few seconds at most.
-  auto waitFor = [](const std::function<bool()>& condition) {
-    for (int round = 0; round < 300 && !condition(); ++round) {
-      wxYield();
-      wxMilliSleep(10);
-    }
-    return condition();
-  };
   auto clickAt = [&](wxWindow* window, const wxPoint& point) {
     input.MouseMove(window->ClientToScreen(point));
     wxYield();
@@ -406,36 +391,36 @@ TEST_F(PresetEditingTest, ACellAndAFieldTypedByHandAreSavedByAClickOnSave) {
   clickAt(grid->GetGridWindow(), grid->CalcScrolledPosition(cellRect.GetPosition()) +
                                      wxPoint(cellRect.width / 2, cellRect.height / 2));
   // A click moves the grid cursor to the cell and gives the grid the keyboard.
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(WaitFor([&] {
     wxWindow* focus = wxWindow::FindFocus();
     return (focus == grid || focus == grid->GetGridWindow()) && grid->GetGridCursorRow() == 1 &&
            grid->GetGridCursorCol() == 1;
   }));
   input.Text("777");
-  ASSERT_TRUE(waitFor([&] { return grid->IsCellEditControlEnabled(); }));
+  ASSERT_TRUE(WaitFor([&] { return grid->IsCellEditControlEnabled(); }));
   input.Char(WXK_RETURN);
-  ASSERT_TRUE(waitFor([&] { return grid->GetCellValue(1, 1) == "777"; }))
+  ASSERT_TRUE(WaitFor([&] { return grid->GetCellValue(1, 1) == "777"; }))
       << grid->GetCellValue(1, 1);
 
   Find<wxNotebook>("ID_NOTEBOOK1")->SetSelection(2);
   auto* list = Find<wxListBox>("ID_LISTBOX1");
-  ASSERT_TRUE(waitFor([&] { return list->IsShownOnScreen(); }));
+  ASSERT_TRUE(WaitFor([&] { return list->IsShownOnScreen(); }));
   SelectItem(0);
   auto* field = Find<wxTextCtrl>("ID_TEXTCTRL2");
   ASSERT_EQ(field->GetValue(), "Ore");
   clickAt(field, wxPoint(field->GetSize().x / 2, field->GetSize().y / 2));
-  ASSERT_TRUE(waitFor([&] { return wxWindow::FindFocus() == field; }));
+  ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == field; }));
   field->SelectAll();
   input.Text("Iron");
-  ASSERT_TRUE(waitFor([&] { return field->GetValue() == "Iron"; })) << field->GetValue();
+  ASSERT_TRUE(WaitFor([&] { return field->GetValue() == "Iron"; })) << field->GetValue();
 
   auto* save = Find<wxWindow>("ID_BUTTON1");
   clickAt(save, wxPoint(save->GetSize().x / 2, save->GetSize().y / 2));
   // Cell (1, 1) of the Cells grid is column 4, the second cell's recharge time.
-  ASSERT_TRUE(waitFor([&] { return Value("UIM06", 1, 4) == "777"; })) << Value("UIM06", 1, 4);
+  ASSERT_TRUE(WaitFor([&] { return Value("UIM06", 1, 4) == "777"; })) << Value("UIM06", 1, 4);
   EXPECT_EQ(Value("UIM06", 1, ItemColumn(0, ItemField::InGameName)), "Iron");
   EXPECT_EQ(Value("UIM06", 1, ItemColumn(0, ItemField::Price)), "200");
-  EXPECT_TRUE(waitFor([&] { return list->GetString(0) == "Iron"; }));
+  EXPECT_TRUE(WaitFor([&] { return list->GetString(0) == "Iron"; }));
   EXPECT_EQ(list->GetSelection(), wxNOT_FOUND);
   EXPECT_EQ(LoggedProblems(), "");
 }
