@@ -88,10 +88,17 @@ const long Voraroz_PatcherFrame::ID_STATUSBAR1 = wxNewId();
 
 namespace {
 
+// How long a statement waits for a database file that another program has locked before it
+// fails with "database is locked": long enough for a short write elsewhere, short enough that
+// the window does not seem to hang.
+constexpr int kBusyTimeoutMilliseconds = 2000;
+
+}  // namespace
+
 // wxSQLite3 prefixes its messages with the engine's code ("SQLITE_ERROR[1]: " or, with newer
 // engines, the code's description and number: "file is not a database[26]: "); users need the
 // reason only.
-wxString Reason(const wxSQLite3Exception& error) {
+wxString Voraroz_PatcherFrame::DatabaseErrorReason(const wxSQLite3Exception& error) {
   wxString message = error.GetMessage();
   const int codeEnd = message.Find("]: ");
   if (codeEnd != wxNOT_FOUND && message.Find('[') != wxNOT_FOUND &&
@@ -99,13 +106,6 @@ wxString Reason(const wxSQLite3Exception& error) {
     message = message.Mid(codeEnd + 3);
   return message;
 }
-
-// How long a statement waits for a database file that another program has locked before it
-// fails with "database is locked": long enough for a short write elsewhere, short enough that
-// the window does not seem to hang.
-constexpr int kBusyTimeoutMilliseconds = 2000;
-
-}  // namespace
 
 Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
   Create(parent, id, "Voraroz Patcher", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
@@ -119,7 +119,7 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
     StartUp();
   } catch (const wxSQLite3Exception& error) {
     m_startupError = wxString::Format("Voraroz Patcher cannot open its database \"%s\": %s",
-                                      m_databasePath, Reason(error));
+                                      m_databasePath, DatabaseErrorReason(error));
   } catch (const std::exception& error) {
     m_startupError = wxString::Format("Voraroz Patcher cannot open its database \"%s\": %s",
                                       m_databasePath, wxString::FromUTF8(error.what()));
@@ -148,7 +148,7 @@ void Voraroz_PatcherFrame::RunGuarded(const wxString& what, const std::function<
     action();
     return;
   } catch (const wxSQLite3Exception& error) {
-    reason = Reason(error);
+    reason = DatabaseErrorReason(error);
   } catch (const std::exception& error) {
     reason = wxString::FromUTF8(error.what());
   }

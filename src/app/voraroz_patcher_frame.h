@@ -115,6 +115,9 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// with "Ready" either way.
   void RunGuarded(const wxString& what, const std::function<void()>& action);
 
+  /// A database error's reason as users read it, without the engine's code in front.
+  static wxString DatabaseErrorReason(const wxSQLite3Exception& error);
+
  private:
   // Construction (src/app/frame_layout_frame.cpp and src/app/frame_bindings_frame.cpp).
   void BuildControls();
@@ -146,6 +149,14 @@ class Voraroz_PatcherFrame final : public wxFrame {
   void WriteEditor(const wxString& table, const std::vector<wxString>& names, long rowid);
   /// Puts the eight item type boxes into their idle state: unchecked, then disabled.
   void IdleItemTypeFlags();
+  /// Fits a preset slider to the presets of `table` and reads the one it points at. Only the
+  /// preset count (the highest ROWID) and that row are read, so a load costs the same with one
+  /// preset as with thousands. A table that cannot be shown (no name, no such table, no presets,
+  /// fewer than `columns` columns) gives no row, the reason in `problem`, and the slider at 1.
+  /// `kind` names what the table should be ("version", "custom patch table").
+  std::optional<voraroz::PresetRow> ReadShownPreset(wxSlider* slider, const wxString& table,
+                                                    int columns, const wxString& kind,
+                                                    wxString& problem);
 
   // ---- Private helpers of versions and custom patch tables (src/store, src/custom) ----
   /// After "Save New Version": chooses the version just saved in the version list and puts the
@@ -244,6 +255,4 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// The trees list every row of every listed table: they are rebuilt only when something they
   /// list may have changed, not on every load.
   bool m_treesStale = true;
-  /// Column names of the custom table shown on the custom page.
-  std::vector<wxString> m_customColumnNames;
 };

@@ -60,35 +60,13 @@ std::vector<wxString> Voraroz_PatcherFrame::CustomGridCells() {
 void Voraroz_PatcherFrame::LoadCustomTable() {
   SetStatus("Loading");
   const wxString table = CustomTableChosen();
-  m_customColumnNames.clear();
   // An edit left open in a cell must not land in the preset shown next.
   m_customGrid->DisableCellEditControl();
 
-  // Only the shown preset is read, and the preset count from the highest ROWID.
   wxString problem;
-  long presets = 0;
-  std::optional<PresetRow> row;
-  if (table.empty()) {
-    problem = "no table is chosen";
-  } else if (!TableExists(m_db, table)) {
-    problem = "there is no table of that name";
-  } else if ((presets = CountPresets(m_db, table)) < 1) {
-    problem = "it has no presets";
-  }
-  if (problem.empty()) {
-    m_customSlider->SetRange(1, presets);
-    if (m_customSlider->GetValue() > presets) m_customSlider->SetValue(presets);
-    row = ReadPresetRow(m_db, table, CustomPresetNumber());
-    if (!row)
-      problem = wxString::Format("it has no preset %ld", CustomPresetNumber());
-    else if (row->ColumnCount() < kCustomColumnCount)
-      problem = wxString::Format("it has %d columns, where a custom patch table has %d",
-                                 row->ColumnCount(), kCustomColumnCount);
-  }
-
-  if (!problem.empty()) {
-    m_customSlider->SetRange(1, 1);
-    m_customSlider->SetValue(1);
+  const std::optional<PresetRow> row =
+      ReadShownPreset(m_customSlider, table, kCustomColumnCount, "custom patch table", problem);
+  if (!row) {
     m_customGrid->ClearGrid();
     wxLogWarning("Cannot show custom patch table \"%s\": %s.", table, problem);
   } else {
@@ -98,7 +76,6 @@ void Voraroz_PatcherFrame::LoadCustomTable() {
       for (int c = 0; c < m_customGrid->GetNumberCols(); ++c, ++column)
         m_customGrid->SetCellValue(r, c, row->Text(column, wxEmptyString));
     m_customGrid->EndBatch();
-    m_customColumnNames = row->names;
   }
   SetStatus("Ready");
 }

@@ -1,5 +1,6 @@
 #include "exchange/row_copy.h"
 
+#include "presets/preset_rows.h"
 #include "store/builtin_data.h"
 #include "store/sql_names.h"
 
@@ -30,14 +31,6 @@ wxString FoldCase(const wxString& name) {
   folded.reserve(name.length());
   for (wxUniChar c : name) folded += (c >= 'A' && c <= 'Z') ? wxUniChar(c.GetValue() + 32) : c;
   return folded;
-}
-
-std::vector<wxString> ColumnNames(wxSQLite3Database& db, const TableRef& table) {
-  wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT * FROM " + table.Sql() + " LIMIT 0;");
-  std::vector<wxString> names;
-  for (int column = 0; column < rows.GetColumnCount(); ++column)
-    names.push_back(rows.GetColumnName(column));
-  return names;
 }
 
 void CheckColumns(const std::vector<wxString>& sourceNames, const TableRef& source,
@@ -143,23 +136,14 @@ class RowWriter final {
 
 // The texts of one row, NULL read as the empty text.
 std::vector<wxString> ReadRowTexts(wxSQLite3Database& db, const TableRef& table, long rowId) {
-  wxSQLite3Statement statement =
-      db.PrepareStatement("SELECT * FROM " + table.Sql() + " WHERE rowid = ?;");
-  statement.Bind(1, wxLongLong(rowId));
-  wxSQLite3ResultSet row = statement.ExecuteQuery();
-  if (!row.NextRow()) Fail(wxString::Format("a row of \"%s\" has gone", table.name));
-  std::vector<wxString> texts;
-  texts.reserve(row.GetColumnCount());
-  for (int column = 0; column < row.GetColumnCount(); ++column)
-    texts.push_back(row.IsNull(column) ? wxString() : row.GetAsString(column));
-  return texts;
+  const std::optional<PresetRow> row = ReadPresetRow(db, table.name, rowId, table.schema);
+  if (!row) Fail(wxString::Format("a row of \"%s\" has gone", table.name));
+  return row->Texts(wxEmptyString);
 }
 
 }  // namespace
 
-wxString TableRef::Sql() const {
-  return schema == Schema::Main ? QuoteIdentifier(name) : QuoteExternal(name);
-}
+wxString TableRef::Sql() const { return QuoteTable(name, schema); }
 
 std::vector<RowRun> SelectedRowRuns(const std::vector<SelectedTreeItem>& items) {
   std::vector<RowRun> runs;
@@ -193,8 +177,9 @@ std::vector<long> AppendRowCopies(wxSQLite3Database& db, const TableRef& source,
   if (!TableExists(db, destination.name, destination.schema))
     Fail(wxString::Format("there is no table \"%s\" to copy into", destination.name));
 
-  const std::vector<wxString> names = ColumnNames(db, source);
-  CheckColumns(names, source, ColumnNames(db, destination), destination);
+  const std::vector<wxString> names = ReadColumnNames(db, source.name, source.schema);
+  CheckColumns(names, source, ReadColumnNames(db, destination.name, destination.schema),
+               destination);
   const std::vector<long> sourceRowIds = RowIdsOf(db, source, numbers);
 
   RowWriter writer(db, destination, names);

@@ -2,7 +2,9 @@
 
 #include "patch/patch_plan.h"
 
+#include "presets/preset_rows.h"
 #include "store/sql_names.h"
+#include "store/table_lists.h"
 
 #include <wx/wxsqlite3.h>
 
@@ -35,28 +37,6 @@ wxString DescribeCharacter(char32_t c) {
     shown << wxUniChar(static_cast<unsigned>(c));
   }
   return "'" + shown + "' (" + code + ")";
-}
-
-bool TableExists(wxSQLite3Database& db, const wxString& name) {
-  wxSQLite3Statement statement = db.PrepareStatement(
-      "SELECT 1 FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE");
-  statement.Bind(1, name);
-  wxSQLite3ResultSet rows = statement.ExecuteQuery();
-  return rows.NextRow();
-}
-
-// Reads the current row of a result set as texts (NULL as empty text), with its column names.
-void ReadRow(wxSQLite3ResultSet& rows, std::vector<wxString>& names,
-             std::vector<wxString>& values) {
-  const int count = rows.GetColumnCount();
-  names.clear();
-  values.clear();
-  names.reserve(static_cast<std::size_t>(count));
-  values.reserve(static_cast<std::size_t>(count));
-  for (int column = 0; column < count; ++column) {
-    names.push_back(rows.GetColumnName(column));
-    values.push_back(rows.IsNull(column) ? wxString() : rows.GetAsString(column));
-  }
 }
 
 }  // namespace
@@ -110,45 +90,25 @@ PatchPlan PlanPatchFromDatabase(wxSQLite3Database& db, const wxString& table, lo
   PatchPlan plan;
   const wxString offsetsTable = table + kOffsetsSuffix;
 
-  std::vector<wxString> names;
-  std::vector<wxString> values;
-  bool haveValues = false;
+  std::optional<PresetRow> values;
   if (!TableExists(db, table)) {
     plan.problems.push_back(wxString::Format("table \"%s\" does not exist", table));
-  } else {
-    wxSQLite3Statement statement =
-        db.PrepareStatement("SELECT * FROM " + QuoteIdentifier(table) + " WHERE rowid = ?");
-    statement.Bind(1, wxLongLong(preset));
-    wxSQLite3ResultSet rows = statement.ExecuteQuery();
-    if (rows.NextRow()) {
-      ReadRow(rows, names, values);
-      haveValues = true;
-    } else {
-      plan.problems.push_back(wxString::Format("\"%s\" has no preset %ld", table, preset));
-    }
+  } else if (!(values = ReadPresetRow(db, table, preset))) {
+    plan.problems.push_back(wxString::Format("\"%s\" has no preset %ld", table, preset));
   }
 
-  std::vector<wxString> offsetNames;
-  std::vector<wxString> offsets;
-  bool haveOffsets = false;
+  std::optional<PresetRow> offsets;
   if (!TableExists(db, offsetsTable)) {
     plan.problems.push_back(wxString::Format("table \"%s\" (offsets of \"%s\") does not exist",
                                              offsetsTable, table));
-  } else {
-    wxSQLite3Statement statement = db.PrepareStatement(
-        "SELECT * FROM " + QuoteIdentifier(offsetsTable) + " ORDER BY rowid LIMIT 1");
-    wxSQLite3ResultSet rows = statement.ExecuteQuery();
-    if (rows.NextRow()) {
-      ReadRow(rows, offsetNames, offsets);
-      haveOffsets = true;
-    } else {
-      plan.problems.push_back(wxString::Format("table \"%s\" (offsets of \"%s\") has no row",
-                                               offsetsTable, table));
-    }
+  } else if (!(offsets = ReadFirstRow(db, offsetsTable))) {
+    plan.problems.push_back(wxString::Format("table \"%s\" (offsets of \"%s\") has no row",
+                                             offsetsTable, table));
   }
 
-  if (haveValues && haveOffsets) {
-    PatchPlan paired = PlanPatch(names, values, offsets, textMarker);
+  if (values && offsets) {
+    PatchPlan paired = PlanPatch(values->names, values->Texts(wxEmptyString),
+                                 offsets->Texts(wxEmptyString), textMarker);
     plan.writes = std::move(paired.writes);
     plan.problems.insert(plan.problems.end(), paired.problems.begin(), paired.problems.end());
   }

@@ -25,9 +25,17 @@ std::optional<PresetRow> ReadOneRow(wxSQLite3ResultSet& rows) {
 
 }  // namespace
 
-std::optional<PresetRow> ReadPresetRow(wxSQLite3Database& db, const wxString& table, long rowid) {
+std::vector<wxString> PresetRow::Texts(const wxString& nullText) const {
+  std::vector<wxString> texts;
+  texts.reserve(values.size());
+  for (int column = 0; column < ColumnCount(); ++column) texts.push_back(Text(column, nullText));
+  return texts;
+}
+
+std::optional<PresetRow> ReadPresetRow(wxSQLite3Database& db, const wxString& table, long rowid,
+                                       Schema schema) {
   wxSQLite3Statement statement =
-      db.PrepareStatement("SELECT * FROM " + QuoteIdentifier(table) + " WHERE rowid = ?;");
+      db.PrepareStatement("SELECT * FROM " + QuoteTable(table, schema) + " WHERE rowid = ?;");
   statement.Bind(1, wxLongLong(rowid));
   wxSQLite3ResultSet rows = statement.ExecuteQuery();
   return ReadOneRow(rows);
@@ -39,8 +47,9 @@ std::optional<PresetRow> ReadFirstRow(wxSQLite3Database& db, const wxString& tab
   return ReadOneRow(rows);
 }
 
-std::vector<wxString> ReadColumnNames(wxSQLite3Database& db, const wxString& table) {
-  wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT * FROM " + QuoteIdentifier(table) + " LIMIT 0;");
+std::vector<wxString> ReadColumnNames(wxSQLite3Database& db, const wxString& table,
+                                      Schema schema) {
+  wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT * FROM " + QuoteTable(table, schema) + " LIMIT 0;");
   std::vector<wxString> names;
   for (int column = 0; column < rows.GetColumnCount(); ++column)
     names.push_back(rows.GetColumnName(column));

@@ -43,38 +43,42 @@ void FillCells(const std::vector<EditorCell>& cells, const PresetRow& row, GridO
 
 }  // namespace
 
-void Voraroz_PatcherFrame::LoadPreset() {
-  SetStatus("Loading");
-  const wxString table = VersionName();
-  m_loadedPreset.reset();
-
-  // Only what this preset needs is read: the preset count from the highest ROWID and the one
-  // row, so moving the slider costs the same with one preset as with thousands.
-  wxString problem;
+std::optional<PresetRow> Voraroz_PatcherFrame::ReadShownPreset(wxSlider* slider,
+                                                               const wxString& table, int columns,
+                                                               const wxString& kind,
+                                                               wxString& problem) {
+  std::optional<PresetRow> row;
   long presets = 0;
   if (table.empty()) {
-    problem = "no version is chosen";
+    problem = "no " + kind + " is chosen";
   } else if (!TableExists(m_db, table)) {
     problem = "there is no table of that name";
   } else if ((presets = CountPresets(m_db, table)) < 1) {
     problem = "it has no presets";
-  }
-  if (problem.empty()) {
-    m_presetSlider->SetRange(1, presets);
+  } else {
+    slider->SetRange(1, presets);
     // Keep the position inside the range: a native slider may report 0 after its range changed.
-    m_presetSlider->SetValue(std::clamp<long>(m_presetSlider->GetValue(), 1, presets));
-    m_loadedPreset = ReadPresetRow(m_db, table, PresetNumber());
-    if (!m_loadedPreset)
-      problem = wxString::Format("it has no preset %ld", PresetNumber());
-    else if (m_loadedPreset->ColumnCount() < kVersionColumnCount)
-      problem = wxString::Format("it has %d columns, where a version has %d",
-                                 m_loadedPreset->ColumnCount(), kVersionColumnCount);
+    const long preset = std::clamp<long>(slider->GetValue(), 1, presets);
+    slider->SetValue(preset);
+    row = ReadPresetRow(m_db, table, preset);
+    if (!row)
+      problem = wxString::Format("it has no preset %ld", preset);
+    else if (row->ColumnCount() < columns)
+      problem = wxString::Format("it has %d columns, where a %s has %d", row->ColumnCount(), kind,
+                                 columns);
   }
+  if (problem.empty()) return row;
+  slider->SetRange(1, 1);
+  slider->SetValue(1);
+  return std::nullopt;
+}
 
-  if (!problem.empty()) {
-    m_loadedPreset.reset();
-    m_presetSlider->SetRange(1, 1);
-    m_presetSlider->SetValue(1);
+void Voraroz_PatcherFrame::LoadPreset() {
+  SetStatus("Loading");
+  const wxString table = VersionName();
+  wxString problem;
+  m_loadedPreset = ReadShownPreset(m_presetSlider, table, kVersionColumnCount, "version", problem);
+  if (!m_loadedPreset) {
     ClearEditor();
     wxLogWarning("Cannot show version \"%s\": %s.", table, problem);
   } else {

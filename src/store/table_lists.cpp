@@ -30,10 +30,11 @@ namespace {
 const char* MasterTable(Schema schema) {
   return schema == Schema::Main ? "sqlite_master" : "ext.sqlite_master";
 }
-wxString QualifiedName(const wxString& table, Schema schema) {
-  return schema == Schema::Main ? QuoteIdentifier(table) : QuoteExternal(table);
-}
 }  // namespace
+
+wxString QuoteTable(const wxString& name, Schema schema) {
+  return schema == Schema::Main ? QuoteIdentifier(name) : QuoteExternal(name);
+}
 
 std::vector<wxString> ListTables(wxSQLite3Database& db, const wxString& filter, Schema schema) {
   wxString sql = wxString::Format("SELECT name FROM %s WHERE type='table'", MasterTable(schema));
@@ -55,7 +56,7 @@ bool TableExists(wxSQLite3Database& db, const wxString& name, Schema schema) {
 
 long CountRows(wxSQLite3Database& db, const wxString& table, Schema schema) {
   wxSQLite3ResultSet rows =
-      db.ExecuteQuery("SELECT count(*) FROM " + QualifiedName(table, schema) + ";");
+      db.ExecuteQuery("SELECT count(*) FROM " + QuoteTable(table, schema) + ";");
   return rows.NextRow() ? static_cast<long>(rows.GetInt64(0).GetValue()) : 0;
 }
 

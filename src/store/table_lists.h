@@ -28,6 +28,9 @@ struct TableFilters final {
 /// Which database a table list reads: the program's own, or the one attached as "ext".
 enum class Schema { Main, External };
 
+/// A table's name as it goes into SQL: quoted, and qualified with "ext" for the loaded database.
+wxString QuoteTable(const wxString& name, Schema schema);
+
 /// Names of the tables that pass the filter, in creation order.
 std::vector<wxString> ListTables(wxSQLite3Database& db, const wxString& filter,
                                  Schema schema = Schema::Main);

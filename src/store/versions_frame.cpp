@@ -24,10 +24,7 @@ void Voraroz_PatcherFrame::ListVersions() {
 
 void Voraroz_PatcherFrame::ToggleDisplayOffsets() {
   const bool offsets = m_displayOffsetsCheck->GetValue();
-  if (offsets) {
-    for (wxCheckBox* flag : m_itemTypeFlags) flag->Disable();
-    for (wxCheckBox* flag : m_itemTypeFlags) flag->SetValue(false);
-  }
+  if (offsets) IdleItemTypeFlags();
   m_filters.ShowVersionOffsets(offsets);
   m_treesStale = true;
   ListVersions();
@@ -95,6 +92,6 @@ void Voraroz_PatcherFrame::CompactAfterDeletion() {
   } catch (const wxSQLite3Exception& error) {
     // What was deleted is gone and the rows are numbered without a gap; only the file keeps its
     // unused space until the next compaction.
-    wxLogWarning("The database file could not be compacted: %s", error.GetMessage());
+    wxLogWarning("The database file could not be compacted: %s", DatabaseErrorReason(error));
   }
 }
