@@ -1,9 +1,36 @@
 # Everything that differs between platforms and packagings of the dependencies lives here.
 # Targets defined: voraroz_wx_base (wxWidgets base), voraroz_wx_core (core + base),
-# voraroz_wxsqlite3, and the GoogleTest targets when tests are built; variable
-# VORAROZ_PLATFORM_PROGRAM_SOURCES (extra sources of the program, such as Windows resources).
+# voraroz_wxsqlite3, voraroz_json and voraroz_cli11 (header-only), and the GoogleTest targets
+# when tests are built; variable VORAROZ_PLATFORM_PROGRAM_SOURCES (extra sources of the program, such as Windows resources).
 
 set(VORAROZ_PLATFORM_PROGRAM_SOURCES)
+
+# Header-only libraries: nlohmann JSON (preset files, in the core) and CLI11 (the command line's
+# arguments). Both come from Debian's packages. The Windows build must not search /usr/include,
+# so it gets a folder of its own in the build tree holding only links to these two.
+if(WIN32)
+  set(voraroz_header_only "${CMAKE_BINARY_DIR}/header-only")
+  file(MAKE_DIRECTORY "${voraroz_header_only}")
+  foreach(folder nlohmann CLI)
+    if(NOT EXISTS "/usr/include/${folder}")
+      message(FATAL_ERROR "/usr/include/${folder} is missing: install nlohmann-json3-dev and libcli11-dev")
+    endif()
+    if(NOT EXISTS "${voraroz_header_only}/${folder}")
+      file(CREATE_LINK "/usr/include/${folder}" "${voraroz_header_only}/${folder}" SYMBOLIC)
+    endif()
+  endforeach()
+  add_library(voraroz_json INTERFACE)
+  target_include_directories(voraroz_json SYSTEM INTERFACE "${voraroz_header_only}")
+  add_library(voraroz_cli11 INTERFACE)
+  target_include_directories(voraroz_cli11 SYSTEM INTERFACE "${voraroz_header_only}")
+else()
+  find_package(nlohmann_json 3.2 REQUIRED)
+  find_package(CLI11 REQUIRED)
+  add_library(voraroz_json INTERFACE)
+  target_link_libraries(voraroz_json INTERFACE nlohmann_json::nlohmann_json)
+  add_library(voraroz_cli11 INTERFACE)
+  target_link_libraries(voraroz_cli11 INTERFACE CLI11::CLI11)
+endif()
 
 if(WIN32)
   # Cross-built Windows program: a static wxWidgets built for Windows, described by its wx-config

@@ -1,0 +1,179 @@
+#include "cli/cli_commands.h"
+
+#include "exchange/preset_file.h"
+#include "presets/preset_rows.h"
+#include "store/builtin_data.h"
+#include "store/sql_names.h"
+#include "store/table_lists.h"
+
+#include <wx/filename.h>
+#include <wx/wxsqlite3.h>
+
+#include <optional>
+
+namespace voraroz::cli {
+namespace {
+
+// How long a statement waits for a database that the window (or another command) is writing.
+constexpr int kBusyTimeoutMilliseconds = 2000;
+
+// The reason of a database error without the engine's code in front ("SQLITE_ERROR[1]: ").
+wxString DatabaseReason(const wxSQLite3Exception& error) {
+  wxString message = error.GetMessage();
+  const int codeEnd = message.Find("]: ");
+  if (codeEnd != wxNOT_FOUND && message.Find('[') != wxNOT_FOUND && message.Find('[') < codeEnd)
+    message = message.Mid(codeEnd + 3);
+  return message;
+}
+
+// The program's database, opened for reading and writing. The command line never creates one:
+// a missing file is far more often a wrong folder than a first start.
+class OpenDatabase final {
+ public:
+  explicit OpenDatabase(const wxString& path) : m_path(path) {
+    if (!wxFileName::FileExists(path))
+      throw CommandFailure(wxString::Format(
+          "no database \"%s\" (start Voraroz Patcher in this folder once, or name one with --db)",
+          path));
+    try {
+      m_db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+      m_db.SetBusyTimeout(kBusyTimeoutMilliseconds);
+      // The first read tells whether the file is a database at all.
+      m_db.ExecuteQuery("SELECT count(*) FROM sqlite_master;");
+    } catch (const wxSQLite3Exception& error) {
+      throw CommandFailure(wxString::Format("\"%s\": %s", path, DatabaseReason(error)));
+    }
+  }
+
+  wxSQLite3Database& Db() { return m_db; }
+  const wxString& Path() const { return m_path; }
+
+  /// Checks that `version` is a version of this database; returns its column names.
+  std::vector<wxString> RequireVersion(const wxString& version) {
+    if (!TableExists(m_db, version))
+      throw CommandFailure(wxString::Format("there is no version \"%s\" in \"%s\"", version,
+                                            wxFileName(m_path).GetFullName()));
+    try {
+      return PresetFileColumns(m_db, version);
+    } catch (const std::runtime_error& error) {
+      throw CommandFailure(wxString::FromUTF8(error.what()));
+    }
+  }
+
+  /// Checks that `version` has preset `preset`.
+  void RequirePreset(const wxString& version, long preset) {
+    const long presets = CountPresets(m_db, version);
+    if (preset < 1 || preset > presets)
+      throw CommandFailure(wxString::Format("version \"%s\" has no preset %ld (it has %ld)",
+                                            version, preset, presets));
+  }
+
+ private:
+  wxString m_path;
+  wxSQLite3Database m_db;
+};
+
+// Runs a command's work; a database error is reported with the database's name.
+template <typename Work>
+int Guarded(const wxString& databasePath, Work work) {
+  try {
+    return work();
+  } catch (const wxSQLite3Exception& error) {
+    throw CommandFailure(wxString::Format("\"%s\": %s", databasePath, DatabaseReason(error)));
+  }
+}
+
+}  // namespace
+
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str().data()); }
+
+int ListVersionsCommand(Session& session) {
+  OpenDatabase database(session.databasePath);
+  return Guarded(session.databasePath, [&] {
+    for (const wxString& name : ListTables(database.Db(), TableFilters().version))
+      session.out << Utf8(name) << '\n';
+    return kExitSuccess;
+  });
+}
+
+int ListPresetsCommand(Session& session, const wxString& version) {
+  OpenDatabase database(session.databasePath);
+  return Guarded(session.databasePath, [&] {
+    database.RequireVersion(version);
+    const long presets = CountPresets(database.Db(), version);
+    for (long preset = 1; preset <= presets; ++preset) session.out << preset << '\n';
+    return kExitSuccess;
+  });
+}
+
+int ShowCommand(Session& session, const wxString& version, long preset, bool json,
+                bool changesOnly) {
+  OpenDatabase database(session.databasePath);
+  return Guarded(session.databasePath, [&] {
+    database.RequireVersion(version);
+    database.RequirePreset(version, preset);
+    const PresetFileContent content =
+        CollectPreset(database.Db(), version, preset, changesOnly ? 1 : 0);
+    if (json) {
+      session.out << PresetFileText(content);
+      return kExitSuccess;
+    }
+    for (const auto& [name, text] : content.values)
+      session.out << Utf8(name) << ": " << Utf8(text) << '\n';
+    return kExitSuccess;
+  });
+}
+
+int PatchCommand(Session&, const wxString&, long, bool) {
+  throw CommandFailure("patch: not available yet");
+}
+
+int CompareCommand(Session&, const wxString&, long, bool) {
+  throw CommandFailure("compare: not available yet");
+}
+
+int ReadCommand(Session&, const wxString&) { throw CommandFailure("read: not available yet"); }
+
+int ExportCommand(Session& session, const wxString& version, long preset, const wxString& file,
+                  bool changesOnly) {
+  OpenDatabase database(session.databasePath);
+  return Guarded(session.databasePath, [&] {
+    database.RequireVersion(version);
+    database.RequirePreset(version, preset);
+    PresetFileContent content;
+    try {
+      content = ExportPresetFile(database.Db(), version, preset, file, changesOnly ? 1 : 0);
+    } catch (const std::runtime_error& error) {
+      throw CommandFailure(wxString::FromUTF8(error.what()));
+    }
+    session.out << Utf8(wxString::Format(
+        "Wrote preset %ld of %s to %s: %d values%s\n", preset, version, file,
+        static_cast<int>(content.values.size()),
+        changesOnly ? " that differ from preset 1" : ""));
+    return kExitSuccess;
+  });
+}
+
+int ImportCommand(Session& session, const wxString& version, const wxString& file) {
+  OpenDatabase database(session.databasePath);
+  return Guarded(session.databasePath, [&] {
+    database.RequireVersion(version);
+    PresetImport imported;
+    try {
+      imported = ImportPresetFile(database.Db(), version, file);
+    } catch (const std::runtime_error& error) {
+      throw CommandFailure(wxString::FromUTF8(error.what()));
+    }
+    if (!imported.Imported()) {
+      wxString message;
+      for (const wxString& problem : imported.problems)
+        message += (message.empty() ? "" : "\n") + file + ": " + problem;
+      throw CommandFailure(message);
+    }
+    session.out << Utf8(wxString::Format("Imported %s into %s as preset %ld\n", file, version,
+                                         imported.preset));
+    return kExitSuccess;
+  });
+}
+
+}  // namespace voraroz::cli

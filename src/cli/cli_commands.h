@@ -1,0 +1,47 @@
+#pragma once
+// The commands of the command line "voraroz", each a thin shell over the core: it opens the
+// database, calls the core, and prints what happened. Output goes to `out`, one item a line;
+// failures are thrown as CommandFailure and printed on one line by the caller.
+
+#include <wx/string.h>
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+namespace voraroz::cli {
+
+/// Exit statuses: success, a difference or a refusal, wrong usage.
+constexpr int kExitSuccess = 0;
+constexpr int kExitDifference = 1;
+constexpr int kExitUsage = 2;
+
+/// A command that cannot be carried out: the message names the file or the field at fault.
+class CommandFailure final : public std::runtime_error {
+ public:
+  explicit CommandFailure(const wxString& message)
+      : std::runtime_error(message.utf8_str().data()) {}
+};
+
+/// What every command works on, and where it reports.
+struct Session final {
+  wxString databasePath;  ///< "Voraroz Patcher.db" in the working folder unless --db names one
+  wxString targetPath;    ///< "RezozuvE.exe" in the working folder unless --target names one
+  std::ostream& out;
+};
+
+int ListVersionsCommand(Session& session);
+int ListPresetsCommand(Session& session, const wxString& version);
+int ShowCommand(Session& session, const wxString& version, long preset, bool json,
+                bool changesOnly);
+int PatchCommand(Session& session, const wxString& version, long preset, bool dryRun);
+int CompareCommand(Session& session, const wxString& version, long preset, bool all);
+int ReadCommand(Session& session, const wxString& version);
+int ExportCommand(Session& session, const wxString& version, long preset, const wxString& file,
+                  bool changesOnly);
+int ImportCommand(Session& session, const wxString& version, const wxString& file);
+
+/// Text for the terminal: UTF-8.
+std::string Utf8(const wxString& text);
+
+}  // namespace voraroz::cli

@@ -1,0 +1,261 @@
+#include "exchange/preset_file.h"
+
+#include "presets/preset_rows.h"
+#include "store/builtin_data.h"
+#include "store/sql_names.h"
+
+#include <nlohmann/json.hpp>
+#include <wx/ffile.h>
+#include <wx/file.h>
+#include <wx/log.h>
+#include <wx/wxsqlite3.h>
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+
+namespace voraroz {
+namespace {
+
+// The file keeps its keys in the order written, so columns stay in schema order and a diff
+// between two files lines up.
+using Json = nlohmann::ordered_json;
+
+const char kFormatKey[] = "format";
+const char kFormatVersionKey[] = "formatVersion";
+const char kVersionKey[] = "version";
+const char kPresetKey[] = "preset";
+const char kChangesAgainstKey[] = "changesAgainstPreset";
+const char kValuesKey[] = "values";
+
+// A whole preset is some 40 kB; a file far larger is something else picked by mistake, and is
+// not read into memory.
+constexpr wxFileOffset kLargestPresetFile = 16 * 1024 * 1024;
+
+[[noreturn]] void Fail(const wxString& message) {
+  throw std::runtime_error(message.utf8_str().data());
+}
+
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str().data()); }
+wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
+
+wxString SystemReason() {
+  const unsigned long code = wxSysErrorCode();
+  return code == 0 ? wxString("no reason given by the system") : wxString(wxSysErrorMsgStr(code));
+}
+
+// "parse error at line 3, column 1: syntax error while parsing object - ..." without the
+// library's own code in front, said as what it means to the user.
+wxString JsonSyntaxProblem(const nlohmann::json::parse_error& error) {
+  std::string message = error.what();
+  const std::string::size_type codeEnd = message.find("] ");
+  if (codeEnd != std::string::npos) message = message.substr(codeEnd + 2);
+  const std::string prefix = "parse error at ";
+  if (message.rfind(prefix, 0) == 0) message = "not valid JSON at " + message.substr(prefix.size());
+  return FromUtf8(message);
+}
+
+// A whole number held by a JSON value, when it is one.
+std::optional<long> WholeNumber(const Json& value) {
+  if (value.is_number_unsigned()) {
+    const auto number = value.get<std::uint64_t>();
+    if (number <= 0x7FFFFFFFu) return static_cast<long>(number);
+  } else if (value.is_number_integer()) {
+    const auto number = value.get<std::int64_t>();
+    if (number >= -0x7FFFFFFF && number <= 0x7FFFFFFF) return static_cast<long>(number);
+  }
+  return std::nullopt;
+}
+
+// Whether a value fits its field in the game file; the fitting rules live with the field
+// catalogue and are the patch plan's own.
+std::optional<wxString> FieldProblem(const wxString& /*column*/, const wxString& /*value*/) {
+  return std::nullopt;
+}
+
+// Checks the head of the document: that it is this format, in a version this program reads.
+void CheckHead(const Json& document, PresetFileCheck& check) {
+  const auto format = document.find(kFormatKey);
+  if (format == document.end() || !format->is_string()) {
+    check.problems.push_back("it is not a Voraroz Patcher preset file (it names no \"format\")");
+    return;
+  }
+  if (format->get<std::string>() != kPresetFileFormat) {
+    check.problems.push_back(wxString::Format(
+        "it is not a Voraroz Patcher preset file (its format is \"%s\", not \"%s\")",
+        FromUtf8(format->get<std::string>()), kPresetFileFormat));
+    return;
+  }
+  const auto formatVersion = document.find(kFormatVersionKey);
+  const std::optional<long> number =
+      formatVersion == document.end() ? std::nullopt : WholeNumber(*formatVersion);
+  if (!number || *number < 1) {
+    check.problems.push_back("its \"formatVersion\" is not a whole number from 1 on");
+  } else if (*number > kPresetFileFormatVersion) {
+    check.problems.push_back(wxString::Format(
+        "it was written in format version %ld by a newer Voraroz Patcher; this one reads "
+        "format version %d and older",
+        *number, kPresetFileFormatVersion));
+  }
+}
+
+}  // namespace
+
+std::vector<wxString> PresetFileColumns(wxSQLite3Database& db, const wxString& version) {
+  if (HasOffsetsSuffix(version))
+    Fail(wxString::Format("\"%s\" is an offsets table; preset files hold presets of versions",
+                          version));
+  return ColumnsOfTable(db, version, kVersionColumnCount);
+}
+
+PresetFileContent CollectPreset(wxSQLite3Database& db, const wxString& version, long preset,
+                                long changesAgainst) {
+  PresetFileColumns(db, version);
+  const std::optional<PresetRow> row = ReadPresetRow(db, version, preset);
+  if (!row) Fail(wxString::Format("version \"%s\" has no preset %ld", version, preset));
+  std::optional<PresetRow> base;
+  if (changesAgainst > 0) {
+    base = ReadPresetRow(db, version, changesAgainst);
+    if (!base) Fail(wxString::Format("version \"%s\" has no preset %ld", version, changesAgainst));
+  }
+
+  PresetFileContent content;
+  content.version = version;
+  content.preset = preset;
+  content.changesAgainst = changesAgainst > 0 ? changesAgainst : 0;
+  for (int column = 0; column < row->ColumnCount(); ++column) {
+    const wxString text = row->Text(column, wxEmptyString);
+    if (base && column < base->ColumnCount() && base->Text(column, wxEmptyString) == text) continue;
+    content.values.emplace_back(row->names[column], text);
+  }
+  return content;
+}
+
+std::string PresetFileText(const PresetFileContent& content) {
+  Json document;
+  document[kFormatKey] = kPresetFileFormat;
+  document[kFormatVersionKey] = kPresetFileFormatVersion;
+  document[kVersionKey] = Utf8(content.version);
+  document[kPresetKey] = content.preset;
+  if (content.ChangesOnly()) document[kChangesAgainstKey] = content.changesAgainst;
+  Json values = Json::object();
+  for (const auto& [name, text] : content.values) values[Utf8(name)] = Utf8(text);
+  document[kValuesKey] = std::move(values);
+  return document.dump(2) + "\n";
+}
+
+PresetFileContent ExportPresetFile(wxSQLite3Database& db, const wxString& version, long preset,
+                                   const wxString& path, long changesAgainst) {
+  PresetFileContent content = CollectPreset(db, version, preset, changesAgainst);
+  const std::string text = PresetFileText(content);
+  wxLogNull quiet;  // the reason goes into the message instead
+  wxTempFile file;
+  if (!file.Open(path)) Fail(wxString::Format("cannot write \"%s\": %s", path, SystemReason()));
+  if (!file.Write(text.data(), text.size()) || !file.Commit())
+    Fail(wxString::Format("cannot write \"%s\": %s", path, SystemReason()));
+  return content;
+}
+
+PresetFileCheck CheckPresetFileText(wxSQLite3Database& db, const wxString& version,
+                                    const std::vector<wxString>& names, const std::string& text) {
+  PresetFileCheck check;
+  Json document;
+  try {
+    document = Json::parse(text);
+  } catch (const nlohmann::json::parse_error& error) {
+    check.problems.push_back(JsonSyntaxProblem(error));
+    return check;
+  }
+  if (!document.is_object()) {
+    check.problems.push_back("it is not a Voraroz Patcher preset file (not a JSON object)");
+    return check;
+  }
+  CheckHead(document, check);
+  if (!check.problems.empty()) return check;
+
+  const auto against = document.find(kChangesAgainstKey);
+  if (against != document.end()) {
+    const std::optional<long> number = WholeNumber(*against);
+    if (!number || *number < 1) {
+      check.problems.push_back("its \"changesAgainstPreset\" is not a preset number");
+    } else {
+      check.base = *number;
+      if (!HasPreset(db, version, check.base))
+        check.problems.push_back(wxString::Format(
+            "it holds changes against preset %ld, which version \"%s\" does not have", check.base,
+            version));
+    }
+  }
+
+  const auto values = document.find(kValuesKey);
+  if (values == document.end() || !values->is_object()) {
+    check.problems.push_back("it holds no \"values\" object");
+    return check;
+  }
+  std::map<wxString, int> positions;
+  for (int column = 0; column < static_cast<int>(names.size()); ++column)
+    positions.emplace(names[column], column);
+  for (const auto& [key, value] : values->items()) {
+    const wxString name = FromUtf8(key);
+    const auto position = positions.find(name);
+    if (position == positions.end()) {
+      check.problems.push_back(
+          wxString::Format("\"%s\" is not a column of version \"%s\"", name, version));
+      continue;
+    }
+    if (!value.is_string()) {
+      check.problems.push_back(wxString::Format("%s: the value is a %s, not a text", name,
+                                                FromUtf8(value.type_name())));
+      continue;
+    }
+    const wxString textValue = FromUtf8(value.get<std::string>());
+    if (const std::optional<wxString> problem = FieldProblem(name, textValue)) {
+      check.problems.push_back(*problem);
+      continue;
+    }
+    check.texts.push_back({position->second, textValue});
+  }
+  return check;
+}
+
+PresetImport ImportPresetFile(wxSQLite3Database& db, const wxString& version,
+                              const wxString& path) {
+  const std::vector<wxString> names = PresetFileColumns(db, version);
+
+  std::string text;
+  {
+    wxLogNull quiet;  // the reason goes into the message instead
+    wxFFile file;
+    if (!file.Open(path, "rb"))
+      Fail(wxString::Format("cannot read \"%s\": %s", path, SystemReason()));
+    const wxFileOffset length = file.Length();
+    if (length < 0) Fail(wxString::Format("cannot read \"%s\": %s", path, SystemReason()));
+    if (length > kLargestPresetFile)
+      Fail(wxString::Format("\"%s\" is too large to be a preset file", path));
+    text.resize(static_cast<std::size_t>(length));
+    if (length > 0 && file.Read(&text[0], text.size()) != text.size())
+      Fail(wxString::Format("cannot read \"%s\": %s", path, SystemReason()));
+  }
+
+  PresetImport result;
+  PresetFileCheck check = CheckPresetFileText(db, version, names, text);
+  if (!check.problems.empty()) {
+    result.problems = std::move(check.problems);
+    return result;
+  }
+
+  db.Begin();
+  try {
+    result.preset = AppendEmptyPreset(db, version, names);
+    CopyColumns(db, version, names, check.base, result.preset, 0, static_cast<int>(names.size()),
+                wxEmptyString);
+    WriteColumns(db, version, names, result.preset, check.texts);
+    db.Commit();
+  } catch (...) {
+    if (!db.GetAutoCommit()) db.Rollback();
+    throw;
+  }
+  return result;
+}
+
+}  // namespace voraroz

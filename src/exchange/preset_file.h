@@ -1,0 +1,96 @@
+#pragma once
+// Preset files: one preset of a version as a small UTF-8 JSON document that people can read,
+// diff and share. A file holds the format's name and version, the version table it came from,
+// and the values by column name:
+//
+//   {
+//     "format": "voraroz-preset",
+//     "formatVersion": 1,
+//     "version": "UIM06",
+//     "preset": 3,
+//     "changesAgainstPreset": 1,
+//     "values": { "Cell1_Storage": "2500000", "Moth1_Name": "Luna Moth" }
+//   }
+//
+// A whole preset lists every column; a changes-only file (it has "changesAgainstPreset") lists
+// only the values that differ from that preset of its version, which is how a mod is shared.
+// Reading a file checks all of it before anything is written to the database.
+//
+// Failures of the database are thrown (wxSQLite3Exception); so are the checks of the version
+// table and of the files themselves (std::runtime_error with a UTF-8 message). Problems found in
+// a file's content are returned, every one of them, and nothing is written.
+
+#include "presets/preset_writes.h"
+
+#include <wx/string.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class wxSQLite3Database;
+
+namespace voraroz {
+
+/// The name every preset file carries in "format".
+inline const char kPresetFileFormat[] = "voraroz-preset";
+/// The newest format version this program writes and reads.
+constexpr int kPresetFileFormatVersion = 1;
+
+/// One preset as a preset file holds it.
+struct PresetFileContent final {
+  wxString version;       ///< the version table it came from
+  long preset = 0;        ///< its preset number there
+  long changesAgainst = 0;  ///< the preset it lists changes against; 0 for a whole preset
+  /// Column name and text, in column order. SQL NULL is written as the empty text.
+  std::vector<std::pair<wxString, wxString>> values;
+
+  bool ChangesOnly() const { return changesAgainst > 0; }
+};
+
+/// Reads preset `preset` of version `version`: every value, or with `changesAgainst` > 0 only
+/// the values that differ from that preset (usually 1, the version's reference preset).
+/// Throws when the table is not a version or either preset is missing.
+PresetFileContent CollectPreset(wxSQLite3Database& db, const wxString& version, long preset,
+                                long changesAgainst = 0);
+
+/// The file's text: indented JSON, values in column order, ending with a line break.
+std::string PresetFileText(const PresetFileContent& content);
+
+/// Writes the preset to `path` as a whole: the file is written beside its final place and then
+/// renamed over it, so an old file is either kept or fully replaced. Returns what was written.
+PresetFileContent ExportPresetFile(wxSQLite3Database& db, const wxString& version, long preset,
+                                   const wxString& path, long changesAgainst = 0);
+
+/// A file checked against a version: the texts to store, or the problems that forbid it.
+struct PresetFileCheck final {
+  std::vector<ColumnText> texts;    ///< by column position of the version table
+  long base = 1;                    ///< the preset the texts are laid over
+  std::vector<wxString> problems;   ///< in the user's words, without the file's name
+};
+
+/// Checks a file's text against version `version`: JSON (a syntax error names its line and
+/// column), the format's name and version, each column known to the version, each value a
+/// text that fits its field, and the base preset of a changes-only file present. `names` are
+/// the version table's column names by position.
+PresetFileCheck CheckPresetFileText(wxSQLite3Database& db, const wxString& version,
+                                    const std::vector<wxString>& names, const std::string& text);
+
+/// What an import did: the new preset's number, or the problems that stopped it.
+struct PresetImport final {
+  long preset = 0;
+  std::vector<wxString> problems;
+  bool Imported() const { return problems.empty(); }
+};
+
+/// Appends the file at `path` to version `version` as a new preset: a copy of the base preset
+/// (preset 1, or the one a changes-only file names) with the file's values laid over it, all in
+/// one transaction. The file is checked whole first; any problem leaves the database untouched.
+PresetImport ImportPresetFile(wxSQLite3Database& db, const wxString& version,
+                              const wxString& path);
+
+/// The column names of `version`, when it is a version table a preset file can go into;
+/// otherwise throws a message that says why (no such table, an offsets table, too few columns).
+std::vector<wxString> PresetFileColumns(wxSQLite3Database& db, const wxString& version);
+
+}  // namespace voraroz
