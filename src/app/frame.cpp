@@ -85,6 +85,8 @@ const long Voraroz_PatcherFrame::ID_SLIDER1 = wxNewId();
 const long Voraroz_PatcherFrame::ID_MENUQUIT = wxNewId();
 const long Voraroz_PatcherFrame::ID_MENUABOUT = wxNewId();
 const long Voraroz_PatcherFrame::ID_STATUSBAR1 = wxNewId();
+const long Voraroz_PatcherFrame::ID_MENUEXPORTPRESET = wxNewId();
+const long Voraroz_PatcherFrame::ID_MENUIMPORTPRESET = wxNewId();
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The 37 bindings that tie each user action to its operation. Every action runs through the
-// guard, so a failure is reported and never ends the program.
+// The bindings that tie each user action to its operation: the 37 of the controls and the menu's.
+// Every action runs through the guard, so a failure is reported and never ends the program.
 
 #include "app/voraroz_patcher_frame.h"
 
@@ -72,6 +72,8 @@ void Voraroz_PatcherFrame::BindEvents() {
   Bind(wxEVT_BUTTON, guarded("Delete Version", [this] { DeleteVersion(); }), ID_BUTTON6);
   Bind(wxEVT_SCROLL_CHANGED,
        [this](wxScrollEvent&) { RunGuarded("Load preset", [this] { LoadPreset(); }); }, ID_SLIDER1);
+  Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnExportPresetClick, this, ID_MENUEXPORTPRESET);
+  Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnImportPresetClick, this, ID_MENUIMPORTPRESET);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnQuit, this, ID_MENUQUIT);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnAbout, this, ID_MENUABOUT);
 }

@@ -349,6 +349,11 @@ wxSizer* Voraroz_PatcherFrame::BuildVersionRow() {
 void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
   auto* menuBar = new wxMenuBar();
   auto* fileMenu = new wxMenu();
+  fileMenu->Append(ID_MENUEXPORTPRESET, wxString::FromUTF8("Export Preset\u2026"),
+                   "Write the shown preset to a preset file");
+  fileMenu->Append(ID_MENUIMPORTPRESET, wxString::FromUTF8("Import Preset\u2026"),
+                   "Add the preset of a preset file to the shown version");
+  fileMenu->AppendSeparator();
   fileMenu->Append(new wxMenuItem(fileMenu, ID_MENUQUIT, "Quit\tAlt-F4", "Quit the application",
                                   wxITEM_NORMAL));
   menuBar->Append(fileMenu, "&File");

@@ -57,6 +57,7 @@ class Voraroz_PatcherFrame final : public wxFrame {
       ID_BUTTON18, ID_GRID5, ID_PANEL3, ID_NOTEBOOK1, ID_STATICTEXT1, ID_COMBOBOX1, ID_CHECKBOX2,
       ID_BUTTON1, ID_BUTTON2, ID_BUTTON3, ID_BUTTON9, ID_BUTTON4, ID_BUTTON5, ID_BUTTON6,
       ID_SLIDER1, ID_MENUQUIT, ID_MENUABOUT, ID_STATUSBAR1;
+  static const long ID_MENUEXPORTPRESET, ID_MENUIMPORTPRESET;
 
   // ---- Version list and versions (src/store) ----
   void ListVersions();
@@ -87,6 +88,18 @@ class Voraroz_PatcherFrame final : public wxFrame {
   void OnUnloadDatabaseClick(wxCommandEvent& event);
   void OnImportClick(wxCommandEvent& event);
   void OnExportClick(wxCommandEvent& event);
+
+  // ---- Preset files (src/exchange) ----
+  /// File menu "Export Preset…": asks whole or changes only, then for the file.
+  void OnExportPresetClick(wxCommandEvent& event);
+  /// The work of "Export Preset…" after its questions: writes the shown preset to `path`,
+  /// every value or only those that differ from preset 1.
+  void ExportPresetTo(const wxString& path, bool changesOnly);
+  /// File menu "Import Preset…": asks for the file.
+  void OnImportPresetClick(wxCommandEvent& event);
+  /// The work of "Import Preset…" after the file dialog: appends the file's preset to the shown
+  /// version and shows it; a file with problems is reported and changes nothing.
+  void ImportPresetFrom(const wxString& path);
 
   // ---- Custom patch tables (src/custom) ----
   void ListCustomTables();

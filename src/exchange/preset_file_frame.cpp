@@ -1,0 +1,84 @@
+// The File menu's preset files: exporting the shown preset and importing a file as a new preset
+// of the shown version. The dialogs belong to the click handlers; the work takes the path.
+
+#include "app/voraroz_patcher_frame.h"
+
+#include "exchange/preset_file.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/slider.h>
+
+using namespace voraroz;
+
+namespace {
+
+const char kPresetFileWildcard[] = "Preset files (*.json)|*.json|All files|*";
+
+// At most this many problems of a file are listed in one message; the rest are counted.
+constexpr size_t kListedProblems = 15;
+
+}  // namespace
+
+void Voraroz_PatcherFrame::OnExportPresetClick(wxCommandEvent&) {
+  const wxString version = VersionName();
+  const long preset = PresetNumber();
+  wxMessageDialog question(
+      this,
+      wxString::Format("Export preset %ld of \"%s\" with only the values that differ from "
+                       "preset 1 (a mod to share), or the whole preset?",
+                       preset, version),
+      wxString::FromUTF8("Export Preset\u2026"), wxYES_NO | wxCANCEL | wxICON_QUESTION);
+  question.SetYesNoCancelLabels("Changes Only", "Whole Preset", "Cancel");
+  const int answer = question.ShowModal();
+  if (answer != wxID_YES && answer != wxID_NO) return;
+  const bool changesOnly = answer == wxID_YES;
+
+  wxFileDialog dialog(this, "Export Preset", wxEmptyString,
+                      wxString::Format("%s preset %ld%s.json", version, preset,
+                                       changesOnly ? " changes" : ""),
+                      kPresetFileWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  if (dialog.ShowModal() != wxID_OK) return;
+  ExportPresetTo(dialog.GetPath(), changesOnly);
+}
+
+void Voraroz_PatcherFrame::ExportPresetTo(const wxString& path, bool changesOnly) {
+  RunGuarded("Export Preset", [&] {
+    SetStatus("Exporting");
+    ExportPresetFile(m_db, VersionName(), PresetNumber(), path, changesOnly ? 1 : 0);
+    SetStatus("Ready");
+  });
+}
+
+void Voraroz_PatcherFrame::OnImportPresetClick(wxCommandEvent&) {
+  wxFileDialog dialog(this, "Import Preset", wxEmptyString, wxEmptyString, kPresetFileWildcard,
+                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  if (dialog.ShowModal() != wxID_OK) return;
+  ImportPresetFrom(dialog.GetPath());
+}
+
+void Voraroz_PatcherFrame::ImportPresetFrom(const wxString& path) {
+  RunGuarded("Import Preset", [&] {
+    SetStatus("Importing");
+    const PresetImport imported = ImportPresetFile(m_db, VersionName(), path);
+    if (!imported.Imported()) {
+      wxString message = wxString::Format("\"%s\" was not imported into \"%s\":",
+                                          wxFileName(path).GetFullName(), VersionName());
+      for (size_t index = 0; index < imported.problems.size() && index < kListedProblems; ++index)
+        message += "\n" + imported.problems[index];
+      if (imported.problems.size() > kListedProblems)
+        message += wxString::Format("\n... and %d more.",
+                                    static_cast<int>(imported.problems.size() - kListedProblems));
+      wxLogError("%s", message);
+      SetStatus("Ready");
+      return;
+    }
+    // Show the new preset: it is the last one.
+    m_treesStale = true;
+    m_presetSlider->SetRange(1, imported.preset);
+    m_presetSlider->SetValue(imported.preset);
+    LoadPreset();
+  });
+}
