@@ -104,7 +104,12 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     // --help on the program or on a command.
     if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
       return app.exit(error, out, err);
-    err << "voraroz: " << error.what() << " (see \"voraroz --help\")\n";
+    // A word that is no command reads better named than as "a subcommand is required".
+    const std::vector<std::string> extra = app.remaining();
+    if (app.get_subcommands().empty() && !extra.empty())
+      err << "voraroz: \"" << extra.front() << "\" is not a command (see \"voraroz --help\")\n";
+    else
+      err << "voraroz: " << error.what() << " (see \"voraroz --help\")\n";
     return kExitUsage;
   }
 
