@@ -3,6 +3,8 @@
 
 #include "app/voraroz_patcher_frame.h"
 
+#include "store/field_catalog.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -197,18 +199,20 @@ wxPanel* Voraroz_PatcherFrame::BuildItemsPage() {
     fields->Add(field, 1, wxALL | kCentred, kBorder);
     return field;
   };
-  m_terminalNameText = addPair(ID_STATICTEXT3, VORAROZ_NAME(ID_STATICTEXT3), "Terminal Name",
+  // The labels are the field catalog's, so messages name a field as the form does.
+  using voraroz::ItemFieldCaption;
+  m_terminalNameText = addPair(ID_STATICTEXT3, VORAROZ_NAME(ID_STATICTEXT3), ItemFieldCaption(0),
                                ID_TEXTCTRL1, VORAROZ_NAME(ID_TEXTCTRL1));
-  m_inGameNameText = addPair(ID_STATICTEXT4, VORAROZ_NAME(ID_STATICTEXT4), "In Game Name",
+  m_inGameNameText = addPair(ID_STATICTEXT4, VORAROZ_NAME(ID_STATICTEXT4), ItemFieldCaption(1),
                              ID_TEXTCTRL2, VORAROZ_NAME(ID_TEXTCTRL2));
-  m_priceText = addPair(ID_STATICTEXT5, VORAROZ_NAME(ID_STATICTEXT5), "Price", ID_TEXTCTRL3,
-                        VORAROZ_NAME(ID_TEXTCTRL3));
-  m_modelText = addPair(ID_STATICTEXT6, VORAROZ_NAME(ID_STATICTEXT6), "Model", ID_TEXTCTRL4,
-                        VORAROZ_NAME(ID_TEXTCTRL4));
-  m_massText = addPair(ID_STATICTEXT7, VORAROZ_NAME(ID_STATICTEXT7), "Mass", ID_TEXTCTRL5,
-                       VORAROZ_NAME(ID_TEXTCTRL5));
-  m_itemTypeText = addPair(ID_STATICTEXT2, VORAROZ_NAME(ID_STATICTEXT2), "Item Type", ID_TEXTCTRL7,
-                           VORAROZ_NAME(ID_TEXTCTRL7));
+  m_priceText = addPair(ID_STATICTEXT5, VORAROZ_NAME(ID_STATICTEXT5), ItemFieldCaption(2),
+                        ID_TEXTCTRL3, VORAROZ_NAME(ID_TEXTCTRL3));
+  m_modelText = addPair(ID_STATICTEXT6, VORAROZ_NAME(ID_STATICTEXT6), ItemFieldCaption(4),
+                        ID_TEXTCTRL4, VORAROZ_NAME(ID_TEXTCTRL4));
+  m_massText = addPair(ID_STATICTEXT7, VORAROZ_NAME(ID_STATICTEXT7), ItemFieldCaption(6),
+                       ID_TEXTCTRL5, VORAROZ_NAME(ID_TEXTCTRL5));
+  m_itemTypeText = addPair(ID_STATICTEXT2, VORAROZ_NAME(ID_STATICTEXT2), ItemFieldCaption(3),
+                           ID_TEXTCTRL7, VORAROZ_NAME(ID_TEXTCTRL7));
   form->Add(fields, 1, wxALL | kCentred, kBorder);
 
   auto* flagsBox = new wxStaticBoxSizer(wxHORIZONTAL, page, "Item Type Helper");
@@ -379,24 +383,17 @@ void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
 }
 
 void Voraroz_PatcherFrame::SetFirstPageLabels() {
-  auto label = [](wxGrid* grid, std::initializer_list<const char*> rows,
-                  std::initializer_list<const char*> cols) {
-    int index = 0;
-    for (const char* text : rows) grid->SetRowLabelValue(index++, text);
-    index = 0;
-    for (const char* text : cols) grid->SetColLabelValue(index++, text);
+  // The captions are the field catalog's, so messages name a cell as the grid does.
+  auto label = [](wxGrid* grid, const voraroz::GridCaptions& captions) {
+    for (size_t index = 0; index < captions.rows.size(); ++index)
+      grid->SetRowLabelValue(static_cast<int>(index), captions.rows[index]);
+    for (size_t index = 0; index < captions.columns.size(); ++index)
+      grid->SetColLabelValue(static_cast<int>(index), captions.columns[index]);
   };
-  label(m_cellsGrid, {"Cell 1", "Cell 2", "Cell 3", "Cell 4", "Fusion Cell"},
-        {"Power Capacity", "Recharge Time", "Mass"});
-  label(m_enginesGrid, {"Engine 1", "Engine 2", "Engine 3"},
-        {"Max Thrust", "Directional Thrust", "Idle", "Full Throttle Power", "Directional Power",
-         "Mass"});
-  label(m_mothsGrid,
-        {"Moon Moth", "Silver Y", "Neo Tiger", "Hawk", "Deaths Head", "Police", "Alien", "Swallow"},
-        {"Item ID", "Name", "Model Name", "Mass", "Drag Factor", "Model Base Name",
-         "Weapon points (in models)", "Passenger seat (bool)", "Artic ID", "Hit Points", "Price"});
-  label(m_podsGrid, {"Pod1", "Pod2", "Pod3", "Pod4", "Pod5"},
-        {"Item ID", "Max Item Types", "Max Items", "Mass", "Texture", "Model"});
+  label(m_cellsGrid, voraroz::CellsCaptions());
+  label(m_enginesGrid, voraroz::EnginesCaptions());
+  label(m_mothsGrid, voraroz::MothsCaptions());
+  label(m_podsGrid, voraroz::PodsCaptions());
   for (wxGrid* grid : {m_cellsGrid, m_enginesGrid, m_mothsGrid, m_podsGrid})
     grid->SetRowLabelSize(wxGRID_AUTOSIZE);
 }

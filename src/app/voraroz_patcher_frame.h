@@ -31,6 +31,7 @@ class wxTreeCtrl;
 
 namespace voraroz {
 enum class EditorGrid;
+enum class PatchTableKind;
 }
 
 class Voraroz_PatcherFrame final : public wxFrame {
@@ -152,7 +153,8 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// Puts the editor into its empty state: grids, item list and form emptied.
   void ClearEditor();
   /// Reports a patch plan's problems, or applies it to `target`.
-  void RunPatch(const wxString& table, long preset, const wxString& target, bool textMarker);
+  void RunPatch(const wxString& table, long preset, const wxString& target,
+                voraroz::PatchTableKind kind);
 
   // ---- Private helpers of the preset and item editors (src/presets, src/items) ----
   /// Ends any cell edit in progress, so that the grids hold what the user typed.

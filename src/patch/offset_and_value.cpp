@@ -139,4 +139,46 @@ std::optional<std::string> EncodeWindows1252(const wxString& text) {
   return bytes;
 }
 
+wxString DecodeWindows1252(const std::string& bytes) {
+  wxString text;
+  text.reserve(bytes.size());
+  for (char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    char32_t c = value;
+    if (value >= 0x80 && value < 0xA0) c = kHighControlRange[value - 0x80];
+    if (c == 0) c = 0xFFFD;  // a byte the code page leaves undefined (a zero byte stays zero)
+    if (value == 0) c = 0;
+    text << wxUniChar(static_cast<unsigned>(c));
+  }
+  return text;
+}
+
+namespace {
+
+wxString DescribeCharacter(char32_t c) {
+  wxString code = wxString::Format("U+%04X", static_cast<unsigned>(c));
+  // Control characters and lone surrogates are shown by their code only.
+  if (c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+    return code;
+  }
+  wxString shown;
+  if (c > 0xFFFF && sizeof(wchar_t) == 2) {
+    const char32_t v = c - 0x10000;
+    shown << wxUniChar(static_cast<unsigned>(0xD800 + (v >> 10)))
+          << wxUniChar(static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
+  } else {
+    shown << wxUniChar(static_cast<unsigned>(c));
+  }
+  return "'" + shown + "' (" + code + ")";
+}
+
+}  // namespace
+
+std::optional<wxString> Windows1252Problem(const wxString& text) {
+  std::string bytes;
+  const std::optional<char32_t> bad = detail::EncodeWindows1252Into(text, bytes);
+  if (!bad) return std::nullopt;
+  return "has " + DescribeCharacter(*bad) + ", a character Windows-1252 cannot hold";
+}
+
 }  // namespace voraroz

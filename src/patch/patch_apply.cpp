@@ -1,62 +1,149 @@
-// Writing a plan into the target file.
+// Writing a plan into the target file, the backup beside it, and putting the backup back.
 
-#include "patch/patch_plan.h"
+#include "patch/patch_apply.h"
 
-#include <wx/ffile.h>
+#include "patch/file_replace.h"
+#include "store/field_catalog.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 
 namespace voraroz {
 namespace {
 
-// The system's reason for the error code taken right after a failed call.
-wxString Reason(unsigned long code) {
-  if (code == 0) return "no reason given by the system";
-  return wxSysErrorMsgStr(code);
-}
-
-ApplyOutcome Failure(const wxString& what, const wxString& path, unsigned long code) {
+ApplyOutcome Failure(const wxString& error) {
   ApplyOutcome outcome;
-  outcome.error = wxString::Format("%s '%s' (%s)", what, path, Reason(code));
+  outcome.error = error;
   return outcome;
 }
+
+const char kNotWritable[] = "it is read-only or this user may not write it";
+
+wxString FileNameOf(const wxString& path) { return wxFileName(path).GetFullName(); }
 
 }  // namespace
 
+wxString BackupPathOf(const wxString& target) { return target + ".bak"; }
+
 ApplyOutcome ApplyPatch(const wxString& path, const PatchPlan& plan) {
   if (!plan.IsWritable()) {
-    ApplyOutcome outcome;
-    outcome.error = wxString::Format("file '%s' not patched: the plan has %lu problem%s", path,
-                                     static_cast<unsigned long>(plan.problems.size()),
-                                     plan.problems.size() == 1 ? "" : "s");
-    return outcome;
+    return Failure(wxString::Format("file '%s' not patched: the plan has %lu problem%s", path,
+                                    static_cast<unsigned long>(plan.problems.size()),
+                                    plan.problems.size() == 1 ? "" : "s"));
   }
 
-  // wx would log each failure on its own; the outcome carries the message instead.
-  wxLogNull noLogging;
+  std::string original;
+  wxString error;
+  if (!ReadWholeFile(path, original, error)) return Failure(error);
+  // A target that may not be written keeps that protection: replacing it would get around it.
+  if (!wxFileName::IsFileWritable(path))
+    return Failure(wxString::Format("can't open file '%s' for writing (%s)", path, kNotWritable));
 
-  wxFFile file;
-  if (!file.Open(path, "r+b")) return Failure("can't open file", path, wxSysErrorCode());
-
-  for (const PatchWrite& write : plan.writes) {
-    if (!file.Seek(static_cast<wxFileOffset>(write.position), wxFromStart)) {
-      return Failure("can't seek on file", path, wxSysErrorCode());
-    }
-    if (file.Write(write.bytes.data(), write.bytes.size()) != write.bytes.size()) {
-      return Failure("Write error on file", path, wxSysErrorCode());
-    }
-  }
-
-  if (!file.Flush()) return Failure("Write error on file", path, wxSysErrorCode());
-  if (!file.Close()) {
-    const unsigned long code = wxSysErrorCode();
-    // The stream is gone even when closing fails; do not let the destructor close it again.
-    file.Detach();
-    return Failure("Write error on file", path, code);
-  }
+  PatchPlan checked = plan;
+  CheckPlanInsideTarget(checked, PatchTarget{FileNameOf(path), original.size()});
+  if (!checked.IsWritable())
+    return Failure(wxString::Format("file '%s' not patched: %s", path, checked.problems.front()));
 
   ApplyOutcome outcome;
+  std::string patched = original;
+  for (const PatchWrite& write : plan.writes) {
+    if (patched.compare(write.position, write.bytes.size(), write.bytes) != 0) {
+      ++outcome.valuesChanged;
+      patched.replace(write.position, write.bytes.size(), write.bytes);
+    }
+  }
+  outcome.valuesWritten = plan.writes.size();
+  for (std::size_t index = 0; index < original.size(); ++index)
+    if (original[index] != patched[index]) ++outcome.bytesChanged;
+
+  const wxString backup = BackupPathOf(path);
+  if (outcome.bytesChanged > 0) {
+    if (!wxFileExists(backup)) {
+      if (!ReplaceWholeFile(backup, original, path, error))
+        return Failure(wxString::Format("no backup could be made, so '%s' was not patched: %s",
+                                        path, error));
+      outcome.backupMade = true;
+    }
+    if (!ReplaceWholeFile(path, patched, path, error)) {
+      ApplyOutcome failed = Failure(error);
+      failed.backupPath = backup;
+      failed.backupMade = outcome.backupMade;
+      return failed;
+    }
+  }
+  if (wxFileExists(backup)) outcome.backupPath = backup;
   outcome.ok = true;
   return outcome;
+}
+
+BackupInfo FindBackup(const wxString& target) {
+  BackupInfo info;
+  info.path = BackupPathOf(target);
+  const wxFileName name(info.path);
+  info.exists = name.FileExists();
+  if (info.exists) {
+    const wxULongLong size = name.GetSize();
+    if (size != wxInvalidSize) info.size = size.GetValue();
+    info.modified = name.GetModificationTime();
+  }
+  return info;
+}
+
+RestoreOutcome RestoreOriginal(const wxString& path) {
+  RestoreOutcome outcome;
+  const wxString backupPath = BackupPathOf(path);
+  if (!wxFileExists(backupPath)) {
+    outcome.error = wxString::Format("There is no backup \"%s\" of \"%s\": nothing was restored.",
+                                     FileNameOf(backupPath), FileNameOf(path));
+    return outcome;
+  }
+  std::string backup;
+  std::string current;
+  wxString error;
+  if (!ReadWholeFile(backupPath, backup, error) || !ReadWholeFile(path, current, error)) {
+    outcome.error = "Nothing was restored: " + error;
+    return outcome;
+  }
+  if (backup.size() != current.size()) {
+    outcome.error = wxString::Format(
+        "The backup \"%s\" (%s bytes) and \"%s\" (%s bytes) differ in size, so the backup belongs "
+        "to another build of the game: nothing was restored.",
+        FileNameOf(backupPath), FormatCount(backup.size()), FileNameOf(path),
+        FormatCount(current.size()));
+    return outcome;
+  }
+  if (!wxFileName::IsFileWritable(path)) {
+    outcome.error = wxString::Format("Nothing was restored: can't open file '%s' for writing (%s)",
+                                     path, kNotWritable);
+    return outcome;
+  }
+  if (backup != current && !ReplaceWholeFile(path, backup, path, error)) {
+    outcome.error = "Nothing was restored: " + error;
+    return outcome;
+  }
+  outcome.ok = true;
+  return outcome;
+}
+
+wxString DescribePatchRun(const wxString& table, long preset, const wxString& targetName,
+                          const ApplyOutcome& outcome) {
+  wxString text;
+  if (outcome.valuesChanged == 0) {
+    text = wxString::Format(
+        "%s already holds preset %ld of %s: none of its %lu values changed, nothing was written.",
+        targetName, preset, table, static_cast<unsigned long>(outcome.valuesWritten));
+  } else {
+    text = wxString::Format("Patched preset %ld of %s into %s: %s of %s values changed (%s byte%s).",
+                            preset, table, targetName, FormatCount(outcome.valuesChanged),
+                            FormatCount(outcome.valuesWritten), FormatCount(outcome.bytesChanged),
+                            outcome.bytesChanged == 1 ? "" : "s");
+  }
+  if (!outcome.backupPath.empty()) {
+    text += " Backup: " + FileNameOf(outcome.backupPath);
+    if (outcome.backupMade) text += " (made now)";
+  }
+  return text;
 }
 
 }  // namespace voraroz

@@ -2,10 +2,13 @@
 
 #include "app/voraroz_patcher_frame.h"
 
+#include "patch/file_replace.h"
+#include "patch/patch_apply.h"
 #include "patch/patch_plan.h"
 
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/slider.h>
 
@@ -22,9 +25,17 @@ constexpr size_t kListedProblems = 15;
 }  // namespace
 
 void Voraroz_PatcherFrame::RunPatch(const wxString& table, long preset, const wxString& target,
-                                    bool textMarker) {
+                                    PatchTableKind kind) {
   SetStatus("Patching");
-  const PatchPlan plan = PlanPatchFromDatabase(m_db, table, preset, textMarker);
+  std::string bytes;
+  wxString error;
+  if (!ReadWholeFile(target, bytes, error)) {
+    wxLogError("Patching failed: %s", error);
+    SetStatus("Ready");
+    return;
+  }
+  const PatchPlan plan = PlanPatchFromDatabase(
+      m_db, table, preset, kind, PatchTarget{wxFileName(target).GetFullName(), bytes.size()});
   if (!plan.IsWritable()) {
     wxString message = wxString::Format(
         "Nothing was written to \"%s\": preset %ld of \"%s\" cannot be patched.", target, preset,
@@ -42,13 +53,13 @@ void Voraroz_PatcherFrame::RunPatch(const wxString& table, long preset, const wx
 }
 
 void Voraroz_PatcherFrame::PatchGame() {
-  RunPatch(VersionName(), PresetNumber(), kGameExecutable, false);
+  RunPatch(VersionName(), PresetNumber(), kGameExecutable, PatchTableKind::Version);
 }
 
 // The custom page's runs switch on the text marker: an offset that begins with "~" writes its
 // value as text even when it reads as a number.
 void Voraroz_PatcherFrame::PatchCustomGame() {
-  RunPatch(CustomTableChosen(), CustomPresetNumber(), kGameExecutable, true);
+  RunPatch(CustomTableChosen(), CustomPresetNumber(), kGameExecutable, PatchTableKind::Custom);
 }
 
 void Voraroz_PatcherFrame::PatchCustomFile() {
@@ -58,5 +69,5 @@ void Voraroz_PatcherFrame::PatchCustomFile() {
 
 void Voraroz_PatcherFrame::PatchCustomFileAt(const wxString& path) {
   SetStatus("Loading: " + path, 1);
-  RunPatch(CustomTableChosen(), CustomPresetNumber(), path, true);
+  RunPatch(CustomTableChosen(), CustomPresetNumber(), path, PatchTableKind::Custom);
 }

@@ -3,17 +3,16 @@
 #include "patch/patch_plan.h"
 
 #include "presets/preset_rows.h"
+#include "store/builtin_data.h"
+#include "store/field_catalog.h"
 #include "store/sql_names.h"
 #include "store/table_lists.h"
 
 #include <wx/wxsqlite3.h>
 
-namespace voraroz {
-namespace detail {
-// Defined with the code page table in offset_and_value.cpp.
-std::optional<char32_t> EncodeWindows1252Into(const wxString& text, std::string& bytes);
-}  // namespace detail
+#include <algorithm>
 
+namespace voraroz {
 namespace {
 
 // A column's label in problems: its name, or its place when the caller gave no name.
@@ -22,21 +21,45 @@ wxString ColumnLabel(const std::vector<wxString>& columnNames, std::size_t index
   return wxString::Format("column %lu", static_cast<unsigned long>(index + 1));
 }
 
-wxString DescribeCharacter(char32_t c) {
-  wxString code = wxString::Format("U+%04X", static_cast<unsigned>(c));
-  // Control characters and lone surrogates are shown by their code only.
-  if (c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
-    return code;
+std::string LittleEndian(std::int32_t number) {
+  const auto bits = static_cast<std::uint32_t>(number);
+  std::string bytes;
+  for (int shift = 0; shift < 32; shift += 8)
+    bytes.push_back(static_cast<char>(static_cast<unsigned char>((bits >> shift) & 0xFF)));
+  return bytes;
+}
+
+// "<label> (<column>)" for a field of a version table, the column name for any other.
+wxString Subject(const PatchWrite& write) {
+  if (write.kind == WriteKind::Bytes || write.label == write.column) return write.label;
+  return write.label + " (" + write.column + ")";
+}
+
+wxString FieldSubject(const FieldInfo& field) { return field.label + " (" + field.name + ")"; }
+
+// Problems of writes that overlap: after sorting by position, a write that starts before the
+// furthest end seen so far overlaps the write that reached that end.
+void CheckNoOverlaps(PatchPlan& plan) {
+  std::vector<const PatchWrite*> sorted;
+  for (const PatchWrite& write : plan.writes) sorted.push_back(&write);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const PatchWrite* a, const PatchWrite* b) {
+    return a->position < b->position;
+  });
+  const PatchWrite* furthest = nullptr;
+  std::uint64_t furthestEnd = 0;
+  for (const PatchWrite* write : sorted) {
+    const std::uint64_t end = std::uint64_t{write->position} + write->bytes.size();
+    if (furthest && write->position < furthestEnd) {
+      plan.problems.push_back(wxString::Format(
+          "%s and %s overlap: %lu bytes at 0x%X and %lu bytes at 0x%X", Subject(*furthest),
+          Subject(*write), static_cast<unsigned long>(furthest->bytes.size()), furthest->position,
+          static_cast<unsigned long>(write->bytes.size()), write->position));
+    }
+    if (!furthest || end > furthestEnd) {
+      furthest = write;
+      furthestEnd = end;
+    }
   }
-  wxString shown;
-  if (c > 0xFFFF && sizeof(wchar_t) == 2) {
-    const char32_t v = c - 0x10000;
-    shown << wxUniChar(static_cast<unsigned>(0xD800 + (v >> 10)))
-          << wxUniChar(static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
-  } else {
-    shown << wxUniChar(static_cast<unsigned>(c));
-  }
-  return "'" + shown + "' (" + code + ")";
 }
 
 }  // namespace
@@ -67,26 +90,102 @@ PatchPlan PlanPatch(const std::vector<wxString>& columnNames, const std::vector<
     }
 
     const wxString& value = values[index];
+    if (value.empty()) continue;
     std::string bytes;
     if (const std::optional<std::int32_t> number = forceText ? std::nullopt : ParseInteger(value)) {
-      const auto bits = static_cast<std::uint32_t>(*number);
-      for (int shift = 0; shift < 32; shift += 8) {
-        bytes.push_back(static_cast<char>(static_cast<unsigned char>((bits >> shift) & 0xFF)));
-      }
-    } else if (const std::optional<char32_t> bad = detail::EncodeWindows1252Into(value, bytes)) {
-      plan.problems.push_back(wxString::Format(
-          "%s: the value has %s, a character Windows-1252 cannot hold", column,
-          DescribeCharacter(*bad)));
+      bytes = LittleEndian(*number);
+    } else if (const std::optional<wxString> problem = Windows1252Problem(value)) {
+      plan.problems.push_back(column + ": the value " + *problem);
       continue;
+    } else {
+      bytes = *EncodeWindows1252(value);
+      if (bytes.find('\0') != std::string::npos) {
+        plan.problems.push_back(column + ": the value holds a zero character");
+        continue;
+      }
     }
 
-    if (position && !bytes.empty()) plan.writes.push_back(PatchWrite{*position, bytes, column});
+    if (position) {
+      PatchWrite write;
+      write.position = *position;
+      write.bytes = std::move(bytes);
+      write.column = column;
+      write.columnIndex = static_cast<int>(index);
+      write.label = column;
+      write.value = value;
+      write.kind = WriteKind::Bytes;
+      plan.writes.push_back(std::move(write));
+    }
   }
   return plan;
 }
 
+PatchPlan PlanVersionPatch(const std::vector<wxString>& values,
+                           const std::vector<wxString>& offsets, const PatchTarget& target) {
+  PatchPlan plan;
+  const std::vector<FieldInfo>& fields = VersionFields();
+  if (values.size() != fields.size() || offsets.size() != fields.size()) {
+    plan.problems.push_back(wxString::Format(
+        "the preset has %lu columns and its offsets %lu, where a version has %lu",
+        static_cast<unsigned long>(values.size()), static_cast<unsigned long>(offsets.size()),
+        static_cast<unsigned long>(fields.size())));
+    return plan;
+  }
+  for (const FieldInfo& field : fields) {
+    const wxString& offsetText = offsets[field.column];
+    if (offsetText.empty()) continue;
+    const std::optional<std::uint32_t> position = ParseOffset(offsetText);
+    if (!position) {
+      plan.problems.push_back(wxString::Format("%s: offset \"%s\" is not a file position",
+                                               FieldSubject(field), offsetText));
+    }
+    const wxString& value = values[field.column];
+    if (value.empty()) continue;
+    if (const std::optional<wxString> problem = CheckFieldValue(field, value)) {
+      plan.problems.push_back(field.label + ": " + *problem + " (" + field.name + ")");
+      continue;
+    }
+    if (!position) continue;
+
+    PatchWrite write;
+    write.position = *position;
+    write.column = field.name;
+    write.columnIndex = field.column;
+    write.label = field.label;
+    write.value = value;
+    if (field.kind == FieldKind::Number) {
+      write.kind = WriteKind::Number;
+      write.bytes = LittleEndian(*ParseInteger(wxString(value).Trim(true)));
+    } else {
+      // The room is filled to its end, so no tail of a longer old text stays behind.
+      write.kind = WriteKind::Text;
+      write.bytes = *EncodeWindows1252(value);
+      write.bytes.resize(field.room, '\0');
+    }
+    plan.writes.push_back(std::move(write));
+  }
+  CheckNoOverlaps(plan);
+  CheckPlanInsideTarget(plan, target);
+  return plan;
+}
+
+void CheckPlanInsideTarget(PatchPlan& plan, const PatchTarget& target) {
+  for (const PatchWrite& write : plan.writes) {
+    const std::uint64_t end = std::uint64_t{write.position} + write.bytes.size();
+    if (end <= target.size) continue;
+    const wxString where = write.position >= target.size
+                               ? wxString::Format("offset 0x%X lies", write.position)
+                               : wxString::Format("%lu bytes at offset 0x%X run",
+                                                  static_cast<unsigned long>(write.bytes.size()),
+                                                  write.position);
+    plan.problems.push_back(wxString::Format("%s: %s past the end of %s (%s bytes)",
+                                             Subject(write), where, target.name,
+                                             FormatCount(target.size)));
+  }
+}
+
 PatchPlan PlanPatchFromDatabase(wxSQLite3Database& db, const wxString& table, long preset,
-                                bool textMarker) {
+                                PatchTableKind kind, const PatchTarget& target) {
   PatchPlan plan;
   const wxString offsetsTable = table + kOffsetsSuffix;
 
@@ -107,8 +206,15 @@ PatchPlan PlanPatchFromDatabase(wxSQLite3Database& db, const wxString& table, lo
   }
 
   if (values && offsets) {
-    PatchPlan paired = PlanPatch(values->names, values->Texts(wxEmptyString),
-                                 offsets->Texts(wxEmptyString), textMarker);
+    PatchPlan paired;
+    if (kind == PatchTableKind::Version) {
+      paired = PlanVersionPatch(values->Texts(wxEmptyString), offsets->Texts(wxEmptyString),
+                                target);
+    } else {
+      paired = PlanPatch(values->names, values->Texts(wxEmptyString),
+                         offsets->Texts(wxEmptyString), true);
+      CheckPlanInsideTarget(paired, target);
+    }
     plan.writes = std::move(paired.writes);
     plan.problems.insert(plan.problems.end(), paired.problems.begin(), paired.problems.end());
   }

@@ -18,8 +18,13 @@ std::vector<BuiltinColumn> ParseBuiltinColumns() {
     if (line.EndsWith("\r")) line.RemoveLast();
     if (line.empty() || line.StartsWith("#")) continue;
     wxArrayString fields = wxSplit(line, '\t', '\0');
-    if (fields.size() != 3) throw std::logic_error("malformed line in the built-in data set");
-    columns.push_back({fields[0], fields[1], fields[2]});
+    unsigned long room = 0;
+    if (fields.size() != 5 || (fields[3] != "number" && fields[3] != "text") ||
+        !fields[4].ToULong(&room) || room == 0)
+      throw std::logic_error("malformed line in the built-in data set");
+    columns.push_back({fields[0], fields[1], fields[2],
+                       fields[3] == "text" ? FieldKind::Text : FieldKind::Number,
+                       static_cast<std::uint32_t>(room)});
   }
   if (columns.size() != static_cast<size_t>(kVersionColumnCount))
     throw std::logic_error("the built-in data set does not hold 941 columns");

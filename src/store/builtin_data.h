@@ -1,10 +1,11 @@
 #pragma once
-// The built-in data set: the 941 columns of a version table with their default values and
-// default offsets, compiled into the program from data/builtin_columns.tsv, and the four texts
-// built from them that go into SQL as they stand.
+// The built-in data set: the 941 columns of a version table with their default values, default
+// offsets, kinds and rooms, compiled into the program from data/builtin_columns.tsv, and the four
+// texts built from them that go into SQL as they stand.
 
 #include <wx/string.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace voraroz {
@@ -33,10 +34,16 @@ constexpr int kItemFieldCount = 7;
 /// The name of the version that every database starts with.
 inline const char kBuiltinVersionName[] = "UIM06";
 
+/// What a column of a version table holds in the game file: a 4-byte number, or a text that
+/// fills a fixed room (its characters, then zero bytes up to the room's end).
+enum class FieldKind { Number, Text };
+
 struct BuiltinColumn final {
   wxString name;
   wxString value;   ///< default value
   wxString offset;  ///< default offset in the game executable, "0x" and hexadecimal digits
+  FieldKind kind = FieldKind::Number;
+  std::uint32_t room = 4;  ///< bytes the value has in the game file
 };
 
 /// The 941 columns in schema order.

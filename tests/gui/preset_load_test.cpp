@@ -106,7 +106,8 @@ TEST_F(PresetLoadTest, PatchGameWritesTheShownPresetIntoTheGame) {
   const std::string patched = ReadFileBytes(WorkFile("RezozuvE.exe"));
   ASSERT_EQ(patched.size(), original.size());
   EXPECT_EQ(patched.substr(0x1061F4, 4), std::string("\xAE\x08\x00\x00", 4));  // 2222
-  EXPECT_EQ(patched.substr(0xF2608 + 0x20, 5), "Rock\x5A");
+  // A text fills its room: no tail of the old bytes stays after it.
+  EXPECT_EQ(patched.substr(0xF2608 + 0x20, 32), "Rock" + std::string(28, '\0'));
   EXPECT_EQ(patched.substr(0, 0x1000), original.substr(0, 0x1000));
 }
 

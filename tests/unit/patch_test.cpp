@@ -1,3 +1,4 @@
+#include "patch/patch_apply.h"
 #include "patch/patch_plan.h"
 
 #include "support/temp_folder.h"
@@ -266,6 +267,9 @@ TEST(PatchPlan, WritesFollowTableOrderEachAtItsOwnOffset) {
 // ---------------------------------------------------------------------------------------------
 // Planning from the database.
 
+// A target large enough for every offset of these tests.
+const PatchTarget kBigTarget{"game.exe", 0x10000};
+
 class PatchDatabase : public ::testing::Test {
  protected:
   void SetUp() override { m_db.Open(m_folder.File("patch.db")); }
@@ -289,7 +293,7 @@ class PatchDatabase : public ::testing::Test {
 
 TEST_F(PatchDatabase, ReadsThePresetByRowidAndTheFirstOffsetsRow) {
   CreateV();
-  const PatchPlan anna = PlanPatchFromDatabase(m_db, "V", 5, true);
+  const PatchPlan anna = PlanPatchFromDatabase(m_db, "V", 5, PatchTableKind::Custom, kBigTarget);
   ASSERT_TRUE(anna.IsWritable()) << AllProblems(anna);
   ASSERT_EQ(anna.writes.size(), 2u);  // Tag has a NULL offset: skipped
   EXPECT_EQ(anna.writes[0].column, "Name");
@@ -300,7 +304,7 @@ TEST_F(PatchDatabase, ReadsThePresetByRowidAndTheFirstOffsetsRow) {
   EXPECT_EQ(anna.writes[1].bytes, Bytes({10, 0, 0, 0}));
 
   // A NULL value reads as empty text: nothing to write for it.
-  const PatchPlan bert = PlanPatchFromDatabase(m_db, "V", 7, true);
+  const PatchPlan bert = PlanPatchFromDatabase(m_db, "V", 7, PatchTableKind::Custom, kBigTarget);
   ASSERT_TRUE(bert.IsWritable()) << AllProblems(bert);
   ASSERT_EQ(bert.writes.size(), 1u);
   EXPECT_EQ(bert.writes[0].bytes, "Bert");
@@ -311,7 +315,7 @@ TEST_F(PatchDatabase, QuotesTableNames) {
   m_db.ExecuteUpdate("INSERT INTO \"Odd \"\"T\"\" 1\" VALUES ('x')");
   m_db.ExecuteUpdate("CREATE TABLE \"Odd \"\"T\"\" 1_OFFS\" (Val)");
   m_db.ExecuteUpdate("INSERT INTO \"Odd \"\"T\"\" 1_OFFS\" VALUES ('0x4')");
-  const PatchPlan plan = PlanPatchFromDatabase(m_db, "Odd \"T\" 1", 1, false);
+  const PatchPlan plan = PlanPatchFromDatabase(m_db, "Odd \"T\" 1", 1, PatchTableKind::Custom, kBigTarget);
   ASSERT_TRUE(plan.IsWritable()) << AllProblems(plan);
   ASSERT_EQ(plan.writes.size(), 1u);
   EXPECT_EQ(plan.writes[0].bytes, "x");
@@ -320,7 +324,7 @@ TEST_F(PatchDatabase, QuotesTableNames) {
 TEST_F(PatchDatabase, MissingTablesRowsAndPresetsAreProblems) {
   {
     SCOPED_TRACE("no tables at all");
-    const PatchPlan plan = PlanPatchFromDatabase(m_db, "V", 5, false);
+    const PatchPlan plan = PlanPatchFromDatabase(m_db, "V", 5, PatchTableKind::Custom, kBigTarget);
     ASSERT_EQ(plan.problems.size(), 2u) << AllProblems(plan);
     EXPECT_EQ(plan.problems[0], "table \"V\" does not exist");
     EXPECT_EQ(plan.problems[1], "table \"V_OFFS\" (offsets of \"V\") does not exist");
@@ -329,7 +333,7 @@ TEST_F(PatchDatabase, MissingTablesRowsAndPresetsAreProblems) {
   CreateV(false);
   {
     SCOPED_TRACE("no offsets table");
-    const PatchPlan plan = PlanPatchFromDatabase(m_db, "V", 5, false);
+    const PatchPlan plan = PlanPatchFromDatabase(m_db, "V", 5, PatchTableKind::Custom, kBigTarget);
     ASSERT_EQ(plan.problems.size(), 1u) << AllProblems(plan);
     EXPECT_TRUE(plan.problems[0].Contains("V_OFFS")) << plan.problems[0];
     EXPECT_TRUE(plan.writes.empty());
@@ -337,7 +341,7 @@ TEST_F(PatchDatabase, MissingTablesRowsAndPresetsAreProblems) {
   m_db.ExecuteUpdate("CREATE TABLE \"V_OFFS\" (Name, Hp, Tag)");
   {
     SCOPED_TRACE("empty offsets table, and a preset number with no row");
-    const PatchPlan plan = PlanPatchFromDatabase(m_db, "V", 6, false);
+    const PatchPlan plan = PlanPatchFromDatabase(m_db, "V", 6, PatchTableKind::Custom, kBigTarget);
     ASSERT_EQ(plan.problems.size(), 2u) << AllProblems(plan);
     EXPECT_EQ(plan.problems[0], "\"V\" has no preset 6");
     EXPECT_EQ(plan.problems[1], "table \"V_OFFS\" (offsets of \"V\") has no row");
@@ -345,8 +349,8 @@ TEST_F(PatchDatabase, MissingTablesRowsAndPresetsAreProblems) {
   m_db.ExecuteUpdate("INSERT INTO \"V_OFFS\" VALUES ('0x1', '0x2', '0x3')");
   {
     SCOPED_TRACE("everything in place");
-    EXPECT_TRUE(PlanPatchFromDatabase(m_db, "V", 5, false).IsWritable());
-    EXPECT_FALSE(PlanPatchFromDatabase(m_db, "V", 6, false).IsWritable());
+    EXPECT_TRUE(PlanPatchFromDatabase(m_db, "V", 5, PatchTableKind::Custom, kBigTarget).IsWritable());
+    EXPECT_FALSE(PlanPatchFromDatabase(m_db, "V", 6, PatchTableKind::Custom, kBigTarget).IsWritable());
   }
 }
 
@@ -354,7 +358,7 @@ TEST_F(PatchDatabase, FewerOffsetColumnsThanValuesIsAProblem) {
   CreateV(false);
   m_db.ExecuteUpdate("CREATE TABLE \"V_OFFS\" (Name, Hp)");
   m_db.ExecuteUpdate("INSERT INTO \"V_OFFS\" VALUES ('0x1', '0x2')");
-  const PatchPlan plan = PlanPatchFromDatabase(m_db, "V", 5, false);
+  const PatchPlan plan = PlanPatchFromDatabase(m_db, "V", 5, PatchTableKind::Custom, kBigTarget);
   ASSERT_EQ(plan.problems.size(), 1u) << AllProblems(plan);
   EXPECT_TRUE(plan.problems[0].StartsWith("Tag:")) << plan.problems[0];
 }
@@ -363,7 +367,11 @@ TEST_F(PatchDatabase, FewerOffsetColumnsThanValuesIsAProblem) {
 // Applying a plan to a file.
 
 PatchWrite Write(std::uint32_t position, const std::string& bytes) {
-  return PatchWrite{position, bytes, "Col"};
+  PatchWrite write;
+  write.position = position;
+  write.bytes = bytes;
+  write.column = write.label = "Col";
+  return write;
 }
 
 class PatchApply : public ::testing::Test {
@@ -382,14 +390,18 @@ TEST_F(PatchApply, WritesInOrderLaterWinsAndLeavesOtherBytes) {
   EXPECT_EQ(ReadFileBytes(target), "01AAbb6789ab" + Bytes({0, 0xFF}) + "ef");
 }
 
-TEST_F(PatchApply, PositionPastTheEndExtendsWithZeros) {
+TEST_F(PatchApply, WriteEndingPastTheEndIsRefusedAndTheFileKeepsItsSize) {
   const wxString target = m_folder.File("short.exe");
   WriteFileBytes(target, "abcd");
-  PatchPlan plan;
-  plan.writes = {Write(10, "XY"), Write(1, "z")};
-  const ApplyOutcome outcome = ApplyPatch(target, plan);
-  EXPECT_TRUE(outcome.ok) << outcome.error;
-  EXPECT_EQ(ReadFileBytes(target), "azcd" + std::string(6, '\0') + "XY");
+  for (const PatchWrite& outside : {Write(10, "XY"), Write(3, "XY"), Write(4, "X")}) {
+    PatchPlan plan;
+    plan.writes = {Write(1, "z"), outside};
+    const ApplyOutcome outcome = ApplyPatch(target, plan);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.error.Contains("past the end of short.exe (4 bytes)")) << outcome.error;
+    EXPECT_EQ(ReadFileBytes(target), "abcd");
+  }
+  EXPECT_FALSE(testing::FileExists(BackupPathOf(target)));
 }
 
 TEST_F(PatchApply, WorksOnANonAsciiPath) {

@@ -1,0 +1,63 @@
+#pragma once
+// Writing a plan into its target: the only code that changes a target file. The target is
+// replaced as a whole (file_replace.h), so it is never left half-patched, and before the first
+// change a copy of it is kept beside it as "<name>.bak", which Restore Original puts back.
+
+#include "patch/patch_plan.h"
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace voraroz {
+
+/// What writing a plan did.
+struct ApplyOutcome final {
+  bool ok = false;
+  wxString error;                  ///< the file name and the reason when not ok
+  std::size_t valuesWritten = 0;   ///< the plan's writes
+  std::size_t valuesChanged = 0;   ///< writes whose bytes were not in the file already
+  std::uint64_t bytesChanged = 0;  ///< bytes of the file that differ afterwards
+  wxString backupPath;             ///< the backup beside the target; empty when there is none
+  bool backupMade = false;         ///< the backup was made by this run
+};
+
+/// The backup of a target: "<path>.bak".
+wxString BackupPathOf(const wxString& target);
+
+/// Writes the plan into an existing file. Nothing is written when the plan has problems, when
+/// the file cannot be read or written, or when a write would end past its end (the size never
+/// changes). When the plan changes nothing, the file is left alone. Otherwise the first change
+/// of a file that has no backup makes one ("<path>.bak", never overwritten later), then the file
+/// is replaced as a whole with the patched content, keeping its permissions.
+ApplyOutcome ApplyPatch(const wxString& path, const PatchPlan& plan);
+
+/// What is known of a target's backup.
+struct BackupInfo final {
+  wxString path;
+  bool exists = false;
+  std::uint64_t size = 0;
+  wxDateTime modified;
+};
+
+BackupInfo FindBackup(const wxString& target);
+
+struct RestoreOutcome final {
+  bool ok = false;
+  wxString error;  ///< in the user's words when not ok
+};
+
+/// Puts the backup "<path>.bak" back in place of `path` (as a whole, keeping the target's
+/// permissions) and keeps the backup. Refused when there is no backup, or when the backup and the
+/// target differ in size: a patch never changes the size, so such a backup belongs to another
+/// build of the game.
+RestoreOutcome RestoreOriginal(const wxString& path);
+
+/// The report of a run, e.g. "Patched preset 3 of UIM06 into RezozuvE.exe: 412 of 939 values
+/// changed (1,233 bytes). Backup: RezozuvE.exe.bak", or that nothing had to change.
+wxString DescribePatchRun(const wxString& table, long preset, const wxString& targetName,
+                          const ApplyOutcome& outcome);
+
+}  // namespace voraroz
