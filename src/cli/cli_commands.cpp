@@ -1,8 +1,13 @@
 #include "cli/cli_commands.h"
 
 #include "exchange/preset_file.h"
+#include "patch/file_replace.h"
+#include "patch/patch_apply.h"
+#include "patch/patch_compare.h"
+#include "patch/patch_plan.h"
 #include "presets/preset_rows.h"
 #include "store/builtin_data.h"
+#include "store/field_catalog.h"
 #include "store/sql_names.h"
 #include "store/table_lists.h"
 
@@ -53,6 +58,10 @@ class OpenDatabase final {
     if (!TableExists(m_db, version))
       throw CommandFailure(wxString::Format("there is no version \"%s\" in \"%s\"", version,
                                             wxFileName(m_path).GetFullName()));
+    if (HasOffsetsSuffix(version))
+      throw CommandFailure(wxString::Format(
+          "\"%s\" is the offsets table of a version, not a version; name the version (\"%s\")",
+          version, version.Left(version.length() - wxStrlen(kOffsetsSuffix))));
     try {
       return PresetFileColumns(m_db, version);
     } catch (const std::runtime_error& error) {
@@ -72,6 +81,24 @@ class OpenDatabase final {
   wxString m_path;
   wxSQLite3Database m_db;
 };
+
+// The whole target file; a file that cannot be read is a failure naming it.
+std::string ReadTarget(const wxString& path) {
+  std::string bytes;
+  wxString error;
+  if (!ReadWholeFile(path, bytes, error)) throw CommandFailure(error);
+  return bytes;
+}
+
+wxString FileNameOf(const wxString& path) { return wxFileName(path).GetFullName(); }
+
+// A field's label as the window shows it, or the column's name when it is not a known field.
+wxString LabelOf(const wxString& column) {
+  const FieldInfo* field = FindVersionField(column);
+  return field ? field->label : column;
+}
+
+wxString Hex(std::uint32_t offset) { return wxString::Format("0x%X", offset); }
 
 // Runs a command's work; a database error is reported with the database's name.
 template <typename Work>
@@ -119,20 +146,87 @@ int ShowCommand(Session& session, const wxString& version, long preset, bool jso
       return kExitSuccess;
     }
     for (const auto& [name, text] : content.values)
-      session.out << Utf8(name) << ": " << Utf8(text) << '\n';
+      session.out << Utf8(LabelOf(name)) << ": " << Utf8(text) << '\n';
     return kExitSuccess;
   });
 }
 
-int PatchCommand(Session&, const wxString&, long, bool) {
-  throw CommandFailure("patch: not available yet");
+int PatchCommand(Session& session, const wxString& version, long preset, bool dryRun) {
+  OpenDatabase database(session.databasePath);
+  return Guarded(session.databasePath, [&] {
+    database.RequireVersion(version);
+    database.RequirePreset(version, preset);
+    const std::string bytes = ReadTarget(session.targetPath);
+    const wxString targetName = FileNameOf(session.targetPath);
+    const PatchPlan plan = PlanPatchFromDatabase(database.Db(), version, preset,
+                                                 PatchTableKind::Version,
+                                                 PatchTarget{targetName, bytes.size()});
+    if (!plan.IsWritable()) {
+      wxString message = wxString::Format(
+          "nothing was written to %s: preset %ld of %s cannot be patched", targetName, preset,
+          version);
+      for (const wxString& problem : plan.problems) message += "\n" + problem;
+      throw CommandFailure(message);
+    }
+    if (dryRun) {
+      const Comparison comparison = ComparePlanWithTarget(plan, bytes);
+      for (const CompareRow& row : comparison.rows)
+        if (row.differs)
+          session.out << Utf8(wxString::Format("%s  %s: \"%s\" -> \"%s\"\n", Hex(row.offset), row.label,
+                                               row.gameText, row.presetText));
+      session.out << Utf8(wxString::Format("Dry run: %s; nothing was written to %s\n",
+                                           comparison.Summary(), targetName));
+      return kExitSuccess;
+    }
+    const ApplyOutcome outcome = ApplyPatch(session.targetPath, plan);
+    if (!outcome.ok) throw CommandFailure(outcome.error);
+    session.out << Utf8(DescribePatchRun(version, preset, targetName, outcome)) << '\n';
+    return kExitSuccess;
+  });
 }
 
-int CompareCommand(Session&, const wxString&, long, bool) {
-  throw CommandFailure("compare: not available yet");
+int CompareCommand(Session& session, const wxString& version, long preset, bool all) {
+  OpenDatabase database(session.databasePath);
+  return Guarded(session.databasePath, [&] {
+    database.RequireVersion(version);
+    database.RequirePreset(version, preset);
+    const std::string bytes = ReadTarget(session.targetPath);
+    const wxString targetName = FileNameOf(session.targetPath);
+    const Comparison comparison = ComparePresetWithTarget(
+        database.Db(), version, preset, PatchTableKind::Version, targetName, bytes);
+    for (const CompareRow& row : comparison.rows)
+      if (all || row.differs)
+        session.out << Utf8(wxString::Format("%s  %s: game \"%s\", preset \"%s\"%s\n", Hex(row.offset),
+                                             row.label, row.gameText, row.presetText,
+                                             row.differs ? "  (differs)" : ""));
+    session.out << Utf8(comparison.Summary()) << '\n';
+    if (comparison.differing > 0 && CountPresets(database.Db(), version) > 1) {
+      if (const std::optional<PresetMatch> match =
+              FindBestMatchingPreset(database.Db(), version, targetName, bytes))
+        session.out << Utf8(match->Summary(version)) << '\n';
+    }
+    // Values that could not be patched make the preset one the target cannot hold.
+    if (!comparison.problems.empty()) {
+      wxString message = wxString::Format("%s cannot hold preset %ld of %s as it stands",
+                                          targetName, preset, version);
+      for (const wxString& problem : comparison.problems) message += "\n" + problem;
+      throw CommandFailure(message);
+    }
+    return comparison.differing == 0 ? kExitSuccess : kExitDifference;
+  });
 }
 
-int ReadCommand(Session&, const wxString&) { throw CommandFailure("read: not available yet"); }
+int ReadCommand(Session& session, const wxString& version) {
+  OpenDatabase database(session.databasePath);
+  return Guarded(session.databasePath, [&] {
+    database.RequireVersion(version);
+    const std::string bytes = ReadTarget(session.targetPath);
+    const long preset = AppendPresetFromTarget(database.Db(), version, bytes);
+    session.out << Utf8(wxString::Format("Read %s into preset %ld of %s\n",
+                                         FileNameOf(session.targetPath), preset, version));
+    return kExitSuccess;
+  });
+}
 
 int ExportCommand(Session& session, const wxString& version, long preset, const wxString& file,
                   bool changesOnly) {

@@ -2,6 +2,7 @@
 
 #include "presets/preset_rows.h"
 #include "store/builtin_data.h"
+#include "store/field_catalog.h"
 #include "store/sql_names.h"
 
 #include <nlohmann/json.hpp>
@@ -69,7 +70,11 @@ std::optional<long> WholeNumber(const Json& value) {
 
 // Whether a value fits its field in the game file; the fitting rules live with the field
 // catalogue and are the patch plan's own.
-std::optional<wxString> FieldProblem(const wxString& /*column*/, const wxString& /*value*/) {
+std::optional<wxString> FieldProblem(const wxString& column, const wxString& value) {
+  const FieldInfo* field = FindVersionField(column);
+  if (!field) return std::nullopt;
+  if (const std::optional<wxString> problem = CheckFieldValue(*field, value))
+    return field->label + " (" + column + "): " + *problem;
   return std::nullopt;
 }
 

@@ -35,7 +35,7 @@ class PresetFileTest : public ::testing::Test {
     const long preset = AppendEmptyPreset(m_db, "UIM06", m_names);
     CopyColumns(m_db, "UIM06", m_names, 1, preset, 0, kVersionColumnCount, "");
     WriteColumns(m_db, "UIM06", m_names, preset,
-                 {{0, "2500000"}, {34, U8("Lüna Moth")}, {157, "it's \"new\""}, {940, ""}});
+                 {{0, "2500000"}, {34, U8("Lüna Moth")}, {156, "it's \"new\""}, {940, ""}});
   }
 
   static wxString U8(const char* text) { return wxString::FromUTF8(text); }
@@ -80,7 +80,7 @@ TEST_F(PresetFileTest, ChangesOnlyHoldsTheDifferencesFromPresetOneAndImportsOver
   ASSERT_TRUE(written.ChangesOnly());
   std::vector<wxString> columns;
   for (const auto& [name, text] : written.values) columns.push_back(name);
-  EXPECT_EQ(columns, (std::vector<wxString>{"Cell1_Storage", "Moth1_Name", m_names[157],
+  EXPECT_EQ(columns, (std::vector<wxString>{"Cell1_Storage", "Moth1_Name", m_names[156],
                                             m_names[940]}));
   EXPECT_EQ(nlohmann::json::parse(ReadFileBytes(file))["changesAgainstPreset"], 1);
 
@@ -120,6 +120,12 @@ TEST_F(PresetFileTest, AMalformedFileIsRefusedWholeAndTheDatabaseStaysByteIdenti
        {"\"Cell9_Storage\" is not a column of version \"UIM06\""}},
       {"a number where a text is", head + R"("values": {"Cell1_Storage": 2000000}})",
        {"Cell1_Storage: the value is a number, not a text"}},
+      {"a text too long for its field",
+       head + R"("values": {"Moth1_Name": "Moon Moth Moon Moth Moon Moth Moon Moth"}})",
+       {"Moths › Moon Moth › Name (Moth1_Name): \"Moon Moth Moon Moth Moon Moth Moon Moth\" is "
+        "39 characters long; the field holds 32"}},
+      {"a number field that holds no number", head + R"("values": {"Cell2_Recharge": "9OO"}})",
+       {"Cells › Cell 2 › Recharge Time (Cell2_Recharge): \"9OO\" is not a whole number"}},
       {"a base preset the version lacks",
        head + R"("changesAgainstPreset": 7, "values": {"Cell1_Storage": "1"}})",
        {"changes against preset 7"}},
