@@ -121,6 +121,7 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
   BuildControls();
   BindEvents();
   SetFirstPageLabels();
+  SetUpFieldChecks();
   try {
     StartUp();
   } catch (const wxSQLite3Exception& error) {

@@ -181,10 +181,16 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// and names them.
   void MarkUnfitValues();
   void MarkUnfitCell(wxGrid* grid, int row, int col);
-  void MarkUnfitItemField(wxTextCtrl* field, int itemField);
+  void MarkUnfitItemFields();
+  /// Fills an item field with `value`: typing is limited to the field's room, but a stored value
+  /// that is longer is shown whole (and marked), never cut.
+  void SetItemFieldValue(wxTextCtrl* control, int itemField, const wxString& value);
   /// The fields of the editor whose values will not patch, as "<label>: <problem>" lines.
   std::vector<wxString> UnfitValues();
-  void LimitEditorsToFieldRooms();
+  /// After a save: names the saved values that will not patch (they are saved all the same).
+  void WarnOfUnfitValues();
+  /// Limits text cells and item fields to their rooms and binds the marking of unfit values.
+  void SetUpFieldChecks();
 
   // ---- Private helpers of the preset and item editors (src/presets, src/items) ----
   /// Ends any cell edit in progress, so that the grids hold what the user typed.
