@@ -85,6 +85,12 @@ const long Voraroz_PatcherFrame::ID_SLIDER1 = wxNewId();
 const long Voraroz_PatcherFrame::ID_MENUQUIT = wxNewId();
 const long Voraroz_PatcherFrame::ID_MENUABOUT = wxNewId();
 const long Voraroz_PatcherFrame::ID_STATUSBAR1 = wxNewId();
+const long Voraroz_PatcherFrame::ID_BUTTON20 = wxNewId();
+const long Voraroz_PatcherFrame::ID_BUTTON21 = wxNewId();
+const long Voraroz_PatcherFrame::ID_MENUCOMPARE = wxNewId();
+const long Voraroz_PatcherFrame::ID_MENURESTORE = wxNewId();
+const long Voraroz_PatcherFrame::ID_INFOBAR1 = wxNewId();
+const long Voraroz_PatcherFrame::ID_INFOBARCOMPARE = wxNewId();
 const long Voraroz_PatcherFrame::ID_MENUEXPORTPRESET = wxNewId();
 const long Voraroz_PatcherFrame::ID_MENUIMPORTPRESET = wxNewId();
 
@@ -117,6 +123,7 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
   BuildControls();
   BindEvents();
   SetFirstPageLabels();
+  SetUpFieldChecks();
   try {
     StartUp();
   } catch (const wxSQLite3Exception& error) {

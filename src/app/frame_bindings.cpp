@@ -1,8 +1,10 @@
-// The bindings that tie each user action to its operation: the 37 of the controls and the menu's.
-// Every action runs through the guard, so a failure is reported and never ends the program.
+// The bindings that tie each user action to its operation. Every action runs through the
+// guard, so a failure is reported and never ends the program.
 
 #include "app/voraroz_patcher_frame.h"
 
+#include <wx/notebook.h>
+#include <wx/panel.h>
 #include <wx/slider.h>
 
 void Voraroz_PatcherFrame::BindEvents() {
@@ -72,6 +74,19 @@ void Voraroz_PatcherFrame::BindEvents() {
   Bind(wxEVT_BUTTON, guarded("Delete Version", [this] { DeleteVersion(); }), ID_BUTTON6);
   Bind(wxEVT_SCROLL_CHANGED,
        [this](wxScrollEvent&) { RunGuarded("Load preset", [this] { LoadPreset(); }); }, ID_SLIDER1);
+  Bind(wxEVT_BUTTON, guarded("Compare with Game", [this] { CompareWithGame(); }), ID_BUTTON20);
+  Bind(wxEVT_BUTTON, guarded("Compare with Game", [this] { CompareCustomWithGame(); }),
+       ID_BUTTON21);
+  // The menu and the info bar compare what the page in front shows.
+  auto compareShownPage = guarded("Compare with Game", [this] {
+    if (m_notebook->GetCurrentPage() == m_customPage && !CustomTableChosen().empty())
+      CompareCustomWithGame();
+    else
+      CompareWithGame();
+  });
+  Bind(wxEVT_MENU, compareShownPage, ID_MENUCOMPARE);
+  Bind(wxEVT_BUTTON, compareShownPage, ID_INFOBARCOMPARE);
+  Bind(wxEVT_MENU, guarded("Restore Original", [this] { RestoreOriginalGame(); }), ID_MENURESTORE);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnExportPresetClick, this, ID_MENUEXPORTPRESET);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnImportPresetClick, this, ID_MENUIMPORTPRESET);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnQuit, this, ID_MENUQUIT);

@@ -10,6 +10,7 @@
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
 #include <wx/grid.h>
+#include <wx/infobar.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -114,7 +115,12 @@ void FitPage(wxPanel* page, wxSizer* sizer) {
 }  // namespace
 
 void Voraroz_PatcherFrame::BuildControls() {
-  auto* topSizer = new wxFlexGridSizer(3, 1, 0, 0);
+  auto* topSizer = new wxFlexGridSizer(0, 1, 0, 0);
+
+  // Reports after a run show here, at the top, without a modal box.
+  m_infoBar = new wxInfoBar(this, ID_INFOBAR1);
+  m_infoBar->SetName(VORAROZ_NAME(ID_INFOBAR1));
+  topSizer->Add(m_infoBar, 0, wxEXPAND, 0);
 
   m_notebook = new wxNotebook(this, ID_NOTEBOOK1, wxDefaultPosition, wxSize(995, 527), 0,
                               VORAROZ_NAME(ID_NOTEBOOK1));
@@ -293,7 +299,7 @@ wxPanel* Voraroz_PatcherFrame::BuildCustomPage() {
   chooser->Add(m_customOffsetsCheck, 1, wxALL | kCentred, kBorder);
   row->Add(chooser, 1, kCentred, 0);
 
-  auto* buttons = new wxFlexGridSizer(0, 9, 0, 0);
+  auto* buttons = new wxFlexGridSizer(0, 10, 0, 0);
   m_customSaveButton = MakeButton(page, ID_BUTTON12, "Save", VORAROZ_NAME(ID_BUTTON12), wxSize(38, 23));
   m_customSaveNewButton =
       MakeButton(page, ID_BUTTON13, "Save New", VORAROZ_NAME(ID_BUTTON13), wxSize(61, 23));
@@ -302,6 +308,8 @@ wxPanel* Voraroz_PatcherFrame::BuildCustomPage() {
   m_customDefaultsButton =
       MakeButton(page, ID_BUTTON15, "Defaults", VORAROZ_NAME(ID_BUTTON15), wxSize(49, 23));
   m_customPatchGameButton = MakeButton(page, ID_BUTTON16, "Patch Game", VORAROZ_NAME(ID_BUTTON16));
+  m_customCompareButton =
+      MakeButton(page, ID_BUTTON21, "Compare with Game", VORAROZ_NAME(ID_BUTTON21));
   m_customPatchFileButton =
       MakeButton(page, ID_BUTTON19, "Patch File", VORAROZ_NAME(ID_BUTTON19), wxSize(58, 23));
   m_customSaveNewVersionButton =
@@ -310,7 +318,8 @@ wxPanel* Voraroz_PatcherFrame::BuildCustomPage() {
       MakeButton(page, ID_BUTTON18, "Delete Version", VORAROZ_NAME(ID_BUTTON18));
   for (wxWindow* button : std::initializer_list<wxWindow*>{
            m_customSaveButton, m_customSaveNewButton, m_customDeleteButton, m_customDefaultsButton,
-           m_customPatchGameButton, m_customPatchFileButton, m_customSaveNewVersionButton,
+           m_customPatchGameButton, m_customCompareButton, m_customPatchFileButton,
+           m_customSaveNewVersionButton,
            m_customDeleteVersionButton})
     buttons->Add(button, 1, wxALL | kCentred, kBorder);
   row->Add(buttons, 1, kCentred, 0);
@@ -343,6 +352,7 @@ wxSizer* Voraroz_PatcherFrame::BuildVersionRow() {
            MakeButton(this, ID_BUTTON3, "Delete", VORAROZ_NAME(ID_BUTTON3), wxSize(44, 23)),
            MakeButton(this, ID_BUTTON9, "Defaults", VORAROZ_NAME(ID_BUTTON9), wxSize(49, 23)),
            MakeButton(this, ID_BUTTON4, "Patch Game", VORAROZ_NAME(ID_BUTTON4)),
+           MakeButton(this, ID_BUTTON20, "Compare with Game", VORAROZ_NAME(ID_BUTTON20)),
            MakeButton(this, ID_BUTTON5, "Save New Version", VORAROZ_NAME(ID_BUTTON5)),
            MakeButton(this, ID_BUTTON6, "Delete Version", VORAROZ_NAME(ID_BUTTON6))})
     buttons->Add(button, 1, wxALL | kCentred, kBorder);
@@ -353,6 +363,10 @@ wxSizer* Voraroz_PatcherFrame::BuildVersionRow() {
 void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
   auto* menuBar = new wxMenuBar();
   auto* fileMenu = new wxMenu();
+  fileMenu->Append(ID_MENUCOMPARE, wxString::FromUTF8("Compare with Game\xE2\x80\xA6"),
+                   "Compare the shown preset with RezozuvE.exe");
+  fileMenu->Append(ID_MENURESTORE, wxString::FromUTF8("Restore Original\xE2\x80\xA6"),
+                   "Put the backup RezozuvE.exe.bak back in place of RezozuvE.exe");
   fileMenu->Append(ID_MENUEXPORTPRESET, wxString::FromUTF8("Export Preset\u2026"),
                    "Write the shown preset to a preset file");
   fileMenu->Append(ID_MENUIMPORTPRESET, wxString::FromUTF8("Import Preset\u2026"),

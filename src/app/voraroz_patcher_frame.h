@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class wxSizer;
 class wxButton;
@@ -20,6 +21,8 @@ class wxCheckBox;
 class wxComboBox;
 class wxFileDialog;
 class wxGrid;
+class wxGridEvent;
+class wxInfoBar;
 class wxListBox;
 class wxNotebook;
 class wxPanel;
@@ -32,6 +35,7 @@ class wxTreeCtrl;
 namespace voraroz {
 enum class EditorGrid;
 enum class PatchTableKind;
+class ComparisonWindow;
 }
 
 class Voraroz_PatcherFrame final : public wxFrame {
@@ -57,7 +61,8 @@ class Voraroz_PatcherFrame final : public wxFrame {
       ID_BUTTON12, ID_BUTTON13, ID_BUTTON14, ID_BUTTON15, ID_BUTTON16, ID_BUTTON19, ID_BUTTON17,
       ID_BUTTON18, ID_GRID5, ID_PANEL3, ID_NOTEBOOK1, ID_STATICTEXT1, ID_COMBOBOX1, ID_CHECKBOX2,
       ID_BUTTON1, ID_BUTTON2, ID_BUTTON3, ID_BUTTON9, ID_BUTTON4, ID_BUTTON5, ID_BUTTON6,
-      ID_SLIDER1, ID_MENUQUIT, ID_MENUABOUT, ID_STATUSBAR1;
+      ID_SLIDER1, ID_MENUQUIT, ID_MENUABOUT, ID_STATUSBAR1, ID_BUTTON20, ID_BUTTON21,
+      ID_MENUCOMPARE, ID_MENURESTORE, ID_INFOBAR1, ID_INFOBARCOMPARE;
   static const long ID_MENUEXPORTPRESET, ID_MENUIMPORTPRESET;
 
   // ---- Version list and versions (src/store) ----
@@ -119,6 +124,20 @@ class Voraroz_PatcherFrame final : public wxFrame {
   void PatchCustomFile();
   /// The work of "Patch File" after the file dialog: patches the file at `path`.
   void PatchCustomFileAt(const wxString& path);
+  /// "Compare with Game": opens (or brings up to date) the comparison of the shown preset of the
+  /// main page or of the custom page with the game.
+  void CompareWithGame();
+  void CompareCustomWithGame();
+  /// "Read into New Preset": appends to the shown version a preset of what the game holds, and
+  /// shows it.
+  void ReadIntoNewPreset();
+  /// "Restore Original…": puts the game's backup back after the user agreed.
+  void RestoreOriginalGame();
+  /// The comparison window while it is open.
+  voraroz::ComparisonWindow* GetComparisonWindow() const { return m_comparisonWindow; }
+  /// The text the info bar shows (or showed last).
+  const wxString& InfoBarText() const { return m_infoBarText; }
+  wxInfoBar* InfoBar() const { return m_infoBar; }
 
   // ---- Shell (src/app) ----
   void OnQuit(wxCommandEvent& event);
@@ -131,6 +150,20 @@ class Voraroz_PatcherFrame final : public wxFrame {
 
   /// A database error's reason as users read it, without the engine's code in front.
   static wxString DatabaseErrorReason(const wxSQLite3Exception& error);
+
+  /// The one way the window asks the user something: a question and its answers (button labels,
+  /// one to three), the safe answer preselected and taken when the question is closed. Returns
+  /// the index of the answer chosen.
+  int AskUser(const wxString& question, const std::vector<wxString>& answers, int safeAnswer);
+  /// Answers every later question instead of the user, without a dialog (for tests); an empty
+  /// function lets the user answer again.
+  using UserAnswerer = std::function<int(const wxString& question,
+                                         const std::vector<wxString>& answers, int safeAnswer)>;
+  void SetUserAnswerer(UserAnswerer answerer) { m_userAnswerer = std::move(answerer); }
+
+  /// Shows a report at the top of the window, without a modal box; with `offerComparison` it has
+  /// a button that opens the comparison.
+  void ShowReport(const wxString& text, bool offerComparison);
 
  private:
   // Construction (src/app/frame_layout_frame.cpp and src/app/frame_bindings_frame.cpp).
@@ -152,9 +185,25 @@ class Voraroz_PatcherFrame final : public wxFrame {
   long PresetNumber() const;
   /// Puts the editor into its empty state: grids, item list and form emptied.
   void ClearEditor();
-  /// Reports a patch plan's problems, or applies it to `target`.
+  /// Reports a patch plan's problems, or applies it to `target` and reports what changed.
   void RunPatch(const wxString& table, long preset, const wxString& target,
                 voraroz::PatchTableKind kind);
+  /// Computes the comparison for the page last compared and shows it in the comparison window.
+  void RefreshComparison();
+  /// The editors' checks: marks value cells and item fields whose text does not fit its field,
+  /// and names them.
+  void MarkUnfitValues();
+  void MarkUnfitCell(wxGrid* grid, int row, int col);
+  void MarkUnfitItemFields();
+  /// Fills an item field with `value`: typing is limited to the field's room, but a stored value
+  /// that is longer is shown whole (and marked), never cut.
+  void SetItemFieldValue(wxTextCtrl* control, int itemField, const wxString& value);
+  /// The fields of the editor whose values will not patch, as "<label>: <problem>" lines.
+  std::vector<wxString> UnfitValues();
+  /// After a save: names the saved values that will not patch (they are saved all the same).
+  void WarnOfUnfitValues();
+  /// Limits text cells and item fields to their rooms and binds the marking of unfit values.
+  void SetUpFieldChecks();
 
   // ---- Private helpers of the preset and item editors (src/presets, src/items) ----
   /// Ends any cell edit in progress, so that the grids hold what the user typed.
@@ -243,6 +292,7 @@ class Voraroz_PatcherFrame final : public wxFrame {
   wxButton* m_customDeleteButton = nullptr;
   wxButton* m_customDefaultsButton = nullptr;
   wxButton* m_customPatchGameButton = nullptr;
+  wxButton* m_customCompareButton = nullptr;
   wxButton* m_customPatchFileButton = nullptr;
   wxButton* m_customSaveNewVersionButton = nullptr;
   wxButton* m_customDeleteVersionButton = nullptr;
@@ -254,6 +304,11 @@ class Voraroz_PatcherFrame final : public wxFrame {
   wxSlider* m_presetSlider = nullptr;
 
   wxStatusBar* m_statusBar = nullptr;
+  wxInfoBar* m_infoBar = nullptr;
+  wxString m_infoBarText;
+  voraroz::ComparisonWindow* m_comparisonWindow = nullptr;
+  bool m_comparingCustomPage = false;
+  UserAnswerer m_userAnswerer;
   wxFileDialog* m_databaseDialog = nullptr;
   wxFileDialog* m_patchFileDialog = nullptr;
 

@@ -38,7 +38,8 @@ void Voraroz_PatcherFrame::EnableCustomControls(bool enable) {
   // The list, "Display Offsets" and "Save New Version" stay usable so that a table can be made.
   for (wxWindow* control : std::initializer_list<wxWindow*>{
            m_customSlider, m_customSaveButton, m_customSaveNewButton, m_customDeleteButton,
-           m_customDefaultsButton, m_customPatchGameButton, m_customDeleteVersionButton,
+           m_customDefaultsButton, m_customPatchGameButton, m_customCompareButton,
+           m_customDeleteVersionButton,
            m_customPatchFileButton, m_customGrid})
     control->Enable(enable);
 }

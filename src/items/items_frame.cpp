@@ -38,6 +38,7 @@ void Voraroz_PatcherFrame::ClearItemForm() {
   for (wxTextCtrl* field : {m_terminalNameText, m_inGameNameText, m_priceText, m_itemTypeText,
                             m_modelText, m_descriptionText, m_massText})
     field->ChangeValue(wxEmptyString);
+  MarkUnfitItemFields();
   IdleItemTypeFlags();
 }
 
@@ -62,8 +63,11 @@ void Voraroz_PatcherFrame::OnItemListSelect(wxCommandEvent&) {
     auto text = [&row, item](ItemField field) {
       return row.Text(ItemColumn(item, field), kNullText);
     };
-    m_terminalNameText->ChangeValue(text(ItemField::TerminalName));
-    m_inGameNameText->ChangeValue(text(ItemField::InGameName));
+    // Text fields take no more characters than their room (a longer stored text is shown whole).
+    SetItemFieldValue(m_terminalNameText, static_cast<int>(ItemField::TerminalName),
+                      text(ItemField::TerminalName));
+    SetItemFieldValue(m_inGameNameText, static_cast<int>(ItemField::InGameName),
+                      text(ItemField::InGameName));
     m_priceText->ChangeValue(text(ItemField::Price));
     m_itemTypeText->ChangeValue(text(ItemField::Type));
     // While offsets are shown the type field holds an offset, not flags: the boxes stay idle.
@@ -73,9 +77,10 @@ void Voraroz_PatcherFrame::OnItemListSelect(wxCommandEvent&) {
       for (wxCheckBox* flag : m_itemTypeFlags) flag->Enable();
       SetItemTypeFlags(ParseItemType(text(ItemField::Type)));
     }
-    m_modelText->ChangeValue(text(ItemField::Model));
+    SetItemFieldValue(m_modelText, static_cast<int>(ItemField::Model), text(ItemField::Model));
     m_descriptionText->ChangeValue(text(ItemField::Description));
     m_massText->ChangeValue(text(ItemField::Mass));
+    MarkUnfitItemFields();
   });
 }
 

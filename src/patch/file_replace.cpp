@@ -48,7 +48,8 @@ bool WriteAndFlush(const wxString& path, const std::string& bytes, wxString& err
   }
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+    const DWORD chunk =
+        static_cast<DWORD>((std::min)(bytes.size() - done, std::size_t{1} << 20));
     DWORD written = 0;
     if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) {
       error = Failure("Write error on file", path, GetLastError());

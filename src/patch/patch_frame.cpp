@@ -1,9 +1,12 @@
-// Patching from the main window and from the custom page.
+// Patching from the main window and from the custom page, the comparison with the game, reading
+// the game back into a preset, and putting the game's backup back.
 
 #include "app/voraroz_patcher_frame.h"
 
+#include "patch/comparison_window.h"
 #include "patch/file_replace.h"
 #include "patch/patch_apply.h"
+#include "patch/patch_compare.h"
 #include "patch/patch_plan.h"
 
 #include <wx/combobox.h>
@@ -22,6 +25,8 @@ const char kGameExecutable[] = "RezozuvE.exe";
 // At most this many problems are listed in one message; the rest are counted.
 constexpr size_t kListedProblems = 15;
 
+wxString FileNameOf(const wxString& path) { return wxFileName(path).GetFullName(); }
+
 }  // namespace
 
 void Voraroz_PatcherFrame::RunPatch(const wxString& table, long preset, const wxString& target,
@@ -34,8 +39,8 @@ void Voraroz_PatcherFrame::RunPatch(const wxString& table, long preset, const wx
     SetStatus("Ready");
     return;
   }
-  const PatchPlan plan = PlanPatchFromDatabase(
-      m_db, table, preset, kind, PatchTarget{wxFileName(target).GetFullName(), bytes.size()});
+  const PatchPlan plan =
+      PlanPatchFromDatabase(m_db, table, preset, kind, PatchTarget{FileNameOf(target), bytes.size()});
   if (!plan.IsWritable()) {
     wxString message = wxString::Format(
         "Nothing was written to \"%s\": preset %ld of \"%s\" cannot be patched.", target, preset,
@@ -43,23 +48,32 @@ void Voraroz_PatcherFrame::RunPatch(const wxString& table, long preset, const wx
     for (size_t index = 0; index < plan.problems.size() && index < kListedProblems; ++index)
       message += "\n" + plan.problems[index];
     if (plan.problems.size() > kListedProblems)
-      message += wxString::Format("\n... and %d more.", static_cast<int>(plan.problems.size() - kListedProblems));
+      message += wxString::Format("\n... and %d more.",
+                                  static_cast<int>(plan.problems.size() - kListedProblems));
     wxLogError("%s", message);
   } else {
     const ApplyOutcome outcome = ApplyPatch(target, plan);
-    if (!outcome.ok) wxLogError("Patching failed: %s", outcome.error);
+    if (!outcome.ok)
+      wxLogError("Patching failed: %s", outcome.error);
+    else
+      ShowReport(DescribePatchRun(table, preset, FileNameOf(target), outcome),
+                 target == kGameExecutable);
   }
   SetStatus("Ready");
 }
 
 void Voraroz_PatcherFrame::PatchGame() {
   RunPatch(VersionName(), PresetNumber(), kGameExecutable, PatchTableKind::Version);
+  if (m_comparisonWindow && m_comparisonWindow->IsShown() && !m_comparingCustomPage)
+    RefreshComparison();
 }
 
 // The custom page's runs switch on the text marker: an offset that begins with "~" writes its
 // value as text even when it reads as a number.
 void Voraroz_PatcherFrame::PatchCustomGame() {
   RunPatch(CustomTableChosen(), CustomPresetNumber(), kGameExecutable, PatchTableKind::Custom);
+  if (m_comparisonWindow && m_comparisonWindow->IsShown() && m_comparingCustomPage)
+    RefreshComparison();
 }
 
 void Voraroz_PatcherFrame::PatchCustomFile() {
@@ -70,4 +84,98 @@ void Voraroz_PatcherFrame::PatchCustomFile() {
 void Voraroz_PatcherFrame::PatchCustomFileAt(const wxString& path) {
   SetStatus("Loading: " + path, 1);
   RunPatch(CustomTableChosen(), CustomPresetNumber(), path, PatchTableKind::Custom);
+}
+
+void Voraroz_PatcherFrame::CompareWithGame() {
+  m_comparingCustomPage = false;
+  RefreshComparison();
+}
+
+void Voraroz_PatcherFrame::CompareCustomWithGame() {
+  m_comparingCustomPage = true;
+  RefreshComparison();
+}
+
+void Voraroz_PatcherFrame::RefreshComparison() {
+  std::string bytes;
+  wxString error;
+  if (!ReadWholeFile(kGameExecutable, bytes, error)) {
+    wxLogError("Compare with Game: %s", error);
+    return;
+  }
+  const bool custom = m_comparingCustomPage;
+  const wxString table = custom ? CustomTableChosen() : VersionName();
+  const long preset = custom ? CustomPresetNumber() : PresetNumber();
+  const Comparison comparison =
+      ComparePresetWithTarget(m_db, table, preset,
+                              custom ? PatchTableKind::Custom : PatchTableKind::Version,
+                              kGameExecutable, bytes);
+  // Which preset the game holds is worth saying when the version has several.
+  wxString match;
+  if (!custom && TableExists(m_db, table) && CountPresets(m_db, table) > 1) {
+    if (const std::optional<PresetMatch> best =
+            FindBestMatchingPreset(m_db, table, kGameExecutable, bytes))
+      match = best->Summary(table);
+  }
+  if (!m_comparisonWindow) {
+    m_comparisonWindow = new ComparisonWindow(
+        this,
+        [this] {
+          RunGuarded("Patch Game", [this] {
+            if (m_comparingCustomPage)
+              PatchCustomGame();
+            else
+              PatchGame();
+          });
+        },
+        [this] { RunGuarded("Read into New Preset", [this] { ReadIntoNewPreset(); }); });
+  }
+  m_comparisonWindow->Show(
+      wxString::Format("Preset %ld of %s beside %s", preset, table, kGameExecutable), comparison,
+      match, !custom);
+}
+
+void Voraroz_PatcherFrame::ReadIntoNewPreset() {
+  std::string bytes;
+  wxString error;
+  if (!ReadWholeFile(kGameExecutable, bytes, error)) {
+    wxLogError("Read into New Preset: %s", error);
+    return;
+  }
+  SetStatus("Creating");
+  const wxString table = VersionName();
+  const long added = AppendPresetFromTarget(m_db, table, bytes);
+  m_treesStale = true;
+  m_presetSlider->SetRange(1, added);
+  m_presetSlider->SetValue(added);
+  LoadPreset();
+  ShowReport(wxString::Format("Read %s into preset %ld of %s.", kGameExecutable, added, table),
+             false);
+  if (m_comparisonWindow && m_comparisonWindow->IsShown() && !m_comparingCustomPage)
+    RefreshComparison();
+}
+
+void Voraroz_PatcherFrame::RestoreOriginalGame() {
+  const BackupInfo backup = FindBackup(kGameExecutable);
+  if (!backup.exists) {
+    wxLogError("There is no backup \"%s\" of \"%s\": nothing was restored.",
+               FileNameOf(backup.path), kGameExecutable);
+    return;
+  }
+  const wxString question = wxString::Format(
+      "Put the backup \"%s\" (saved %s) back in place of \"%s\"?\n\nEvery change patched into "
+      "\"%s\" since then is undone. The backup stays.",
+      FileNameOf(backup.path),
+      backup.modified.IsValid() ? backup.modified.Format("%Y-%m-%d %H:%M") : wxString("at an unknown time"),
+      kGameExecutable, kGameExecutable);
+  if (AskUser(question, {"Restore", "Cancel"}, 1) != 0) return;
+  const RestoreOutcome outcome = RestoreOriginal(kGameExecutable);
+  if (!outcome.ok) {
+    wxLogError("%s", outcome.error);
+    return;
+  }
+  ShowReport(wxString::Format("Restored %s from its backup %s.", kGameExecutable,
+                              FileNameOf(backup.path)),
+             true);
+  if (m_comparisonWindow && m_comparisonWindow->IsShown()) RefreshComparison();
 }

@@ -87,6 +87,7 @@ void Voraroz_PatcherFrame::LoadPreset() {
     FillItemList();
     FillCells(NameGridCells(), *m_loadedPreset, gridOf);
     ClearItemForm();
+    MarkUnfitValues();
   }
   FillTableTrees();
   SetStatus("Ready");
@@ -137,6 +138,7 @@ void Voraroz_PatcherFrame::SavePreset() {
   wxSQLite3Transaction transaction(&m_db);
   WriteEditor(table, names, rowid);
   transaction.Commit();
+  WarnOfUnfitValues();
   SetStatus("Ready");
 }
 
@@ -157,6 +159,7 @@ void Voraroz_PatcherFrame::SaveNewPreset() {
   SetStatus("Saving");
   WriteEditor(table, names, added);
   transaction.Commit();
+  WarnOfUnfitValues();
   m_treesStale = true;
   m_presetSlider->SetRange(1, added);
   m_presetSlider->SetValue(added);

@@ -1,0 +1,54 @@
+#pragma once
+// The window "Compare with Game": one line per value of the shown preset beside what the game
+// file holds, with the summaries, a switch for the differences only, and the buttons "Patch",
+// "Read into New Preset" and "Close". It only shows what the core computed; its buttons call back
+// into the main window.
+
+#include "patch/patch_compare.h"
+
+#include <wx/dialog.h>
+
+#include <functional>
+#include <optional>
+
+class wxButton;
+class wxCheckBox;
+class wxListCtrl;
+class wxStaticText;
+
+namespace voraroz {
+
+class ComparisonWindow final : public wxDialog {
+ public:
+  /// `onPatch` runs the patch and `onRead` reads the game into a new preset; both are the main
+  /// window's, which then shows the comparison again.
+  ComparisonWindow(wxWindow* parent, std::function<void()> onPatch, std::function<void()> onRead);
+
+  /// Shows a comparison: `title` says what is compared with what; `match` is the best-matching
+  /// preset's summary, when there is one to give; reading is offered for version tables only.
+  void Show(const wxString& title, const Comparison& comparison, const wxString& match,
+            bool offerRead);
+
+  const Comparison& Shown() const { return m_comparison; }
+  /// The lines the list shows now (all of them, or the differing ones).
+  int ShownLines() const;
+  wxString SummaryText() const;
+  wxString MatchText() const;
+
+  static const long ID_COMPARELIST, ID_ONLYDIFFERENCES, ID_COMPAREPATCH, ID_COMPAREREAD,
+      ID_COMPARECLOSE;
+
+ private:
+  void FillList();
+
+  Comparison m_comparison;
+  wxStaticText* m_title = nullptr;
+  wxStaticText* m_summary = nullptr;
+  wxStaticText* m_match = nullptr;
+  wxStaticText* m_problems = nullptr;
+  wxCheckBox* m_onlyDifferences = nullptr;
+  wxListCtrl* m_list = nullptr;
+  wxButton* m_readButton = nullptr;
+};
+
+}  // namespace voraroz

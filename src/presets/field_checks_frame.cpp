@@ -1,0 +1,164 @@
+// The editors' checks: a value that will not patch (a number cell that holds no whole number, a
+// text longer than its room) is marked where it stands, and Save names it. Text cells and item
+// fields take no more characters than their room.
+
+#include "app/voraroz_patcher_frame.h"
+
+#include "items/item_slots.h"
+#include "presets/editor_layout.h"
+#include "store/field_catalog.h"
+
+#include <wx/checkbox.h>
+#include <wx/grid.h>
+#include <wx/listbox.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+using namespace voraroz;
+
+namespace {
+
+// The background of a value that will not patch.
+const wxColour kUnfitColour(255, 204, 204);
+
+// The field a grid cell shows, or nullptr for cells that hold no column.
+const FieldInfo* FieldOfCell(EditorGrid grid, int row, int col) {
+  for (const std::vector<EditorCell>* cells : {&ValueGridCells(), &NameGridCells()})
+    for (const EditorCell& cell : *cells)
+      if (cell.grid == grid && cell.row == row && cell.col == col)
+        return &VersionFields()[cell.column];
+  return nullptr;
+}
+
+// Item fields have the same kind and room in every item: the first item's stand for all.
+const FieldInfo& ItemFieldInfo(int itemField) {
+  return VersionFields()[ItemColumn(0, static_cast<ItemField>(itemField))];
+}
+
+}  // namespace
+
+void Voraroz_PatcherFrame::SetUpFieldChecks() {
+  for (const std::vector<EditorCell>* cells : {&ValueGridCells(), &NameGridCells()}) {
+    for (const EditorCell& cell : *cells) {
+      const FieldInfo& field = VersionFields()[cell.column];
+      if (field.kind == FieldKind::Text)
+        GridOf(cell.grid)->SetCellEditor(cell.row, cell.col, new wxGridCellTextEditor(field.room));
+    }
+  }
+  for (EditorGrid grid : {EditorGrid::Cells, EditorGrid::Engines, EditorGrid::Moths,
+                          EditorGrid::Pods, EditorGrid::RandomNames, EditorGrid::ThugNames,
+                          EditorGrid::PilotNames}) {
+    wxGrid* control = GridOf(grid);
+    control->Bind(wxEVT_GRID_CELL_CHANGED, [this, control](wxGridEvent& event) {
+      MarkUnfitCell(control, event.GetRow(), event.GetCol());
+      event.Skip();
+    });
+  }
+  for (wxTextCtrl* field : {m_terminalNameText, m_inGameNameText, m_priceText, m_itemTypeText,
+                            m_modelText, m_descriptionText, m_massText}) {
+    field->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+      MarkUnfitItemFields();
+      event.Skip();
+    });
+  }
+}
+
+void Voraroz_PatcherFrame::MarkUnfitCell(wxGrid* grid, int row, int col) {
+  EditorGrid which = EditorGrid::Cells;
+  for (EditorGrid candidate : {EditorGrid::Cells, EditorGrid::Engines, EditorGrid::Moths,
+                               EditorGrid::Pods, EditorGrid::RandomNames, EditorGrid::ThugNames,
+                               EditorGrid::PilotNames})
+    if (GridOf(candidate) == grid) which = candidate;
+  const FieldInfo* field = FieldOfCell(which, row, col);
+  if (!field) return;
+  // While offsets are shown, the cells hold offsets, which are not the fields' values.
+  const bool unfit = !m_displayOffsetsCheck->GetValue() &&
+                     CheckFieldValue(*field, grid->GetCellValue(row, col)).has_value();
+  const wxColour colour = unfit ? kUnfitColour : grid->GetDefaultCellBackgroundColour();
+  if (grid->GetCellBackgroundColour(row, col) != colour) {
+    grid->SetCellBackgroundColour(row, col, colour);
+    grid->RefreshBlock(row, col, row, col);
+  }
+}
+
+void Voraroz_PatcherFrame::MarkUnfitValues() {
+  for (const std::vector<EditorCell>* cells : {&ValueGridCells(), &NameGridCells()}) {
+    wxGrid* batched = nullptr;
+    for (const EditorCell& cell : *cells) {
+      wxGrid* grid = GridOf(cell.grid);
+      if (grid != batched) {
+        if (batched) batched->EndBatch();
+        grid->BeginBatch();
+        batched = grid;
+      }
+      MarkUnfitCell(grid, cell.row, cell.col);
+    }
+    if (batched) batched->EndBatch();
+  }
+  MarkUnfitItemFields();
+}
+
+void Voraroz_PatcherFrame::MarkUnfitItemFields() {
+  const std::pair<wxTextCtrl*, ItemField> fields[] = {
+      {m_terminalNameText, ItemField::TerminalName}, {m_inGameNameText, ItemField::InGameName},
+      {m_priceText, ItemField::Price},               {m_itemTypeText, ItemField::Type},
+      {m_modelText, ItemField::Model},               {m_descriptionText, ItemField::Description},
+      {m_massText, ItemField::Mass}};
+  for (const auto& [control, itemField] : fields) {
+    const bool unfit =
+        !m_displayOffsetsCheck->GetValue() &&
+        CheckFieldValue(ItemFieldInfo(static_cast<int>(itemField)), control->GetValue()).has_value();
+    const bool marked = control->GetBackgroundColour() == kUnfitColour;
+    if (unfit == marked) continue;
+    control->SetBackgroundColour(unfit ? kUnfitColour : wxNullColour);
+    control->Refresh();
+  }
+}
+
+void Voraroz_PatcherFrame::SetItemFieldValue(wxTextCtrl* control, int itemField,
+                                             const wxString& value) {
+  const FieldInfo& field = ItemFieldInfo(itemField);
+  // The multi-line description cannot be limited on every platform; its marking says enough.
+  if (field.kind == FieldKind::Text && !control->IsMultiLine())
+    control->SetMaxLength(std::max<unsigned long>(field.room, value.length()));
+  control->ChangeValue(value);
+}
+
+std::vector<wxString> Voraroz_PatcherFrame::UnfitValues() {
+  std::vector<wxString> unfit;
+  if (m_displayOffsetsCheck->GetValue()) return unfit;
+  auto check = [&unfit](const FieldInfo& field, const wxString& value) {
+    if (const std::optional<wxString> problem = CheckFieldValue(field, value))
+      unfit.push_back(field.label + ": " + *problem);
+  };
+  for (const std::vector<EditorCell>* cells : {&ValueGridCells(), &NameGridCells()})
+    for (const EditorCell& cell : *cells)
+      check(VersionFields()[cell.column], GridOf(cell.grid)->GetCellValue(cell.row, cell.col));
+  const int item = m_itemList->GetSelection();
+  if (item != wxNOT_FOUND && item < kItemCount) {
+    const std::pair<wxTextCtrl*, ItemField> fields[] = {
+        {m_terminalNameText, ItemField::TerminalName}, {m_inGameNameText, ItemField::InGameName},
+        {m_priceText, ItemField::Price},               {m_itemTypeText, ItemField::Type},
+        {m_modelText, ItemField::Model},               {m_descriptionText, ItemField::Description},
+        {m_massText, ItemField::Mass}};
+    for (const auto& [control, itemField] : fields)
+      check(VersionFields()[ItemColumn(item, itemField)], control->GetValue());
+  }
+  return unfit;
+}
+
+void Voraroz_PatcherFrame::WarnOfUnfitValues() {
+  const std::vector<wxString> unfit = UnfitValues();
+  if (unfit.empty()) return;
+  constexpr size_t kListed = 15;
+  wxString message = wxString::Format(
+      "Saved. %lu value%s will not patch into the game until corrected:",
+      static_cast<unsigned long>(unfit.size()), unfit.size() == 1 ? "" : "s");
+  for (size_t index = 0; index < unfit.size() && index < kListed; ++index)
+    message += "\n" + unfit[index];
+  if (unfit.size() > kListed)
+    message += wxString::Format("\n... and %lu more.", static_cast<unsigned long>(unfit.size() - kListed));
+  wxLogWarning("%s", message);
+}
