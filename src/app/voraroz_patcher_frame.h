@@ -31,6 +31,7 @@ class wxTreeCtrl;
 
 namespace voraroz {
 enum class EditorGrid;
+struct CopyRun;
 }
 
 class Voraroz_PatcherFrame final : public wxFrame {
@@ -87,6 +88,9 @@ class Voraroz_PatcherFrame final : public wxFrame {
   void OnUnloadDatabaseClick(wxCommandEvent& event);
   void OnImportClick(wxCommandEvent& event);
   void OnExportClick(wxCommandEvent& event);
+  /// Replaces the progress dialog of long copies: told how many rows are copied of all, it
+  /// answers false to cancel. Tests use it to cancel a run; an empty function restores the dialog.
+  void SetCopyProgress(std::function<bool(size_t copied, size_t total)> progress);
 
   // ---- Custom patch tables (src/custom) ----
   void ListCustomTables();
@@ -178,12 +182,14 @@ class Voraroz_PatcherFrame final : public wxFrame {
   // ---- Private helpers of the exchange (src/exchange) ----
   /// Puts the four exchange buttons into the attached or the detached state.
   void EnableExchangeButtons(bool attached);
-  /// The frame of Import and Export: writes `status`, hands each run of rows selected in `tree`
-  /// (a source table and its row numbers, in tree order) to `copyRun`, and reloads, also after a
-  /// run that failed, so that the trees show the rows copied before the failure.
-  void CopySelectedRows(const wxString& status, const wxTreeCtrl* tree,
-                        const std::function<void(const wxString& table,
-                                                 const std::vector<long>& numbers)>& copyRun);
+  /// The frame of Import and Export: writes `status`, then, in one transaction, makes the tables
+  /// the copy needs (`makeDestinations`) and copies the rows, showing progress with Cancel when
+  /// it takes long, and reloads. A failure or a Cancel rolls everything back.
+  void CopyRows(const wxString& status, const std::vector<voraroz::CopyRun>& copies,
+                const std::function<void()>& makeDestinations);
+  /// The schema through which the loaded database is reached: "ext", or the main schema when the
+  /// user loaded the program's own file.
+  voraroz::Schema LoadedSchema();
 
   // Notebook and pages
   wxNotebook* m_notebook = nullptr;
@@ -255,4 +261,6 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// The trees list every row of every listed table: they are rebuilt only when something they
   /// list may have changed, not on every load.
   bool m_treesStale = true;
+  /// Stands in for the progress dialog of Import and Export when set (see SetCopyProgress).
+  std::function<bool(size_t copied, size_t total)> m_copyProgress;
 };
