@@ -13,6 +13,7 @@
 #include <wx/statusbr.h>
 #include <wx/combobox.h>
 #include <wx/slider.h>
+#include <wx/wupdlock.h>
 
 #include <exception>
 
@@ -164,7 +165,17 @@ void Voraroz_PatcherFrame::RunGuarded(const wxString& what, const std::function<
 }
 
 void Voraroz_PatcherFrame::SetStatus(const wxString& text, int field) {
+  // Setting a status text paints the status bar at once, and with it, on some platforms, all of
+  // the window that waits to be painted: every grid a load has just filled, in the middle of the
+  // handler. Most operations end long before their word could be read, so the text is set now
+  // and painted with the rest of the window when the handler returns.
+  wxWindowUpdateLocker paintLater(m_statusBar);
   m_statusBar->SetStatusText(text, field);
+}
+
+void Voraroz_PatcherFrame::ShowStatusNow(const wxString& text) {
+  m_statusBar->SetStatusText(text, 0);
+  m_statusBar->Update();
 }
 
 wxGrid* Voraroz_PatcherFrame::GridOf(voraroz::EditorGrid grid) const {

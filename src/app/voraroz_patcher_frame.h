@@ -136,7 +136,10 @@ class Voraroz_PatcherFrame final : public wxFrame {
   void BindEvents();
   void StartUp();
 
+  /// Sets a status text, painted with the rest of the window once the handler returns.
   void SetStatus(const wxString& text, int field = 0);
+  /// Sets status field 0 and paints it at once: for work long enough for the word to be read.
+  void ShowStatusNow(const wxString& text);
   wxGrid* GridOf(voraroz::EditorGrid grid) const;
   wxString VersionName() const;
   long PresetNumber() const;
@@ -180,6 +183,9 @@ class Voraroz_PatcherFrame final : public wxFrame {
   void CompactAfterDeletion();
 
   // ---- Private helpers of the exchange (src/exchange) ----
+  /// After a preset of `table` was deleted: takes its last row item off the "Current Database"
+  /// tree, so that the tree need not be rebuilt.
+  void RemoveLastTreeRow(const wxString& table);
   /// Puts the four exchange buttons into the attached or the detached state.
   void EnableExchangeButtons(bool attached);
   /// The frame of Import and Export: writes `status`, then, in one transaction, makes the tables

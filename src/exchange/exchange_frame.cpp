@@ -126,6 +126,27 @@ void Voraroz_PatcherFrame::FillTableTrees() {
   m_treesStale = false;
 }
 
+void Voraroz_PatcherFrame::RemoveLastTreeRow(const wxString& table) {
+  if (m_treesStale) return;
+  // The loaded database may be the program's own file, listed in the other tree as well.
+  if (!m_attachedName.empty() && LoadedSchema() == Schema::Main) {
+    m_treesStale = true;
+    return;
+  }
+  // Rows are numbered 1..N, so a table with one row fewer has lost its last row item, whichever
+  // row was deleted. A table the tree does not list leaves it as it is.
+  wxTreeItemIdValue tables;
+  const wxTreeItemId root = m_currentTree->GetRootItem();
+  if (!root.IsOk()) return;
+  for (wxTreeItemId item = m_currentTree->GetFirstChild(root, tables); item.IsOk();
+       item = m_currentTree->GetNextChild(root, tables)) {
+    if (!m_currentTree->GetItemText(item).IsSameAs(table, false)) continue;
+    const wxTreeItemId last = m_currentTree->GetLastChild(item);
+    if (last.IsOk()) m_currentTree->Delete(last);
+    return;
+  }
+}
+
 void Voraroz_PatcherFrame::OnLoadDatabaseClick(wxCommandEvent&) {
   // Cancelling the dialog changes nothing.
   if (m_databaseDialog->ShowModal() != wxID_OK) return;
