@@ -384,13 +384,19 @@ void EditorActions() {
     }
 
   if (Wanted("slider")) {
+    // The thumb is put in place untimed: the program's work is what the end of the move starts.
+    auto* slider = Find<wxSlider>(frame, "ID_SLIDER1");
     int preset = 2;
+    auto placeThumb = [&] { slider->SetValue(preset == 2 ? 9000 : 2); };
+    placeThumb();
     Measure(
         "Slider move (load a preset), 10,000 presets",
         "SELECT the row + fill the same grids, a batch per grid",
         [&] {
-          preset = preset == 2 ? 9000 : 2;
-          MoveSlider(frame, preset);
+          preset = slider->GetValue();
+          wxScrollEvent event(wxEVT_SCROLL_CHANGED, slider->GetId(), preset, wxHORIZONTAL);
+          event.SetEventObject(slider);
+          slider->ProcessWindowEvent(event);
         },
         [&] {
           preset = preset == 2 ? 9000 : 2;
@@ -410,7 +416,7 @@ void EditorActions() {
           if (batched) batched->EndBatch();
           sqlite3_finalize(select);
         },
-        none, none);
+        placeThumb, placeThumb);
   }
   if (Wanted("save")) {
     MoveSlider(frame, 5000);

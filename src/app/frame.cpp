@@ -2,6 +2,8 @@
 
 #include "app/voraroz_patcher_frame.h"
 
+#include "app/status_bar.h"
+
 #include "presets/editor_layout.h"
 #include "store/version_store.h"
 
@@ -13,7 +15,6 @@
 #include <wx/statusbr.h>
 #include <wx/combobox.h>
 #include <wx/slider.h>
-#include <wx/wupdlock.h>
 
 #include <exception>
 
@@ -165,18 +166,10 @@ void Voraroz_PatcherFrame::RunGuarded(const wxString& what, const std::function<
 }
 
 void Voraroz_PatcherFrame::SetStatus(const wxString& text, int field) {
-  // Setting a status text paints the status bar at once, and with it, on some platforms, all of
-  // the window that waits to be painted: every grid a load has just filled, in the middle of the
-  // handler. Most operations end long before their word could be read, so the text is set now
-  // and painted with the rest of the window when the handler returns.
-  wxWindowUpdateLocker paintLater(m_statusBar);
   m_statusBar->SetStatusText(text, field);
 }
 
-void Voraroz_PatcherFrame::ShowStatusNow(const wxString& text) {
-  m_statusBar->SetStatusText(text, 0);
-  m_statusBar->Update();
-}
+void Voraroz_PatcherFrame::ShowStatusNow(const wxString& text) { m_statusBar->ShowNow(text); }
 
 wxGrid* Voraroz_PatcherFrame::GridOf(voraroz::EditorGrid grid) const {
   using voraroz::EditorGrid;

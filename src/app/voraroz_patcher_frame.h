@@ -25,7 +25,7 @@ class wxNotebook;
 class wxPanel;
 class wxSlider;
 class wxStaticText;
-class wxStatusBar;
+class StatusBar;
 class wxTextCtrl;
 class wxTreeCtrl;
 
@@ -250,7 +250,7 @@ class Voraroz_PatcherFrame final : public wxFrame {
   wxCheckBox* m_displayOffsetsCheck = nullptr;
   wxSlider* m_presetSlider = nullptr;
 
-  wxStatusBar* m_statusBar = nullptr;
+  StatusBar* m_statusBar = nullptr;
   wxFileDialog* m_databaseDialog = nullptr;
   wxFileDialog* m_patchFileDialog = nullptr;
 
