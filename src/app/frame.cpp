@@ -2,6 +2,8 @@
 
 #include "app/voraroz_patcher_frame.h"
 
+#include "app/status_bar.h"
+
 #include "presets/editor_layout.h"
 #include "store/version_store.h"
 
@@ -175,6 +177,8 @@ void Voraroz_PatcherFrame::RunGuarded(const wxString& what, const std::function<
 void Voraroz_PatcherFrame::SetStatus(const wxString& text, int field) {
   m_statusBar->SetStatusText(text, field);
 }
+
+void Voraroz_PatcherFrame::ShowStatusNow(const wxString& text) { m_statusBar->ShowNow(text); }
 
 wxGrid* Voraroz_PatcherFrame::GridOf(voraroz::EditorGrid grid) const {
   using voraroz::EditorGrid;

@@ -3,6 +3,7 @@
 
 #include "app/voraroz_patcher_frame.h"
 
+#include "app/status_bar.h"
 #include "store/field_catalog.h"
 
 #include <wx/button.h>
@@ -381,7 +382,7 @@ void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
   menuBar->Append(helpMenu, "Help");
   SetMenuBar(menuBar);
 
-  m_statusBar = new wxStatusBar(this, ID_STATUSBAR1, 0, VORAROZ_NAME(ID_STATUSBAR1));
+  m_statusBar = new StatusBar(this, ID_STATUSBAR1, VORAROZ_NAME(ID_STATUSBAR1));
   const int widths[2] = {-1, -10};
   const int styles[2] = {wxSB_NORMAL, wxSB_NORMAL};
   m_statusBar->SetFieldsCount(2, widths);

@@ -28,7 +28,7 @@ class wxNotebook;
 class wxPanel;
 class wxSlider;
 class wxStaticText;
-class wxStatusBar;
+class StatusBar;
 class wxTextCtrl;
 class wxTreeCtrl;
 
@@ -36,6 +36,7 @@ namespace voraroz {
 enum class EditorGrid;
 enum class PatchTableKind;
 class ComparisonWindow;
+struct CopyRun;
 }
 
 class Voraroz_PatcherFrame final : public wxFrame {
@@ -94,6 +95,9 @@ class Voraroz_PatcherFrame final : public wxFrame {
   void OnUnloadDatabaseClick(wxCommandEvent& event);
   void OnImportClick(wxCommandEvent& event);
   void OnExportClick(wxCommandEvent& event);
+  /// Replaces the progress dialog of long copies: told how many rows are copied of all, it
+  /// answers false to cancel. Tests use it to cancel a run; an empty function restores the dialog.
+  void SetCopyProgress(std::function<bool(size_t copied, size_t total)> progress);
 
   // ---- Preset files (src/exchange) ----
   /// File menu "Export Preset…": asks whole or changes only, then for the file.
@@ -179,7 +183,10 @@ class Voraroz_PatcherFrame final : public wxFrame {
   void BindEvents();
   void StartUp();
 
+  /// Sets a status text, painted with the rest of the window once the handler returns.
   void SetStatus(const wxString& text, int field = 0);
+  /// Sets status field 0 and paints it at once: for work long enough for the word to be read.
+  void ShowStatusNow(const wxString& text);
   wxGrid* GridOf(voraroz::EditorGrid grid) const;
   wxString VersionName() const;
   long PresetNumber() const;
@@ -240,14 +247,19 @@ class Voraroz_PatcherFrame final : public wxFrame {
   void CompactAfterDeletion();
 
   // ---- Private helpers of the exchange (src/exchange) ----
+  /// After a preset of `table` was deleted: takes its last row item off the "Current Database"
+  /// tree, so that the tree need not be rebuilt.
+  void RemoveLastTreeRow(const wxString& table);
   /// Puts the four exchange buttons into the attached or the detached state.
   void EnableExchangeButtons(bool attached);
-  /// The frame of Import and Export: writes `status`, hands each run of rows selected in `tree`
-  /// (a source table and its row numbers, in tree order) to `copyRun`, and reloads, also after a
-  /// run that failed, so that the trees show the rows copied before the failure.
-  void CopySelectedRows(const wxString& status, const wxTreeCtrl* tree,
-                        const std::function<void(const wxString& table,
-                                                 const std::vector<long>& numbers)>& copyRun);
+  /// The frame of Import and Export: writes `status`, then, in one transaction, makes the tables
+  /// the copy needs (`makeDestinations`) and copies the rows, showing progress with Cancel when
+  /// it takes long, and reloads. A failure or a Cancel rolls everything back.
+  void CopyRows(const wxString& status, const std::vector<voraroz::CopyRun>& copies,
+                const std::function<void()>& makeDestinations);
+  /// The schema through which the loaded database is reached: "ext", or the main schema when the
+  /// user loaded the program's own file.
+  voraroz::Schema LoadedSchema();
 
   // Notebook and pages
   wxNotebook* m_notebook = nullptr;
@@ -303,7 +315,7 @@ class Voraroz_PatcherFrame final : public wxFrame {
   wxCheckBox* m_displayOffsetsCheck = nullptr;
   wxSlider* m_presetSlider = nullptr;
 
-  wxStatusBar* m_statusBar = nullptr;
+  StatusBar* m_statusBar = nullptr;
   wxInfoBar* m_infoBar = nullptr;
   wxString m_infoBarText;
   voraroz::ComparisonWindow* m_comparisonWindow = nullptr;
@@ -325,4 +337,6 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// The trees list every row of every listed table: they are rebuilt only when something they
   /// list may have changed, not on every load.
   bool m_treesStale = true;
+  /// Stands in for the progress dialog of Import and Export when set (see SetCopyProgress).
+  std::function<bool(size_t copied, size_t total)> m_copyProgress;
 };

@@ -114,7 +114,7 @@ void Voraroz_PatcherFrame::DeleteCustomPreset() {
     case PresetDeletion::Deleted:
       break;
   }
-  m_treesStale = true;
+  RemoveLastTreeRow(table);
   CompactAfterDeletion();
   SetStatus("Ready");
 }

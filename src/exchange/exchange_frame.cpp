@@ -4,6 +4,8 @@
 #include "app/voraroz_patcher_frame.h"
 
 #include "exchange/row_copy.h"
+#include "presets/preset_rows.h"
+#include "presets/preset_writes.h"
 #include "store/sql_names.h"
 
 #include <wx/button.h>
@@ -11,9 +13,12 @@
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/progdlg.h>
+#include <wx/stopwatch.h>
 #include <wx/treectrl.h>
 #include <wx/wupdlock.h>
 
+#include <memory>
 #include <stdexcept>
 
 using namespace voraroz;
@@ -52,10 +57,61 @@ std::vector<SelectedTreeItem> SelectedInTreeOrder(const wxTreeCtrl* tree) {
   return items;
 }
 
+// A progress dialog with Cancel for a copy that runs longer than half a second; a short copy
+// shows none. It is updated a few times a second, not after every row.
+class ProgressOfCopy final {
+ public:
+  ProgressOfCopy(wxWindow* parent, const wxString& title) : m_parent(parent), m_title(title) {}
+
+  /// Shows how far the copy is; false when the user pressed Cancel.
+  bool Update(size_t copied, size_t total) {
+    const long now = m_clock.Time();
+    if (copied < total && now - m_lastUpdate < kUpdateEveryMilliseconds) return true;
+    if (!m_dialog) {
+      if (now < kShowAfterMilliseconds) return true;
+      m_dialog = std::make_unique<wxProgressDialog>(
+          m_title, Message(copied, total), static_cast<int>(total), m_parent,
+          wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME |
+              wxPD_REMAINING_TIME);
+    }
+    m_lastUpdate = now;
+    return m_dialog->Update(static_cast<int>(copied), Message(copied, total));
+  }
+
+ private:
+  static constexpr long kShowAfterMilliseconds = 500;
+  static constexpr long kUpdateEveryMilliseconds = 100;
+
+  static wxString Message(size_t copied, size_t total) {
+    return wxString::Format("%lu of %lu presets copied", static_cast<unsigned long>(copied),
+                            static_cast<unsigned long>(total));
+  }
+
+  wxWindow* m_parent;
+  wxString m_title;
+  wxStopWatch m_clock;
+  long m_lastUpdate = 0;
+  std::unique_ptr<wxProgressDialog> m_dialog;
+};
+
 // Import's name for a table of the loaded database: the name without its last four characters,
 // which takes "_ext" off the names Export writes.
 wxString WithoutExternalSuffix(const wxString& name) {
   return name.Left(name.length() > 4 ? name.length() - 4 : 0);
+}
+
+// True when the name ends in "_CUST", letters compared without regard to case as SQLite
+// compares names (ASCII letters only).
+bool EndsWithCustomSuffix(const wxString& name) {
+  const wxString suffix = kCustomSuffix;
+  if (name.length() < suffix.length()) return false;
+  const wxString end = name.Right(suffix.length());
+  for (size_t at = 0; at < suffix.length(); ++at) {
+    wxUniChar c = end[at];
+    if (c >= 'a' && c <= 'z') c = wxUniChar(c.GetValue() - 32);
+    if (c != suffix[at]) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -68,6 +124,27 @@ void Voraroz_PatcherFrame::FillTableTrees() {
     FillTree(m_loadedTree, m_db, custom ? m_filters.externalCustom : m_filters.externalVersion,
              Schema::External);
   m_treesStale = false;
+}
+
+void Voraroz_PatcherFrame::RemoveLastTreeRow(const wxString& table) {
+  if (m_treesStale) return;
+  // The loaded database may be the program's own file, listed in the other tree as well.
+  if (!m_attachedName.empty() && LoadedSchema() == Schema::Main) {
+    m_treesStale = true;
+    return;
+  }
+  // Rows are numbered 1..N, so a table with one row fewer has lost its last row item, whichever
+  // row was deleted. A table the tree does not list leaves it as it is.
+  wxTreeItemIdValue tables;
+  const wxTreeItemId root = m_currentTree->GetRootItem();
+  if (!root.IsOk()) return;
+  for (wxTreeItemId item = m_currentTree->GetFirstChild(root, tables); item.IsOk();
+       item = m_currentTree->GetNextChild(root, tables)) {
+    if (!m_currentTree->GetItemText(item).IsSameAs(table, false)) continue;
+    const wxTreeItemId last = m_currentTree->GetLastChild(item);
+    if (last.IsOk()) m_currentTree->Delete(last);
+    return;
+  }
 }
 
 void Voraroz_PatcherFrame::OnLoadDatabaseClick(wxCommandEvent&) {
@@ -118,24 +195,32 @@ void Voraroz_PatcherFrame::EnableExchangeButtons(bool attached) {
   m_unloadDatabaseButton->Enable(attached);
 }
 
-void Voraroz_PatcherFrame::CopySelectedRows(
-    const wxString& status, const wxTreeCtrl* tree,
-    const std::function<void(const wxString&, const std::vector<long>&)>& copyRun) {
+void Voraroz_PatcherFrame::SetCopyProgress(
+    std::function<bool(size_t copied, size_t total)> progress) {
+  m_copyProgress = std::move(progress);
+}
+
+void Voraroz_PatcherFrame::CopyRows(const wxString& status, const std::vector<CopyRun>& copies,
+                                    const std::function<void()>& makeDestinations) {
   SetStatus(status);
-  try {
-    for (const RowRun& run : SelectedRowRuns(SelectedInTreeOrder(tree)))
-      copyRun(run.table, run.numbers);
-  } catch (...) {
-    // Each row is copied in a transaction of its own, so the rows before the failing one are
-    // stored: reload to show them, then let the guard report the failure. A reload that fails
-    // as well would only repeat what the guard reports.
-    m_treesStale = true;
-    try {
-      LoadPreset();
-    } catch (...) {
-    }
-    throw;
+  if (copies.empty()) {
+    LoadPreset();
+    return;
   }
+  // The whole copy is one transaction: every row lands, or, after a failure or a Cancel, none
+  // does and both files stay as they were (tables made for the copy included).
+  wxSQLite3Transaction transaction(&m_db);
+  makeDestinations();
+  ProgressOfCopy dialog(this, status);
+  const bool complete = AppendRowCopies(m_db, copies, [&](size_t copied, size_t total) {
+    return m_copyProgress ? m_copyProgress(copied, total) : dialog.Update(copied, total);
+  });
+  if (!complete) {
+    transaction.Rollback();
+    SetStatus("Ready");
+    return;
+  }
+  transaction.Commit();
   m_treesStale = true;
   LoadPreset();
 }
@@ -145,29 +230,57 @@ void Voraroz_PatcherFrame::OnImportClick(wxCommandEvent&) {
     const bool custom = m_customTreesCheck->GetValue();
     const wxString version = VersionName();
     const wxString customTable = m_customList->GetValue();
-    CopySelectedRows("Importing", m_loadedTree,
-                     [&](const wxString& source, const std::vector<long>& numbers) {
-                       // In custom mode the table named after the source is made ready even
-                       // when the custom page shows another table, which then receives the rows.
-                       const wxString derived = WithoutExternalSuffix(source);
-                       if (custom) CreateTableIfMissing(m_db, {derived}, TableKind::Custom);
-                       wxString destination = custom ? customTable : version;
-                       if (custom && destination.empty()) destination = derived;
-                       if (destination.empty())
-                         throw std::runtime_error("no version is chosen to import into");
-                       AppendRowCopies(m_db, {source, Schema::External}, numbers, {destination});
-                     });
+    const Schema loaded = LoadedSchema();
+    std::vector<CopyRun> copies;
+    std::vector<wxString> derived;  // custom patch tables named after their source
+    for (const RowRun& run : SelectedRowRuns(SelectedInTreeOrder(m_loadedTree))) {
+      wxString destination = custom ? customTable : version;
+      // In custom mode the rows go to the table the custom page shows; with none shown, to a
+      // custom patch table named after the source.
+      if (custom && destination.empty()) {
+        destination = WithoutExternalSuffix(run.table);
+        if (destination.empty())
+          throw std::runtime_error(wxString::Format("no custom patch table can be named after "
+                                                    "\"%s\"; choose one on the Custom page",
+                                                    run.table)
+                                       .utf8_str()
+                                       .data());
+        derived.push_back(destination);
+      }
+      if (destination.empty()) throw std::runtime_error("no version is chosen to import into");
+      copies.push_back({{run.table, loaded}, run.numbers, {destination}});
+    }
+    CopyRows("Importing", copies, [&] {
+      for (const wxString& table : derived) CreateTableIfMissing(m_db, {table}, TableKind::Custom);
+      // A custom patch table is patched through its offsets table: the one the rows go to gets
+      // it, when missing, with its one row as "Save New Version" makes it.
+      if (!custom) return;
+      for (const CopyRun& copy : copies) {
+        const wxString& table = copy.destination.name;
+        if (!EndsWithCustomSuffix(table) || !TableExists(m_db, table)) continue;
+        const wxString offsets = table + kOffsetsSuffix;
+        if (CreateTableIfMissing(m_db, {offsets}, TableKind::Custom))
+          AppendEmptyPreset(m_db, offsets, ReadColumnNames(m_db, offsets));
+      }
+    });
   });
 }
 
 void Voraroz_PatcherFrame::OnExportClick(wxCommandEvent&) {
   RunGuarded("Export", [this] {
     const TableKind kind = m_customTreesCheck->GetValue() ? TableKind::Custom : TableKind::Version;
-    CopySelectedRows("Exporting", m_currentTree,
-                     [&](const wxString& source, const std::vector<long>& numbers) {
-                       const TableRef destination{source + kExternalSuffix, Schema::External};
-                       CreateTableIfMissing(m_db, destination, kind);
-                       AppendRowCopies(m_db, {source}, numbers, destination);
-                     });
+    const Schema loaded = LoadedSchema();
+    std::vector<CopyRun> copies;
+    for (const RowRun& run : SelectedRowRuns(SelectedInTreeOrder(m_currentTree)))
+      copies.push_back({{run.table}, run.numbers, {run.table + kExternalSuffix, loaded}});
+    CopyRows("Exporting", copies, [&] {
+      for (const CopyRun& copy : copies) CreateTableIfMissing(m_db, copy.destination, kind);
+    });
   });
+}
+
+Schema Voraroz_PatcherFrame::LoadedSchema() {
+  // The program's own file, loaded a second time, is written and read through its main schema:
+  // a copy between two schemas of one file would wait on its own lock at the commit.
+  return AttachedIsMainFile(m_db) ? Schema::Main : Schema::External;
 }

@@ -18,10 +18,6 @@ namespace {
   throw std::runtime_error(message.utf8_str().data());
 }
 
-/// How many columns one statement of a copy names: a version row takes two statements, which
-/// keeps every statement below the lowest limit of bound parameters that SQLite builds use (999).
-constexpr size_t kColumnsPerStatement = 500;
-
 /// How many missing columns a message names before it only counts the rest.
 constexpr size_t kMissingColumnsNamed = 10;
 
@@ -78,67 +74,23 @@ std::vector<long> RowIdsOf(wxSQLite3Database& db, const TableRef& table,
   return rowIds;
 }
 
-// The statements that write one copied row: an INSERT naming the first columns, then UPDATEs of
-// the new row for the rest, each naming at most kColumnsPerStatement columns.
-class RowWriter final {
- public:
-  RowWriter(wxSQLite3Database& db, const TableRef& table, const std::vector<wxString>& names)
-      : m_db(db) {
-    for (size_t first = 0; first < names.size(); first += kColumnsPerStatement) {
-      const size_t end = std::min(names.size(), first + kColumnsPerStatement);
-      wxString sql;
-      if (first == 0) {
-        wxString columns, values;
-        for (size_t column = first; column < end; ++column) {
-          if (column > first) {
-            columns += ", ";
-            values += ", ";
-          }
-          columns += QuoteIdentifier(names[column]);
-          values += "?";
-        }
-        sql = "INSERT INTO " + table.Sql() + " (" + columns + ") VALUES (" + values + ");";
-      } else {
-        wxString assignments;
-        for (size_t column = first; column < end; ++column) {
-          if (column > first) assignments += ", ";
-          assignments += QuoteIdentifier(names[column]) + " = ?";
-        }
-        sql = "UPDATE " + table.Sql() + " SET " + assignments + " WHERE rowid = ?;";
-      }
-      m_statements.push_back({db.PrepareStatement(sql), first, end});
+// The statement that appends a copy of one source row to the destination, matching columns by
+// name: the engine moves the values itself, as text, NULL as the empty text, so that no value
+// passes through the program. Prepared once per run; each copy binds the source ROWID.
+wxString AppendCopySql(const TableRef& source, const std::vector<wxString>& names,
+                       const TableRef& destination) {
+  wxString columns, values;
+  for (size_t column = 0; column < names.size(); ++column) {
+    if (column > 0) {
+      columns += ", ";
+      values += ", ";
     }
+    const wxString quoted = QuoteIdentifier(names[column]);
+    columns += quoted;
+    values += "ifnull(CAST(" + quoted + " AS TEXT), '')";
   }
-
-  /// Writes a new row holding `values`; returns its ROWID.
-  long Append(const std::vector<wxString>& values) {
-    long rowId = 0;
-    for (Piece& piece : m_statements) {
-      int parameter = 1;
-      for (size_t column = piece.first; column < piece.end; ++column)
-        piece.statement.Bind(parameter++, values[column]);
-      if (piece.first > 0) piece.statement.Bind(parameter, wxLongLong(rowId));
-      piece.statement.ExecuteUpdate();
-      if (piece.first == 0) rowId = static_cast<long>(m_db.GetLastRowId().GetValue());
-    }
-    return rowId;
-  }
-
- private:
-  struct Piece {
-    wxSQLite3Statement statement;
-    size_t first;
-    size_t end;
-  };
-  wxSQLite3Database& m_db;
-  std::vector<Piece> m_statements;
-};
-
-// The texts of one row, NULL read as the empty text.
-std::vector<wxString> ReadRowTexts(wxSQLite3Database& db, const TableRef& table, long rowId) {
-  const std::optional<PresetRow> row = ReadPresetRow(db, table.name, rowId, table.schema);
-  if (!row) Fail(wxString::Format("a row of \"%s\" has gone", table.name));
-  return row->Texts(wxEmptyString);
+  return "INSERT INTO " + destination.Sql() + " (" + columns + ") SELECT " + values + " FROM " +
+         source.Sql() + " WHERE rowid = ?;";
 }
 
 }  // namespace
@@ -169,35 +121,46 @@ bool CreateTableIfMissing(wxSQLite3Database& db, const TableRef& table, TableKin
   return true;
 }
 
-std::vector<long> AppendRowCopies(wxSQLite3Database& db, const TableRef& source,
-                                  const std::vector<long>& numbers, const TableRef& destination) {
-  if (numbers.empty()) return {};
-  if (!TableExists(db, source.name, source.schema))
-    Fail(wxString::Format("there is no table \"%s\" to copy from", source.name));
-  if (!TableExists(db, destination.name, destination.schema))
-    Fail(wxString::Format("there is no table \"%s\" to copy into", destination.name));
+bool AppendRowCopies(wxSQLite3Database& db, const std::vector<CopyRun>& runs,
+                     const CopyProgress& progress) {
+  size_t total = 0;
+  for (const CopyRun& run : runs) total += run.numbers.size();
+  size_t copied = 0;
+  for (const CopyRun& run : runs) {
+    if (run.numbers.empty()) continue;
+    if (!TableExists(db, run.source.name, run.source.schema))
+      Fail(wxString::Format("there is no table \"%s\" to copy from", run.source.name));
+    if (!TableExists(db, run.destination.name, run.destination.schema))
+      Fail(wxString::Format("there is no table \"%s\" to copy into", run.destination.name));
+    const std::vector<wxString> names = ReadColumnNames(db, run.source.name, run.source.schema);
+    CheckColumns(names, run.source,
+                 ReadColumnNames(db, run.destination.name, run.destination.schema),
+                 run.destination);
+    const std::vector<long> sourceRowIds = RowIdsOf(db, run.source, run.numbers);
 
-  const std::vector<wxString> names = ReadColumnNames(db, source.name, source.schema);
-  CheckColumns(names, source, ReadColumnNames(db, destination.name, destination.schema),
-               destination);
-  const std::vector<long> sourceRowIds = RowIdsOf(db, source, numbers);
-
-  RowWriter writer(db, destination, names);
-  std::vector<long> copies;
-  copies.reserve(sourceRowIds.size());
-  for (long sourceRowId : sourceRowIds) {
-    const std::vector<wxString> texts = ReadRowTexts(db, source, sourceRowId);
-    if (texts.size() != names.size()) Fail(wxString::Format("\"%s\" has changed", source.name));
-    // All writes of a row are one transaction: a failure rolls back this row alone, and the rows
-    // committed before it stay. The source is read before it begins, so that the transaction
-    // holds no lock on the source's file: when the user has loaded the program's own database
-    // file, both schemas are the same file, and a read lock held by one would keep the other
-    // waiting at its commit.
-    wxSQLite3Transaction copy(&db);
-    copies.push_back(writer.Append(texts));
-    copy.Commit();
+    wxSQLite3Statement append =
+        db.PrepareStatement(AppendCopySql(run.source, names, run.destination));
+    for (long sourceRowId : sourceRowIds) {
+      append.Bind(1, wxLongLong(sourceRowId));
+      if (append.ExecuteUpdate() != 1)
+        Fail(wxString::Format("a row of \"%s\" has gone", run.source.name));
+      append.Reset();
+      ++copied;
+      if (progress && !progress(copied, total)) return false;
+    }
   }
-  return copies;
+  return true;
+}
+
+bool AttachedIsMainFile(wxSQLite3Database& db) {
+  wxString mainFile, attachedFile;
+  wxSQLite3ResultSet schemas = db.ExecuteQuery("PRAGMA database_list;");
+  while (schemas.NextRow()) {
+    const wxString name = schemas.GetAsString(1);
+    if (name == "main") mainFile = schemas.GetAsString(2);
+    if (name == kExternalSchema) attachedFile = schemas.GetAsString(2);
+  }
+  return !mainFile.empty() && mainFile == attachedFile;
 }
 
 }  // namespace voraroz

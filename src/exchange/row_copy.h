@@ -1,7 +1,7 @@
 #pragma once
 // Copying presets between the program's database and the loaded database (attached as "ext"):
 // which rows a tree selection names, creating a missing destination table, and appending copies
-// of rows to a table, each copy a transaction of its own.
+// of rows to tables, all inside the caller's one transaction.
 //
 // Failures are thrown: wxSQLite3Exception from the engine, std::runtime_error with a UTF-8
 // message for the checks made here.
@@ -10,6 +10,8 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 class wxSQLite3Database;
@@ -55,16 +57,32 @@ std::vector<RowRun> SelectedRowRuns(const std::vector<SelectedTreeItem>& items);
 /// (names compare without regard to case). Returns true when it created the table.
 bool CreateTableIfMissing(wxSQLite3Database& db, const TableRef& table, TableKind kind);
 
-/// Appends to `destination` a copy of each row of `source` that `numbers` names (positions in
-/// row order plus one, as the trees label them), in the order given. A value is copied into the
-/// destination column of the same name as text, SQL NULL as the empty text; destination columns
-/// the source lacks stay NULL.
+/// The rows of one source table to append to one destination table.
+struct CopyRun final {
+  TableRef source;
+  std::vector<long> numbers;  ///< positions in row order plus one, as the trees label them
+  TableRef destination;
+};
+
+/// Told after each copied row how many rows of all runs are copied so far; returns false to stop
+/// the copy. The caller then rolls its transaction back.
+using CopyProgress = std::function<bool(size_t copied, size_t total)>;
+
+/// Appends to each run's destination a copy of each row of its source that its numbers name, run
+/// after run, each run in the order of its numbers. A value is copied into the destination
+/// column of the same name as text, SQL NULL as the empty text; destination columns the source
+/// lacks stay NULL.
 ///
-/// Each copy is one transaction, so a failing row leaves nothing of itself behind while the rows
-/// copied before it stay. Before the first copy the destination is checked: it must exist and
-/// hold every column of the source, else nothing is copied and the message names the missing
-/// columns. Returns the ROWIDs of the new rows.
-std::vector<long> AppendRowCopies(wxSQLite3Database& db, const TableRef& source,
-                                  const std::vector<long>& numbers, const TableRef& destination);
+/// Opens no transaction: the caller runs the whole copy inside one, so that all of it lands or
+/// none of it does. Each run is checked before its first row is copied: both tables must exist,
+/// the destination must hold every column of the source (else the message names the missing
+/// columns), and every number must name a row. Each run prepares one statement, which then copies
+/// its rows one by one inside the engine. Returns false when `progress` asked to stop.
+bool AppendRowCopies(wxSQLite3Database& db, const std::vector<CopyRun>& runs,
+                     const CopyProgress& progress);
+
+/// True when the two schemas of the connection are one and the same file: the user loaded the
+/// program's own database.
+bool AttachedIsMainFile(wxSQLite3Database& db);
 
 }  // namespace voraroz

@@ -184,11 +184,10 @@ void Voraroz_PatcherFrame::DeletePreset() {
     DeleteRowAndRenumber(m_db, table, rowid);
     transaction.Commit();
   }
-  m_treesStale = true;
-  LoadPreset();
+  RemoveLastTreeRow(table);
 
   // The delete is complete and the presets are numbered without a gap by now: a compaction that
-  // fails only leaves the file its unused space.
+  // fails only leaves the file its unused space. The editor is reloaded after it.
   CompactAfterDeletion();
   SetStatus("Ready");
 }

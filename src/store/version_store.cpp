@@ -48,4 +48,19 @@ void DropTableWithCompanion(wxSQLite3Database& db, const wxString& name,
 
 void CompactDatabase(wxSQLite3Database& db) { db.ExecuteUpdate("VACUUM;"); }
 
+namespace {
+long long PragmaValue(wxSQLite3Database& db, const char* pragma) {
+  wxSQLite3ResultSet rows = db.ExecuteQuery(wxString::Format("PRAGMA main.%s;", pragma));
+  return rows.NextRow() ? rows.GetInt64(0).GetValue() : 0;
+}
+}  // namespace
+
+bool CompactionWorthwhile(wxSQLite3Database& db) {
+  return 4 * PragmaValue(db, "freelist_count") > PragmaValue(db, "page_count");
+}
+
+long long DatabaseFileSize(wxSQLite3Database& db) {
+  return PragmaValue(db, "page_count") * PragmaValue(db, "page_size");
+}
+
 }  // namespace voraroz

@@ -30,8 +30,18 @@ wxString CompanionToDrop(const wxString& name, bool nameIsOffsetsTable);
 void DropTableWithCompanion(wxSQLite3Database& db, const wxString& name, bool nameIsOffsetsTable);
 
 /// Compacts the database file ("VACUUM;"). The tables have neither an INTEGER PRIMARY KEY nor an
-/// index, so their rows come out numbered 1..N again, in their previous order: every deletion of
-/// rows or tables is followed by this. It must run outside any transaction.
+/// index, so their rows come out numbered 1..N again, in their previous order. It rebuilds the
+/// whole file, so it follows a deletion only when CompactionWorthwhile() says so; the numbering
+/// of presets never depends on it (deletions renumber the rows themselves). It must run outside
+/// any transaction.
 void CompactDatabase(wxSQLite3Database& db);
+
+/// True when compacting the program's database file is worth its cost: when more than a quarter
+/// of the file's pages are unused. The engine reuses free pages for new rows, so a file that
+/// has freed a few pages (one deleted preset of many) is left as it is.
+bool CompactionWorthwhile(wxSQLite3Database& db);
+
+/// The size of the program's database file in bytes, from the engine's page count.
+long long DatabaseFileSize(wxSQLite3Database& db);
 
 }  // namespace voraroz

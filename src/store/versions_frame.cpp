@@ -9,9 +9,19 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/log.h>
+#include <wx/progdlg.h>
 #include <wx/slider.h>
 
+#include <memory>
+
 using namespace voraroz;
+
+namespace {
+
+// Files up to this size compact in well under half a second: no progress dialog for them.
+constexpr long long kQuickCompactionBytes = 32LL * 1024 * 1024;
+
+}  // namespace
 
 void Voraroz_PatcherFrame::ListVersions() {
   SetStatus("Loading");
@@ -86,7 +96,17 @@ void Voraroz_PatcherFrame::DeleteVersion() {
 }
 
 void Voraroz_PatcherFrame::CompactAfterDeletion() {
-  SetStatus("Reorganizeing");
+  // Compacting rebuilds the whole file: only when a good part of it is unused.
+  if (!CompactionWorthwhile(m_db)) return;
+  ShowStatusNow("Reorganizeing");
+  // A large file takes a while to rebuild; the window says what it is doing meanwhile.
+  std::unique_ptr<wxProgressDialog> busy;
+  if (DatabaseFileSize(m_db) > kQuickCompactionBytes) {
+    busy = std::make_unique<wxProgressDialog>("Reorganizeing",
+                                              "Compacting the database file...", 1, this,
+                                              wxPD_APP_MODAL | wxPD_ELAPSED_TIME);
+    busy->Pulse();
+  }
   try {
     CompactDatabase(m_db);
   } catch (const wxSQLite3Exception& error) {

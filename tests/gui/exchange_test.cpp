@@ -7,6 +7,7 @@
 #include "store/sql_names.h"
 #include "store/version_store.h"
 
+#include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/filename.h>
 #include <wx/modalhook.h>
@@ -558,41 +559,113 @@ TEST_F(ExchangeTest, CustomImportAppendsToTheShownCustomTableOrToOneNamedAfterTh
     ASSERT_EQ(RowCount(c.destination), c.rowsBefore + 2);
     ExpectCopyOf(Other(path), "Mods_CUST_ext", 1, Db(), c.destination, c.rowsBefore + 1);
     ExpectCopyOf(Other(path), "Mods_CUST_ext", 2, Db(), c.destination, c.rowsBefore + 2);
-    // The table named after the source exists in any case, empty when it did not receive them.
-    EXPECT_EQ(RowCount("Mods_CUST"), c.rowsBefore == 0 ? 2 : 0);
+    // The destination has its offsets table, made with its one row when it was missing; no
+    // other table is made.
+    EXPECT_EQ(RowCount(wxString(c.destination) + "_OFFS"), 1);
+    EXPECT_EQ(Db().TableExists("Mods_CUST"), c.rowsBefore == 0);
     EXPECT_EQ(RowCount("UIM06"), 1);
-    Listing current{{c.destination, c.rowsBefore + 2}};
-    if (c.rowsBefore > 0) current.push_back({"Mods_CUST", 0});
-    EXPECT_EQ(ListingOf("ID_TREECTRL1"), current);
+    EXPECT_EQ(ListingOf("ID_TREECTRL1"), (Listing{{c.destination, c.rowsBefore + 2}}));
     EXPECT_EQ(LoggedProblems(), "");
   }
 }
 
-TEST_F(ExchangeTest, AFailingRowIsNotCopiedAndTheRowsBeforeItStay) {
+TEST_F(ExchangeTest, AFailedImportOrExportLeavesBothFilesAsTheyWere) {
+  // The second table of each selection cannot be copied: the destination lacks one of its
+  // columns. The rows of the first table, copied before, go back out with it.
   const wxString path = MakeFile("exchange.db", [](wxSQLite3Database& db) {
     CreateTable(db, "UIM06_ext", VersionSchema());
     AddPreset(db, "UIM06_ext", "good");
     CreateTable(db, "Bonus_ext", VersionSchema() + ", Bonus char");
     AddPreset(db, "Bonus_ext", "bonus");
+    CreateTable(db, "Narrow_ext", "Cell1_Storage char");
   });
+  wxSQLite3Database& program = ProgramDb();
+  CreateTable(program, "Narrow", VersionSchema());
+  AddPreset(program, "Narrow", "narrow");
+  struct Case {
+    const char* what;
+    const char* tree;
+    std::vector<TreeItem> selection;
+    const char* button;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Import", "ID_TREECTRL2", {{"UIM06_ext", "1"}, {"Bonus_ext", "1"}}, "ID_BUTTON7",
+       "Import: cannot copy rows of \"Bonus_ext\": \"UIM06\" has no column named Bonus\n"},
+      {"Export", "ID_TREECTRL1", {{"UIM06", "1"}, {"Narrow", "1"}}, "ID_BUTTON8",
+       "Export: cannot copy rows of \"Narrow\": \"Narrow_ext\" has no columns named "},
+  };
   Start();
   m_frame->LoadDatabase(path);
-  Select("ID_TREECTRL2", {{"UIM06_ext", "1"}, {"Bonus_ext", "1"}});
-  Click("ID_BUTTON7");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoggedMessages().clear();
+    const std::string programBytes = ReadFileBytes(m_frame->DatabasePath());
+    const std::string otherBytes = ReadFileBytes(path);
+    const Listing current = ListingOf("ID_TREECTRL1"), loaded = ListingOf("ID_TREECTRL2");
+    const int presets = Find<wxSlider>("ID_SLIDER1")->GetMax();
+    Select(c.tree, c.selection);
+    Click(c.button);
 
-  // One message, naming the column the destination lacks.
-  const wxString problems = LoggedProblems();
-  EXPECT_TRUE(problems.EndsWith(
-      "Import: cannot copy rows of \"Bonus_ext\": \"UIM06\" has no column named Bonus\n"))
-      << problems;
-  EXPECT_EQ(problems.Freq('\n'), 1) << problems;
-  ASSERT_EQ(RowCount("UIM06"), 2);
-  ExpectCopyOf(Other(path), "UIM06_ext", 1, Db(), "UIM06", 2);
-  // The window shows what is stored: the trees and the slider include the copied row.
-  EXPECT_EQ(ListingOf("ID_TREECTRL1"), (Listing{{"UIM06", 2}}));
-  EXPECT_EQ(Find<wxSlider>("ID_SLIDER1")->GetMax(), 2);
-  EXPECT_EQ(Status(0), "Ready");
-  EXPECT_TRUE(m_frame->Database().GetAutoCommit());
+    const wxString problems = LoggedProblems();
+    EXPECT_NE(problems.Find(c.message), wxNOT_FOUND) << problems;
+    EXPECT_EQ(problems.Freq('\n'), 1) << problems;
+    EXPECT_EQ(ReadFileBytes(m_frame->DatabasePath()), programBytes);
+    EXPECT_EQ(ReadFileBytes(path), otherBytes);
+    EXPECT_EQ(ListingOf("ID_TREECTRL1"), current);
+    EXPECT_EQ(ListingOf("ID_TREECTRL2"), loaded);
+    EXPECT_EQ(Find<wxSlider>("ID_SLIDER1")->GetMax(), presets);
+    EXPECT_EQ(Status(0), "Ready");
+    EXPECT_TRUE(m_frame->Database().GetAutoCommit());
+  }
+}
+
+TEST_F(ExchangeTest, ACancelledCopyLeavesBothFilesAsTheyWere) {
+  const wxString path = MakeFile("exchange.db", [](wxSQLite3Database& db) {
+    CreateTable(db, "UIM06_ext", VersionSchema());
+    AddPreset(db, "UIM06_ext", "first");
+    AddPreset(db, "UIM06_ext", "second");
+    CreateTable(db, "Mods_CUST_ext", CustomSchema());
+    AddCustomRow(db, "Mods_CUST_ext", "first");
+    AddCustomRow(db, "Mods_CUST_ext", "second");
+  });
+  struct Case {
+    const char* what;
+    bool custom;  // custom mode, with no table shown: the import makes "Mods_CUST" and its offsets
+    const char* tree;
+    std::vector<TreeItem> selection;
+    const char* button;
+  };
+  const Case cases[] = {
+      {"Import of presets", false, "ID_TREECTRL2", {{"UIM06_ext", "1"}, {"UIM06_ext", "2"}}, "ID_BUTTON7"},
+      {"Import that makes a custom patch table", true, "ID_TREECTRL2",
+       {{"Mods_CUST_ext", "1"}, {"Mods_CUST_ext", "2"}}, "ID_BUTTON7"},
+      {"Export into a new table", false, "ID_TREECTRL1", {{"UIM06", "1"}}, "ID_BUTTON8"},
+  };
+  Start();
+  m_frame->LoadDatabase(path);
+  std::vector<std::pair<size_t, size_t>> told;
+  m_frame->SetCopyProgress([&](size_t copied, size_t total) {
+    told.push_back({copied, total});
+    return false;  // Cancel, after the first row
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    told.clear();
+    if (Find<wxCheckBox>("ID_CHECKBOX11")->GetValue() != c.custom) Toggle("ID_CHECKBOX11");
+    const std::string programBytes = ReadFileBytes(m_frame->DatabasePath());
+    const std::string otherBytes = ReadFileBytes(path);
+    Select(c.tree, c.selection);
+    Click(c.button);
+
+    EXPECT_EQ(told, (std::vector<std::pair<size_t, size_t>>{{1, c.selection.size()}}));
+    EXPECT_EQ(ReadFileBytes(m_frame->DatabasePath()), programBytes);
+    EXPECT_EQ(ReadFileBytes(path), otherBytes);
+    EXPECT_FALSE(Db().TableExists("Mods_CUST"));
+    EXPECT_EQ(Status(0), "Ready");
+    EXPECT_TRUE(m_frame->Database().GetAutoCommit());
+    EXPECT_EQ(LoggedProblems(), "");
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -238,21 +238,41 @@ TEST_F(PresetEditingTest, DeleteRemovesTheShownPresetAndRenumbersTheRest) {
       {3, {"a", "b"}, 2},  // the last: the slider moves to the new last
       {1, {"b", "c"}, 1},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.deleted);
-    StartWithPresets({"a", "b", "c"});
-    MoveSlider("ID_SLIDER1", c.deleted);
-    LoggedMessages().clear();
-    Click("ID_BUTTON3");
-    EXPECT_EQ(LoggedProblems(), "");
-    EXPECT_EQ(Status(), "Ready");
-    ASSERT_EQ(RowCount("UIM06"), 2);
-    EXPECT_EQ(Row("UIM06", 1)[0], Mark(c.left[0], 0));
-    EXPECT_EQ(Row("UIM06", 2)[940], Mark(c.left[1], 940));
-    EXPECT_EQ(Slider(), c.slider);
-    EXPECT_EQ(Find<wxSlider>("ID_SLIDER1")->GetMax(), 2);
-    EXPECT_EQ(Cell("ID_GRID1", 0, 0), Mark(c.left[c.slider - 1], 0));
-    EXPECT_EQ(TreeRows("UIM06"), 2u);
+  auto pragma = [this](const char* name) {
+    wxSQLite3ResultSet rows = Db().ExecuteQuery(wxString::Format("PRAGMA %s;", name));
+    return rows.NextRow() ? rows.GetInt(0) : -1;
+  };
+  // The file is compacted only when much of it is unused: here when a large table was dropped
+  // before. The presets are numbered 1..N either way.
+  for (const bool compacted : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "preset " << c.deleted << (compacted ? ", compacted" : ""));
+      StartWithPresets({"a", "b", "c"});
+      if (compacted) {
+        Db().ExecuteUpdate("CREATE TABLE Filler AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                           "SELECT i + 1 FROM n WHERE i < 300) SELECT randomblob(4000) FROM n;");
+        Db().ExecuteUpdate("DROP TABLE Filler;");
+      }
+      MoveSlider("ID_SLIDER1", c.deleted);
+      LoggedMessages().clear();
+      Click("ID_BUTTON3");
+      EXPECT_EQ(LoggedProblems(), "");
+      EXPECT_EQ(Status(), "Ready");
+      ASSERT_EQ(RowCount("UIM06"), 2);
+      wxSQLite3ResultSet rowids = Db().ExecuteQuery("SELECT group_concat(rowid) FROM UIM06;");
+      ASSERT_TRUE(rowids.NextRow());
+      EXPECT_EQ(rowids.GetAsString(0), "1,2");
+      EXPECT_EQ(Row("UIM06", 1)[0], Mark(c.left[0], 0));
+      EXPECT_EQ(Row("UIM06", 2)[940], Mark(c.left[1], 940));
+      EXPECT_EQ(Slider(), c.slider);
+      EXPECT_EQ(Find<wxSlider>("ID_SLIDER1")->GetMax(), 2);
+      EXPECT_EQ(Cell("ID_GRID1", 0, 0), Mark(c.left[c.slider - 1], 0));
+      EXPECT_EQ(TreeRows("UIM06"), 2u);
+      if (compacted)
+        EXPECT_EQ(pragma("freelist_count"), 0);
+      else
+        EXPECT_GT(pragma("freelist_count"), 0) << "the file was compacted for one preset";
+    }
   }
 }
 

@@ -23,6 +23,16 @@ using testing::TempFolder;
 
 wxString U8(const char* text) { return wxString::FromUTF8(text); }
 
+// Copies one table's rows as Import and Export do: inside one transaction, which a failure or a
+// stop rolls back whole.
+bool Copy(wxSQLite3Database& db, const TableRef& source, const std::vector<long>& numbers,
+          const TableRef& destination, const CopyProgress& progress = {}) {
+  wxSQLite3Transaction copy(&db);
+  if (!AppendRowCopies(db, {{source, numbers, destination}}, progress)) return false;
+  copy.Commit();
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Selections
 
@@ -144,9 +154,7 @@ TEST_F(RowCopyTest, CopiesRowsByPositionAsTextsByColumnName) {
   m_db.ExecuteUpdate("CREATE TABLE ext.\"Odd \"\"name_ext\" (\"a\"\"q\" char, extra char, b char, c char);");
   Insert({"Odd \"name_ext", Schema::External}, {"old", "old", "old", "old"});
 
-  const std::vector<long> copies =
-      AppendRowCopies(m_db, {"Odd \"name"}, {3, 1}, {"Odd \"name_ext", Schema::External});
-  EXPECT_EQ(copies, (std::vector<long>{2, 3}));
+  EXPECT_TRUE(Copy(m_db, {"Odd \"name"}, {3, 1}, {"Odd \"name_ext", Schema::External}));
   const std::vector<std::vector<wxString>> expected = {
       {"1", "old", "old", "old", "old"},
       {"2", "a3", "<NULL>", U8("Gr\xC3\xBC\xC3\x9F" "e"), "c3"},
@@ -166,13 +174,12 @@ TEST_F(RowCopyTest, RowsAreFoundByPositionAndAppendedAfterTheLastRowWhateverTheG
   m_db.ExecuteUpdate("DELETE FROM T WHERE rowid = 2;");
 
   // Positions 1 and 2 of S_ext are its rows with ROWIDs 2 and 4.
-  const std::vector<long> copies = AppendRowCopies(m_db, {"S_ext", Schema::External}, {1, 2}, {"T"});
-  EXPECT_EQ(copies, (std::vector<long>{4, 5}));
+  EXPECT_TRUE(Copy(m_db, {"S_ext", Schema::External}, {1, 2}, {"T"}));
   const std::vector<std::vector<wxString>> expected = {
       {"1", "t1"}, {"3", "t3"}, {"4", "s2"}, {"5", "s4"}};
   EXPECT_EQ(Rows({"T"}), expected);
 
-  EXPECT_EQ(FailureOf([&] { AppendRowCopies(m_db, {"S_ext", Schema::External}, {1, 3}, {"T"}); }),
+  EXPECT_EQ(FailureOf([&] { Copy(m_db, {"S_ext", Schema::External}, {1, 3}, {"T"}); }),
             "\"S_ext\" has no row 3");
   EXPECT_EQ(Rows({"T"}), expected);
 }
@@ -185,18 +192,18 @@ TEST_F(RowCopyTest, ADestinationWithoutTheSourceColumnsTakesNothingAndIsNamed) {
   CreateTableIfMissing(m_db, {"Mods_CUST"}, TableKind::Custom);
 
   EXPECT_EQ(FailureOf([&] {
-              AppendRowCopies(m_db, {"Bonus_ext", Schema::External}, {1}, {"UIM06"});
+              Copy(m_db, {"Bonus_ext", Schema::External}, {1}, {"UIM06"});
             }),
             "cannot copy rows of \"Bonus_ext\": \"UIM06\" has no columns named Bonus, Malus");
   // A version row into a custom table: the message names the first columns and counts the rest.
   EXPECT_EQ(FailureOf([&] {
-              AppendRowCopies(m_db, {"Bonus_ext", Schema::External}, {1}, {"Mods_CUST"});
+              Copy(m_db, {"Bonus_ext", Schema::External}, {1}, {"Mods_CUST"});
             }),
             "cannot copy rows of \"Bonus_ext\": \"Mods_CUST\" has no columns named Cell1_Storage, "
             "Cell1_Recharge, Cell1_Mass, Cell2_Storage, Cell2_Recharge, Cell2_Mass, "
             "Cell3_Storage, Cell3_Recharge, Cell3_Mass, Cell4_Storage and 933 more");
   EXPECT_EQ(FailureOf([&] {
-              AppendRowCopies(m_db, {"Bonus_ext", Schema::External}, {1}, {"Missing"});
+              Copy(m_db, {"Bonus_ext", Schema::External}, {1}, {"Missing"});
             }),
             "there is no table \"Missing\" to copy into");
   EXPECT_TRUE(Rows({"UIM06"}).empty());
@@ -204,13 +211,13 @@ TEST_F(RowCopyTest, ADestinationWithoutTheSourceColumnsTakesNothingAndIsNamed) {
 
   // Column names match without regard to case, as in SQL.
   m_db.ExecuteUpdate("CREATE TABLE Upper (" + VersionSchema().Upper() + ", BONUS char, malus char);");
-  EXPECT_EQ(AppendRowCopies(m_db, {"Bonus_ext", Schema::External}, {1}, {"Upper"}),
-            std::vector<long>{1});
+  EXPECT_TRUE(Copy(m_db, {"Bonus_ext", Schema::External}, {1}, {"Upper"}));
+  EXPECT_EQ(Rows({"Upper"}).size(), 1u);
 }
 
-TEST_F(RowCopyTest, AFailingRowIsRolledBackWholeAndTheRowsBeforeItStay) {
-  // A version row is written by an insert and an update; the destination refuses a value of its
-  // last column, which only the update writes, so the failure comes after the insert.
+TEST_F(RowCopyTest, AFailureOrAStopHalfwayLeavesTheDestinationAsItWas) {
+  // The destination refuses the second of three rows: the copy stops there, and the caller's
+  // transaction takes the first row back with it.
   m_db.ExecuteUpdate("CREATE TABLE ext.UIM06_ext (" + VersionSchema() + ");");
   for (const char* last : {"Harl Cabers", "refused", "Feyd Carlos"}) {
     std::vector<const char*> values(kVersionColumnCount, "v");
@@ -220,16 +227,25 @@ TEST_F(RowCopyTest, AFailingRowIsRolledBackWholeAndTheRowsBeforeItStay) {
   m_db.ExecuteUpdate("CREATE TABLE UIM06 (" + VersionSchema() +
                      ", CHECK (Harl_Cabers IS NOT 'refused'));");
   Insert({"UIM06"}, std::vector<const char*>(kVersionColumnCount, "preset 1"));
+  const std::vector<std::vector<wxString>> before = Rows({"UIM06"});
 
   const std::string failure =
-      FailureOf([&] { AppendRowCopies(m_db, {"UIM06_ext", Schema::External}, {1, 2, 3}, {"UIM06"}); });
+      FailureOf([&] { Copy(m_db, {"UIM06_ext", Schema::External}, {1, 2, 3}, {"UIM06"}); });
   EXPECT_NE(failure.find("CHECK constraint failed"), std::string::npos) << failure;
-  const std::vector<std::vector<wxString>> rows = Rows({"UIM06"});
-  ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[1][0], "2");
-  EXPECT_EQ(rows[1][1], "v");
-  EXPECT_EQ(rows[1][kVersionColumnCount], "Harl Cabers");
+  EXPECT_EQ(Rows({"UIM06"}), before);
   EXPECT_TRUE(m_db.GetAutoCommit()) << "no transaction may stay open";
+
+  // Progress is told after every row, counted over all runs; answering false stops the copy.
+  std::vector<std::pair<size_t, size_t>> told;
+  const bool complete = Copy(m_db, {"UIM06_ext", Schema::External}, {1, 3}, {"UIM06"},
+                             [&](size_t copied, size_t total) {
+                               told.push_back({copied, total});
+                               return copied < 2;
+                             });
+  EXPECT_FALSE(complete);
+  EXPECT_EQ(told, (std::vector<std::pair<size_t, size_t>>{{1, 2}, {2, 2}}));
+  EXPECT_EQ(Rows({"UIM06"}), before);
+  EXPECT_TRUE(m_db.GetAutoCommit());
 }
 
 /// A connection that hands out its engine handle, to watch what the engine does.
@@ -238,15 +254,25 @@ class WatchedDatabase final : public wxSQLite3Database {
   using wxSQLite3Database::GetDatabaseHandle;
 };
 
-TEST(RowCopyLocks, CopiesWithinTheProgramsOwnFileLoadedAsExtWaitForNoLock) {
+TEST(RowCopyLocks, TheProgramsOwnFileLoadedAsExtIsCopiedThroughMainAndWaitsForNoLock) {
   // A user may load the program's own database file: both schemas are then one file, and a copy
-  // must not wait for a lock that the program itself holds. Every wait is counted, and refused.
+  // between them in one transaction would wait at its commit for the read lock the program holds
+  // itself. Such a file is recognised, and copied within the main schema. Every wait is counted,
+  // and refused.
   TempFolder folder;
   WatchedDatabase db;
   db.Open(folder.File("Voraroz Patcher.db"));
-  wxSQLite3Statement attach = db.PrepareStatement("ATTACH DATABASE ? AS ext;");
-  attach.Bind(1, folder.File("Voraroz Patcher.db"));
-  attach.ExecuteUpdate();
+  auto attach = [&](const wxString& path) {
+    wxSQLite3Statement statement = db.PrepareStatement("ATTACH DATABASE ? AS ext;");
+    statement.Bind(1, path);
+    statement.ExecuteUpdate();
+  };
+  attach(folder.File("other.db"));
+  EXPECT_FALSE(AttachedIsMainFile(db));
+  db.ExecuteUpdate("DETACH DATABASE ext;");
+  attach(folder.File("Voraroz Patcher.db"));
+  EXPECT_TRUE(AttachedIsMainFile(db));
+
   int waits = 0;
   sqlite3_busy_handler(
       static_cast<sqlite3*>(db.GetDatabaseHandle()),
@@ -257,13 +283,13 @@ TEST(RowCopyLocks, CopiesWithinTheProgramsOwnFileLoadedAsExtWaitForNoLock) {
       &waits);
   CreateTableIfMissing(db, {"UIM06"}, TableKind::Version);
   db.ExecuteUpdate("INSERT INTO UIM06 VALUES (" + DefaultValues() + ");");
-
-  CreateTableIfMissing(db, {"UIM06_ext", Schema::External}, TableKind::Version);
-  EXPECT_EQ(AppendRowCopies(db, {"UIM06"}, {1}, {"UIM06_ext", Schema::External}),
-            std::vector<long>{1});
-  EXPECT_EQ(AppendRowCopies(db, {"UIM06_ext", Schema::External}, {1}, {"UIM06"}),
-            std::vector<long>{2});
+  CreateTableIfMissing(db, {"UIM06_ext"}, TableKind::Version);
+  EXPECT_TRUE(Copy(db, {"UIM06"}, {1}, {"UIM06_ext"}));
+  EXPECT_TRUE(Copy(db, {"UIM06_ext"}, {1}, {"UIM06"}));
   EXPECT_EQ(waits, 0);
+  wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT count(*) FROM ext.UIM06;");
+  ASSERT_TRUE(rows.NextRow());
+  EXPECT_EQ(rows.GetInt(0), 2);
 }
 
 }  // namespace
