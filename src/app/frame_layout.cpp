@@ -349,6 +349,8 @@ wxSizer* Voraroz_PatcherFrame::BuildVersionRow() {
 void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
   auto* menuBar = new wxMenuBar();
   auto* fileMenu = new wxMenu();
+  fileMenu->Append(new wxMenuItem(fileMenu, ID_MENUSAVE, "Save\tCtrl+S",
+                                  "Save the preset shown", wxITEM_NORMAL));
   fileMenu->Append(new wxMenuItem(fileMenu, ID_MENUQUIT, "Quit\tAlt-F4", "Quit the application",
                                   wxITEM_NORMAL));
   menuBar->Append(fileMenu, "&File");

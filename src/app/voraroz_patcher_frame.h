@@ -11,8 +11,11 @@
 #include <wx/frame.h>
 #include <wx/wxsqlite3.h>
 
+#include <array>
 #include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 class wxSizer;
 class wxButton;
@@ -28,9 +31,12 @@ class wxStaticText;
 class wxStatusBar;
 class wxTextCtrl;
 class wxTreeCtrl;
+class wxCloseEvent;
 
 namespace voraroz {
 enum class EditorGrid;
+struct ColumnText;
+class RowChangedElsewhere;
 }
 
 class Voraroz_PatcherFrame final : public wxFrame {
@@ -56,7 +62,28 @@ class Voraroz_PatcherFrame final : public wxFrame {
       ID_BUTTON12, ID_BUTTON13, ID_BUTTON14, ID_BUTTON15, ID_BUTTON16, ID_BUTTON19, ID_BUTTON17,
       ID_BUTTON18, ID_GRID5, ID_PANEL3, ID_NOTEBOOK1, ID_STATICTEXT1, ID_COMBOBOX1, ID_CHECKBOX2,
       ID_BUTTON1, ID_BUTTON2, ID_BUTTON3, ID_BUTTON9, ID_BUTTON4, ID_BUTTON5, ID_BUTTON6,
-      ID_SLIDER1, ID_MENUQUIT, ID_MENUABOUT, ID_STATUSBAR1;
+      ID_SLIDER1, ID_MENUQUIT, ID_MENUABOUT, ID_STATUSBAR1, ID_MENUSAVE;
+
+  // ---- Questions to the user (src/app/ask_user_frame.cpp) ----
+  /// What answers a question: the question, the answers (button labels, in order) and the index
+  /// of the default answer; returns the index of the answer chosen.
+  using AskUserFunction =
+      std::function<int(const wxString& question, const std::vector<wxString>& answers,
+                        int defaultAnswer)>;
+  /// Asks the user a question in a modal box whose default button is `defaultAnswer` (the safe
+  /// one); returns the index of the answer chosen, the default when the box is closed otherwise.
+  /// While AskUserHook is set, it answers instead and no box is shown.
+  int AskUser(const wxString& question, const std::vector<wxString>& answers, int defaultAnswer);
+  /// Answers every question instead of the user while set (tests answer through it).
+  static AskUserFunction AskUserHook;
+
+  // ---- Unsaved edits (src/presets) ----
+  /// True when the grids or the item form differ from the preset loaded into the editor.
+  bool HasUnsavedEdits();
+  /// True when the custom grid differs from the custom preset loaded into it.
+  bool HasUnsavedCustomEdits();
+  /// "Save" of the page shown: the custom page's on the custom page, the main one elsewhere.
+  void SaveShownPage();
 
   // ---- Version list and versions (src/store) ----
   void ListVersions();
@@ -66,16 +93,17 @@ class Voraroz_PatcherFrame final : public wxFrame {
 
   // ---- Preset editor (src/presets) ----
   void LoadPreset();
-  void SavePreset();
-  void SaveNewPreset();
-  void DeletePreset();
-  void ResetPreset();
+  /// The operations below act on the version and preset the editor shows, and refuse (with a
+  /// message) when the version list names another. Each returns true when it did its work.
+  bool SavePreset();
+  bool SaveNewPreset();
+  bool DeletePreset();
+  bool ResetPreset();
 
   // ---- Item editor (src/items) ----
   void FillItemList();
   void ClearItemForm();
   void OnItemListSelect(wxCommandEvent& event);
-  void SaveItemForm(const wxString& table, long rowid);
   void SetItemTypeFlags(std::int32_t type);
   void OnItemTypeFlagClick(wxCommandEvent& event);
 
@@ -91,10 +119,11 @@ class Voraroz_PatcherFrame final : public wxFrame {
   // ---- Custom patch tables (src/custom) ----
   void ListCustomTables();
   void LoadCustomTable();
-  void SaveCustomPreset();
-  void SaveNewCustomPreset();
-  void DeleteCustomPreset();
-  void ResetCustomPreset();
+  /// As on the main page, these act on the custom preset shown and return true when done.
+  bool SaveCustomPreset();
+  bool SaveNewCustomPreset();
+  bool DeleteCustomPreset();
+  bool ResetCustomPreset();
   void SaveNewCustomTable();
   void DeleteCustomTable();
   void ToggleCustomOffsets();
@@ -109,6 +138,8 @@ class Voraroz_PatcherFrame final : public wxFrame {
   // ---- Shell (src/app) ----
   void OnQuit(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);
+  /// Quit, Alt+F4 and the close box: unsaved edits are offered for saving first.
+  void OnClose(wxCloseEvent& event);
 
   /// Runs one user action: a failure of the database or of the program is caught, an open
   /// transaction rolled back, and "<what>: <reason>" reported through wxLog. Status field 0 ends
@@ -144,9 +175,43 @@ class Voraroz_PatcherFrame final : public wxFrame {
   // ---- Private helpers of the preset and item editors (src/presets, src/items) ----
   /// Ends any cell edit in progress, so that the grids hold what the user typed.
   void CommitGridEdits();
-  /// Writes the editor into row `rowid` of `table` (column names by position): the value grids,
-  /// the selected item's fields, then the name grids. Runs inside the caller's transaction.
-  void WriteEditor(const wxString& table, const std::vector<wxString>& names, long rowid);
+  /// What the editor holds, column by column: every grid cell, then the seven fields of every
+  /// item edited since the load (kept or in the form). A text that still shows what was loaded
+  /// gives the loaded value itself, so a NULL stays NULL. With `changedOnly`, only the columns
+  /// whose text differs from the loaded preset.
+  std::vector<voraroz::ColumnText> EditorColumns(bool changedOnly);
+  /// The item form's seven texts for item `item`: its kept edits, else the loaded preset's.
+  std::array<wxString, 7> ItemTexts(int item) const;
+  /// Keeps the form's texts with the item they belong to before the form shows another item.
+  void KeepItemForm();
+  /// The form's seven texts, in column order.
+  std::array<wxString, 7> ItemFormTexts() const;
+  /// Shows in the title and in status field 1 whether the window holds unsaved edits.
+  void UpdateUnsavedMark();
+  /// Before the editor leaves the preset it shows: with unsaved edits, asks whether to save them.
+  /// Returns false when the user cancels (or the save fails): the caller then stays.
+  bool ConfirmLeavingPreset();
+  bool ConfirmLeavingCustomPreset();
+  /// The work of "Save" on the preset shown, without looking at the version list.
+  bool WriteShownPreset();
+  bool WriteShownCustomPreset();
+  /// True when the version list names the version the editor shows; otherwise says what is
+  /// shown and how to load the other, and returns false.
+  bool RequireShownVersion();
+  bool RequireShownCustomTable();
+  /// After a write refused because another program changed the row: says so and offers to load
+  /// the preset again.
+  void OfferReload(const voraroz::RowChangedElsewhere& change, const std::function<void()>& reload);
+  /// Rebuilds the database trees without reloading the editor.
+  void RefreshTrees();
+  /// The handlers of the actions that leave the shown preset: each asks about unsaved edits
+  /// first and, when the user cancels, puts its control back.
+  void OnPresetSliderChanged();
+  void OnVersionPicked();
+  void OnDisplayOffsetsClicked();
+  void OnCustomSliderChanged();
+  void OnCustomTablePicked();
+  void OnCustomOffsetsClicked();
   /// Puts the eight item type boxes into their idle state: unchecked, then disabled.
   void IdleItemTypeFlags();
   /// Fits a preset slider to the presets of `table` and reads the one it points at. Only the
@@ -255,4 +320,18 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// The trees list every row of every listed table: they are rebuilt only when something they
   /// list may have changed, not on every load.
   bool m_treesStale = true;
+  /// The version and preset the editor shows (set with m_loadedPreset); operations act on them.
+  wxString m_shownTable;
+  long m_shownPreset = 0;
+  /// Item form edits kept when another item was picked, by item: the seven texts in column order.
+  std::map<int, std::array<wxString, 7>> m_itemEdits;
+  /// The item whose texts the form holds; -1 before an item is picked after a load.
+  int m_formItem = -1;
+  /// Where the editor was when "Display Offsets" was checked, to return there when it is cleared.
+  wxString m_tableBeforeOffsets;
+  long m_presetBeforeOffsets = 0;
+  /// The custom preset the custom page shows, as loaded, and where it comes from.
+  std::optional<voraroz::PresetRow> m_customLoaded;
+  wxString m_customShownTable;
+  long m_customShownPreset = 0;
 };

@@ -41,22 +41,26 @@ void Voraroz_PatcherFrame::RunPatch(const wxString& table, long preset, const wx
   SetStatus("Ready");
 }
 
+// The runs patch the preset shown, and refuse when the list names another.
 void Voraroz_PatcherFrame::PatchGame() {
-  RunPatch(VersionName(), PresetNumber(), kGameExecutable, false);
+  if (RequireShownVersion()) RunPatch(m_shownTable, m_shownPreset, kGameExecutable, false);
 }
 
 // The custom page's runs switch on the text marker: an offset that begins with "~" writes its
 // value as text even when it reads as a number.
 void Voraroz_PatcherFrame::PatchCustomGame() {
-  RunPatch(CustomTableChosen(), CustomPresetNumber(), kGameExecutable, true);
+  if (RequireShownCustomTable())
+    RunPatch(m_customShownTable, m_customShownPreset, kGameExecutable, true);
 }
 
 void Voraroz_PatcherFrame::PatchCustomFile() {
+  if (!RequireShownCustomTable()) return;
   if (m_patchFileDialog->ShowModal() != wxID_OK) return;
   PatchCustomFileAt(m_patchFileDialog->GetPath());
 }
 
 void Voraroz_PatcherFrame::PatchCustomFileAt(const wxString& path) {
+  if (!RequireShownCustomTable()) return;
   SetStatus("Loading: " + path, 1);
-  RunPatch(CustomTableChosen(), CustomPresetNumber(), path, true);
+  RunPatch(m_customShownTable, m_customShownPreset, path, true);
 }
