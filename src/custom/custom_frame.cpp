@@ -31,7 +31,15 @@ void Voraroz_PatcherFrame::FillCustomTableList(const wxString& choose) {
   }
   const bool chosen = !m_customList->GetValue().empty();
   EnableCustomControls(chosen);
-  if (chosen) LoadCustomTable();
+  if (chosen) {
+    LoadCustomTable();
+  } else {
+    // The grid keeps its texts, but they belong to no table any more.
+    m_customLoaded.reset();
+    m_customShownTable.clear();
+    m_customShownPreset = 0;
+    UpdateUnsavedMark();
+  }
   SetStatus("Ready");
 }
 
@@ -88,15 +96,19 @@ void Voraroz_PatcherFrame::LoadCustomTable() {
 
 bool Voraroz_PatcherFrame::HasUnsavedCustomEdits() {
   if (!m_customLoaded) return false;
-  const std::vector<wxString> cells = CustomGridCells();
-  for (size_t cell = 0; cell < cells.size(); ++cell)
-    if (static_cast<int>(cell) < m_customLoaded->ColumnCount() &&
-        cells[cell] != m_customLoaded->Shown(static_cast<int>(cell)))
-      return true;
+  // The cells as the grid holds them; a cell edit still open is not taken here (taking it
+  // reports the cell as changed, which asks this again).
+  int column = 0;
+  for (int r = 0; r < m_customGrid->GetNumberRows(); ++r)
+    for (int c = 0; c < m_customGrid->GetNumberCols(); ++c, ++column)
+      if (column < m_customLoaded->ColumnCount() &&
+          m_customGrid->GetCellValue(r, c) != m_customLoaded->Shown(column))
+        return true;
   return false;
 }
 
 bool Voraroz_PatcherFrame::ConfirmLeavingCustomPreset() {
+  if (m_customGrid->IsCellEditControlEnabled()) m_customGrid->DisableCellEditControl();
   if (!HasUnsavedCustomEdits()) return true;
   const int answer = AskUser(wxString::Format("Save changes to preset %ld of %s?",
                                               m_customShownPreset, m_customShownTable),
@@ -184,6 +196,12 @@ bool Voraroz_PatcherFrame::DeleteCustomPreset() {
   if (!RequireShownCustomTable()) return false;
   const wxString table = m_customShownTable;
   const long preset = m_customShownPreset;
+  // Refusals come before the question.
+  if (HasPreset(m_db, table, preset) && !HasSeveralRows(m_db, table)) {
+    wxLogWarning("Preset %ld of \"%s\" was not deleted: it is the table's only preset.", preset,
+                 table);
+    return false;
+  }
   if (AskUser(wxString::Format("Delete preset %ld of \"%s\"? The presets after it move down by "
                                "one. This cannot be undone.",
                                preset, table),

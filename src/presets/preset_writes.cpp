@@ -101,8 +101,8 @@ void RequireRowAsLoaded(wxSQLite3Database& db, const wxString& table, long rowid
   const std::optional<PresetRow> stored = ReadPresetRow(db, table, rowid);
   if (stored && stored->SameValues(loaded)) return;
   throw RowChangedElsewhere(
-      wxString::Format("preset %ld of \"%s\" was changed by another program since it was loaded",
-                       rowid, table)
+      wxString::Format("preset %ld of \"%s\" was %s by another program since it was loaded", rowid,
+                       table, stored ? "changed" : "deleted")
           .utf8_str()
           .data());
 }

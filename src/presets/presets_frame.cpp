@@ -156,6 +156,9 @@ bool Voraroz_PatcherFrame::HasUnsavedEdits() {
   return !EditorColumns(true).empty();
 }
 
+// The mark reads the controls only: it never ends a cell edit, which would report the cell as
+// changed and come back here.
+
 void Voraroz_PatcherFrame::UpdateUnsavedMark() {
   const bool unsaved = !EditorColumns(true).empty();
   const bool customUnsaved = HasUnsavedCustomEdits();
