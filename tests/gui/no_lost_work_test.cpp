@@ -21,6 +21,8 @@
 #include <wx/notebook.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
 
 #include <functional>
 #include <string>
@@ -290,6 +292,57 @@ TEST_F(NoLostWorkTest, DiscardLeavesWithoutSavingAndTheCloseBoxAsksToo) {
   EXPECT_EQ(Value("UIM06", 2, 0), "UIM062");
 }
 
+TEST_F(NoLostWorkTest, ImportAndTheCustomPageAskBeforeLeavingToo) {
+  StartFrame();
+  CreateCustomTable(Db(), "T");
+  const wxString loaded = WorkFile("loaded.db");
+  {
+    wxSQLite3Database other;
+    other.Open(loaded);
+    CreateVersion(other, "UIM06_ext");
+  }
+  StartFrame();
+  m_frame->LoadDatabase(loaded);
+  auto* tree = Find<wxTreeCtrl>("ID_TREECTRL2");
+  wxTreeItemIdValue cookie;
+  const wxTreeItemId table = tree->GetFirstChild(tree->GetRootItem(), cookie);
+  ASSERT_EQ(tree->GetItemText(table), "UIM06_ext");
+  const wxTreeItemId row = tree->GetFirstChild(table, cookie);
+
+  // Import reloads the editor: Cancel imports nothing, Discard imports and drops the edit.
+  EditCell(0, 0, "typed");
+  tree->SelectItem(row);
+  Answer({2});
+  Click("ID_BUTTON7");
+  EXPECT_EQ(RowCount("UIM06"), 1);
+  EXPECT_EQ(Cell("ID_GRID1", 0, 0), "typed");
+  Answer({1});
+  Click("ID_BUTTON7");
+  EXPECT_EQ(RowCount("UIM06"), 2);
+  EXPECT_EQ(Cell("ID_GRID1", 0, 0), "2000000");
+  EXPECT_EQ(Value("UIM06", 1, 0), "2000000");
+
+  // The custom slider: Cancel puts it back with the grid as it was.
+  CreateCustomTable(Db(), "T");
+  m_frame->ListCustomTables();
+  auto* grid = Find<wxGrid>("ID_GRID5");
+  grid->SetCellValue(0, 0, "cell");
+  wxGridEvent changed(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, 0, 0);
+  grid->ProcessWindowEvent(changed);
+  m_questions.clear();
+  Answer({2});
+  MoveSlider("ID_SLIDER2", 2);
+  EXPECT_EQ(m_questions, (Names{"Save changes to preset 1 of T_CUST?"}));
+  EXPECT_EQ(Find<wxSlider>("ID_SLIDER2")->GetValue(), 1);
+  EXPECT_EQ(grid->GetCellValue(0, 0), "cell");
+  EXPECT_EQ(Status(1), "Unsaved changes");
+  Answer({0});
+  MoveSlider("ID_SLIDER2", 2);
+  EXPECT_EQ(Value("T_CUST", 1, 0), "cell");
+  EXPECT_EQ(grid->GetCellValue(0, 0), "");
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
 TEST_F(NoLostWorkTest, EditsOfEveryItemPickedAreKeptAndSavedTogether) {
   StartFrame();
   Select("ID_LISTBOX1", 0);
@@ -332,6 +385,37 @@ TEST_F(NoLostWorkTest, CtrlSSavesThePageShown) {
   Find<wxNotebook>("ID_NOTEBOOK1")->SetSelection(3);
   Menu(Voraroz_PatcherFrame::ID_MENUSAVE);
   EXPECT_EQ(Value("T_CUST", 1, 0), "custom");
+  EXPECT_EQ(Status(1), "");
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+// Real input: a cell typed with the keyboard marks the title, and Ctrl+S saves it.
+TEST_F(NoLostWorkTest, ATypedCellIsMarkedAndSavedByCtrlS) {
+  StartFrame();
+  m_frame->Raise();
+  wxUIActionSimulator input;
+  auto* grid = Find<wxGrid>("ID_GRID1");
+  const wxRect cellRect = grid->CellToRect(1, 1);
+  input.MouseMove(grid->GetGridWindow()->ClientToScreen(
+      grid->CalcScrolledPosition(cellRect.GetPosition()) +
+      wxPoint(cellRect.width / 2, cellRect.height / 2)));
+  wxYield();
+  input.MouseClick();
+  ASSERT_TRUE(WaitFor([&] {
+    wxWindow* focus = wxWindow::FindFocus();
+    return (focus == grid || focus == grid->GetGridWindow()) && grid->GetGridCursorRow() == 1 &&
+           grid->GetGridCursorCol() == 1;
+  }));
+  input.Text("777");
+  ASSERT_TRUE(WaitFor([&] { return grid->IsCellEditControlEnabled(); }));
+  input.Char(WXK_RETURN);
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetTitle().EndsWith(" *"); })) << m_frame->GetTitle();
+  EXPECT_EQ(Status(1), "Unsaved changes");
+
+  input.Char('s', wxMOD_CONTROL);
+  // Cell (1, 1) of the Cells grid is column 4.
+  ASSERT_TRUE(WaitFor([&] { return Value("UIM06", 1, 4) == "777"; })) << Value("UIM06", 1, 4);
+  EXPECT_TRUE(WaitFor([&] { return !m_frame->GetTitle().EndsWith(" *"); }));
   EXPECT_EQ(Status(1), "");
   EXPECT_EQ(LoggedProblems(), "");
 }
