@@ -95,6 +95,7 @@ const long Voraroz_PatcherFrame::ID_INFOBAR1 = wxNewId();
 const long Voraroz_PatcherFrame::ID_INFOBARCOMPARE = wxNewId();
 const long Voraroz_PatcherFrame::ID_MENUEXPORTPRESET = wxNewId();
 const long Voraroz_PatcherFrame::ID_MENUIMPORTPRESET = wxNewId();
+const long Voraroz_PatcherFrame::ID_MENUSAVE = wxNewId();
 
 namespace {
 
@@ -199,6 +200,19 @@ wxString Voraroz_PatcherFrame::VersionName() const { return m_versionList->GetVa
 long Voraroz_PatcherFrame::PresetNumber() const { return m_presetSlider->GetValue(); }
 
 void Voraroz_PatcherFrame::OnQuit(wxCommandEvent&) { Close(); }
+
+void Voraroz_PatcherFrame::OnClose(wxCloseEvent& event) {
+  if (event.CanVeto() && !StartupFailed()) {
+    // A save that fails keeps the window open, with the edits.
+    bool leave = false;
+    RunGuarded("Quit", [&] { leave = ConfirmLeavingPreset() && ConfirmLeavingCustomPreset(); });
+    if (!leave) {
+      event.Veto();
+      return;
+    }
+  }
+  event.Skip();  // the toolkit's default: the window is destroyed
+}
 
 void Voraroz_PatcherFrame::OnAbout(wxCommandEvent&) {
   wxMessageBox(

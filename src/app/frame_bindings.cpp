@@ -5,6 +5,7 @@
 
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/grid.h>
 #include <wx/slider.h>
 
 void Voraroz_PatcherFrame::BindEvents() {
@@ -21,29 +22,24 @@ void Voraroz_PatcherFrame::BindEvents() {
   Bind(wxEVT_BUTTON, &Voraroz_PatcherFrame::OnImportClick, this, ID_BUTTON7);
   Bind(wxEVT_BUTTON, &Voraroz_PatcherFrame::OnExportClick, this, ID_BUTTON8);
   Bind(wxEVT_BUTTON, &Voraroz_PatcherFrame::OnUnloadDatabaseClick, this, ID_BUTTON11);
-  Bind(wxEVT_CHECKBOX, guarded("Custom", [this] {
-         m_treesStale = true;
-         LoadPreset();
-       }),
-       ID_CHECKBOX11);
+  // The trees switch between versions and custom patch tables; the editor stays as it is.
+  Bind(wxEVT_CHECKBOX, guarded("Custom", [this] { RefreshTrees(); }), ID_CHECKBOX11);
   Bind(wxEVT_SCROLL_CHANGED,
-       [this](wxScrollEvent&) { RunGuarded("Load custom preset", [this] { LoadCustomTable(); }); },
+       [this](wxScrollEvent&) { RunGuarded("Load custom preset", [this] { OnCustomSliderChanged(); }); },
        ID_SLIDER2);
-  Bind(wxEVT_COMBOBOX, guarded("Load custom table", [this] { LoadCustomTable(); }), ID_COMBOBOX2);
-  Bind(wxEVT_CHECKBOX, guarded("Display Offsets", [this] { ToggleCustomOffsets(); }), ID_CHECKBOX1);
+  Bind(wxEVT_COMBOBOX, guarded("Load custom table", [this] { OnCustomTablePicked(); }), ID_COMBOBOX2);
+  Bind(wxEVT_CHECKBOX, guarded("Display Offsets", [this] { OnCustomOffsetsClicked(); }), ID_CHECKBOX1);
+  // A save that was refused keeps the grid as it is, with the user's edits.
   Bind(wxEVT_BUTTON, guarded("Save", [this] {
-         SaveCustomPreset();
-         LoadCustomTable();
+         if (SaveCustomPreset()) LoadCustomTable();
        }),
        ID_BUTTON12);
   Bind(wxEVT_BUTTON, guarded("Save New", [this] {
-         SaveNewCustomPreset();
-         LoadCustomTable();
+         if (SaveNewCustomPreset()) LoadCustomTable();
        }),
        ID_BUTTON13);
   Bind(wxEVT_BUTTON, guarded("Delete", [this] {
-         DeleteCustomPreset();
-         LoadCustomTable();
+         if (DeleteCustomPreset()) LoadCustomTable();
        }),
        ID_BUTTON14);
   Bind(wxEVT_BUTTON, guarded("Defaults", [this] { ResetCustomPreset(); }), ID_BUTTON15);
@@ -51,21 +47,18 @@ void Voraroz_PatcherFrame::BindEvents() {
   Bind(wxEVT_BUTTON, guarded("Patch File", [this] { PatchCustomFile(); }), ID_BUTTON19);
   Bind(wxEVT_BUTTON, guarded("Save New Version", [this] { SaveNewCustomTable(); }), ID_BUTTON17);
   Bind(wxEVT_BUTTON, guarded("Delete Version", [this] { DeleteCustomTable(); }), ID_BUTTON18);
-  Bind(wxEVT_COMBOBOX, guarded("Load preset", [this] { LoadPreset(); }), ID_COMBOBOX1);
-  Bind(wxEVT_CHECKBOX, guarded("Display Offsets", [this] { ToggleDisplayOffsets(); }), ID_CHECKBOX2);
+  Bind(wxEVT_COMBOBOX, guarded("Load preset", [this] { OnVersionPicked(); }), ID_COMBOBOX1);
+  Bind(wxEVT_CHECKBOX, guarded("Display Offsets", [this] { OnDisplayOffsetsClicked(); }), ID_CHECKBOX2);
   Bind(wxEVT_BUTTON, guarded("Save", [this] {
-         SavePreset();
-         LoadPreset();
+         if (SavePreset()) LoadPreset();
        }),
        ID_BUTTON1);
   Bind(wxEVT_BUTTON, guarded("Save New", [this] {
-         SaveNewPreset();
-         LoadPreset();
+         if (SaveNewPreset()) LoadPreset();
        }),
        ID_BUTTON2);
   Bind(wxEVT_BUTTON, guarded("Delete", [this] {
-         DeletePreset();
-         LoadPreset();
+         if (DeletePreset()) LoadPreset();
        }),
        ID_BUTTON3);
   Bind(wxEVT_BUTTON, guarded("Defaults", [this] { ResetPreset(); }), ID_BUTTON9);
@@ -73,7 +66,8 @@ void Voraroz_PatcherFrame::BindEvents() {
   Bind(wxEVT_BUTTON, guarded("Save New Version", [this] { SaveNewVersion(); }), ID_BUTTON5);
   Bind(wxEVT_BUTTON, guarded("Delete Version", [this] { DeleteVersion(); }), ID_BUTTON6);
   Bind(wxEVT_SCROLL_CHANGED,
-       [this](wxScrollEvent&) { RunGuarded("Load preset", [this] { LoadPreset(); }); }, ID_SLIDER1);
+       [this](wxScrollEvent&) { RunGuarded("Load preset", [this] { OnPresetSliderChanged(); }); },
+       ID_SLIDER1);
   Bind(wxEVT_BUTTON, guarded("Compare with Game", [this] { CompareWithGame(); }), ID_BUTTON20);
   Bind(wxEVT_BUTTON, guarded("Compare with Game", [this] { CompareCustomWithGame(); }),
        ID_BUTTON21);
@@ -91,4 +85,17 @@ void Voraroz_PatcherFrame::BindEvents() {
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnImportPresetClick, this, ID_MENUIMPORTPRESET);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnQuit, this, ID_MENUQUIT);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnAbout, this, ID_MENUABOUT);
+
+  // Beyond the buttons: Ctrl+S, the close box, and keeping the unsaved-edits mark up to date as
+  // the user edits a grid cell or a field of the item form.
+  Bind(wxEVT_MENU, guarded("Save", [this] { SaveShownPage(); }), ID_MENUSAVE);
+  Bind(wxEVT_CLOSE_WINDOW, &Voraroz_PatcherFrame::OnClose, this);
+  for (long id : {ID_GRID1, ID_GRID2, ID_GRID3, ID_GRID4, ID_GRID6, ID_GRID7, ID_GRID8, ID_GRID5})
+    Bind(wxEVT_GRID_CELL_CHANGED, [this](wxGridEvent& event) {
+      event.Skip();
+      UpdateUnsavedMark();
+    }, id);
+  for (long id : {ID_TEXTCTRL1, ID_TEXTCTRL2, ID_TEXTCTRL3, ID_TEXTCTRL7, ID_TEXTCTRL4,
+                  ID_TEXTCTRL6, ID_TEXTCTRL5})
+    Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateUnsavedMark(); }, id);
 }

@@ -364,6 +364,8 @@ wxSizer* Voraroz_PatcherFrame::BuildVersionRow() {
 void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
   auto* menuBar = new wxMenuBar();
   auto* fileMenu = new wxMenu();
+  fileMenu->Append(new wxMenuItem(fileMenu, ID_MENUSAVE, "Save\tCtrl+S",
+                                  "Save the preset shown", wxITEM_NORMAL));
   fileMenu->Append(ID_MENUCOMPARE, wxString::FromUTF8("Compare with Game\xE2\x80\xA6"),
                    "Compare the shown preset with RezozuvE.exe");
   fileMenu->Append(ID_MENURESTORE, wxString::FromUTF8("Restore Original\xE2\x80\xA6"),

@@ -11,7 +11,9 @@
 #include <wx/frame.h>
 #include <wx/wxsqlite3.h>
 
+#include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -31,12 +33,15 @@ class wxStaticText;
 class StatusBar;
 class wxTextCtrl;
 class wxTreeCtrl;
+class wxCloseEvent;
 
 namespace voraroz {
 enum class EditorGrid;
 enum class PatchTableKind;
 class ComparisonWindow;
 struct CopyRun;
+struct ColumnText;
+class RowChangedElsewhere;
 }
 
 class Voraroz_PatcherFrame final : public wxFrame {
@@ -64,7 +69,31 @@ class Voraroz_PatcherFrame final : public wxFrame {
       ID_BUTTON1, ID_BUTTON2, ID_BUTTON3, ID_BUTTON9, ID_BUTTON4, ID_BUTTON5, ID_BUTTON6,
       ID_SLIDER1, ID_MENUQUIT, ID_MENUABOUT, ID_STATUSBAR1, ID_BUTTON20, ID_BUTTON21,
       ID_MENUCOMPARE, ID_MENURESTORE, ID_INFOBAR1, ID_INFOBARCOMPARE;
-  static const long ID_MENUEXPORTPRESET, ID_MENUIMPORTPRESET;
+  static const long ID_MENUEXPORTPRESET, ID_MENUIMPORTPRESET, ID_MENUSAVE;
+
+  // ---- Questions to the user (src/app/ask_user_frame.cpp) ----
+  /// What answers a question: the question, the answers (button labels, in order) and the index
+  /// of the default answer; returns the index of the answer chosen.
+  using AskUserFunction =
+      std::function<int(const wxString& question, const std::vector<wxString>& answers,
+                        int defaultAnswer)>;
+  /// Asks the user a question in a modal box whose default button is `defaultAnswer` (the safe
+  /// one); returns the index of the answer chosen, the default when the box is closed otherwise.
+  /// While AskUserHook is set, it answers instead and no box is shown.
+  int AskUser(const wxString& question, const std::vector<wxString>& answers, int defaultAnswer);
+  /// Answers every question instead of the user while set (tests answer through it).
+  static AskUserFunction AskUserHook;
+  /// Answers this window's questions instead of the user, before AskUserHook; an empty function
+  /// hands them back.
+  void SetUserAnswerer(AskUserFunction answerer) { m_userAnswerer = std::move(answerer); }
+
+  // ---- Unsaved edits (src/presets) ----
+  /// True when the grids or the item form differ from the preset loaded into the editor.
+  bool HasUnsavedEdits();
+  /// True when the custom grid differs from the custom preset loaded into it.
+  bool HasUnsavedCustomEdits();
+  /// "Save" of the page shown: the custom page's on the custom page, the main one elsewhere.
+  void SaveShownPage();
 
   // ---- Version list and versions (src/store) ----
   void ListVersions();
@@ -74,16 +103,17 @@ class Voraroz_PatcherFrame final : public wxFrame {
 
   // ---- Preset editor (src/presets) ----
   void LoadPreset();
-  void SavePreset();
-  void SaveNewPreset();
-  void DeletePreset();
-  void ResetPreset();
+  /// The operations below act on the version and preset the editor shows, and refuse (with a
+  /// message) when the version list names another. Each returns true when it did its work.
+  bool SavePreset();
+  bool SaveNewPreset();
+  bool DeletePreset();
+  bool ResetPreset();
 
   // ---- Item editor (src/items) ----
   void FillItemList();
   void ClearItemForm();
   void OnItemListSelect(wxCommandEvent& event);
-  void SaveItemForm(const wxString& table, long rowid);
   void SetItemTypeFlags(std::int32_t type);
   void OnItemTypeFlagClick(wxCommandEvent& event);
 
@@ -114,10 +144,11 @@ class Voraroz_PatcherFrame final : public wxFrame {
   // ---- Custom patch tables (src/custom) ----
   void ListCustomTables();
   void LoadCustomTable();
-  void SaveCustomPreset();
-  void SaveNewCustomPreset();
-  void DeleteCustomPreset();
-  void ResetCustomPreset();
+  /// As on the main page, these act on the custom preset shown and return true when done.
+  bool SaveCustomPreset();
+  bool SaveNewCustomPreset();
+  bool DeleteCustomPreset();
+  bool ResetCustomPreset();
   void SaveNewCustomTable();
   void DeleteCustomTable();
   void ToggleCustomOffsets();
@@ -146,6 +177,8 @@ class Voraroz_PatcherFrame final : public wxFrame {
   // ---- Shell (src/app) ----
   void OnQuit(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);
+  /// Quit, Alt+F4 and the close box: unsaved edits are offered for saving first.
+  void OnClose(wxCloseEvent& event);
 
   /// Runs one user action: a failure of the database or of the program is caught, an open
   /// transaction rolled back, and "<what>: <reason>" reported through wxLog. Status field 0 ends
@@ -154,16 +187,6 @@ class Voraroz_PatcherFrame final : public wxFrame {
 
   /// A database error's reason as users read it, without the engine's code in front.
   static wxString DatabaseErrorReason(const wxSQLite3Exception& error);
-
-  /// The one way the window asks the user something: a question and its answers (button labels,
-  /// one to three), the safe answer preselected and taken when the question is closed. Returns
-  /// the index of the answer chosen.
-  int AskUser(const wxString& question, const std::vector<wxString>& answers, int safeAnswer);
-  /// Answers every later question instead of the user, without a dialog (for tests); an empty
-  /// function lets the user answer again.
-  using UserAnswerer = std::function<int(const wxString& question,
-                                         const std::vector<wxString>& answers, int safeAnswer)>;
-  void SetUserAnswerer(UserAnswerer answerer) { m_userAnswerer = std::move(answerer); }
 
   /// Shows a report at the top of the window, without a modal box; with `offerComparison` it has
   /// a button that opens the comparison.
@@ -215,9 +238,43 @@ class Voraroz_PatcherFrame final : public wxFrame {
   // ---- Private helpers of the preset and item editors (src/presets, src/items) ----
   /// Ends any cell edit in progress, so that the grids hold what the user typed.
   void CommitGridEdits();
-  /// Writes the editor into row `rowid` of `table` (column names by position): the value grids,
-  /// the selected item's fields, then the name grids. Runs inside the caller's transaction.
-  void WriteEditor(const wxString& table, const std::vector<wxString>& names, long rowid);
+  /// What the editor holds, column by column: every grid cell, then the seven fields of every
+  /// item edited since the load (kept or in the form). A text that still shows what was loaded
+  /// gives the loaded value itself, so a NULL stays NULL. With `changedOnly`, only the columns
+  /// whose text differs from the loaded preset.
+  std::vector<voraroz::ColumnText> EditorColumns(bool changedOnly);
+  /// The item form's seven texts for item `item`: its kept edits, else the loaded preset's.
+  std::array<wxString, 7> ItemTexts(int item) const;
+  /// Keeps the form's texts with the item they belong to before the form shows another item.
+  void KeepItemForm();
+  /// The form's seven texts, in column order.
+  std::array<wxString, 7> ItemFormTexts() const;
+  /// Shows in the title and in status field 1 whether the window holds unsaved edits.
+  void UpdateUnsavedMark();
+  /// Before the editor leaves the preset it shows: with unsaved edits, asks whether to save them.
+  /// Returns false when the user cancels (or the save fails): the caller then stays.
+  bool ConfirmLeavingPreset();
+  bool ConfirmLeavingCustomPreset();
+  /// The work of "Save" on the preset shown, without looking at the version list.
+  bool WriteShownPreset();
+  bool WriteShownCustomPreset();
+  /// True when the version list names the version the editor shows; otherwise says what is
+  /// shown and how to load the other, and returns false.
+  bool RequireShownVersion();
+  bool RequireShownCustomTable();
+  /// After a write refused because another program changed the row: says so and offers to load
+  /// the preset again.
+  void OfferReload(const voraroz::RowChangedElsewhere& change, const std::function<void()>& reload);
+  /// Rebuilds the database trees without reloading the editor.
+  void RefreshTrees();
+  /// The handlers of the actions that leave the shown preset: each asks about unsaved edits
+  /// first and, when the user cancels, puts its control back.
+  void OnPresetSliderChanged();
+  void OnVersionPicked();
+  void OnDisplayOffsetsClicked();
+  void OnCustomSliderChanged();
+  void OnCustomTablePicked();
+  void OnCustomOffsetsClicked();
   /// Puts the eight item type boxes into their idle state: unchecked, then disabled.
   void IdleItemTypeFlags();
   /// Fits a preset slider to the presets of `table` and reads the one it points at. Only the
@@ -320,7 +377,7 @@ class Voraroz_PatcherFrame final : public wxFrame {
   wxString m_infoBarText;
   voraroz::ComparisonWindow* m_comparisonWindow = nullptr;
   bool m_comparingCustomPage = false;
-  UserAnswerer m_userAnswerer;
+  AskUserFunction m_userAnswerer;
   wxFileDialog* m_databaseDialog = nullptr;
   wxFileDialog* m_patchFileDialog = nullptr;
 
@@ -339,4 +396,18 @@ class Voraroz_PatcherFrame final : public wxFrame {
   bool m_treesStale = true;
   /// Stands in for the progress dialog of Import and Export when set (see SetCopyProgress).
   std::function<bool(size_t copied, size_t total)> m_copyProgress;
+  /// The version and preset the editor shows (set with m_loadedPreset); operations act on them.
+  wxString m_shownTable;
+  long m_shownPreset = 0;
+  /// Item form edits kept when another item was picked, by item: the seven texts in column order.
+  std::map<int, std::array<wxString, 7>> m_itemEdits;
+  /// The item whose texts the form holds; -1 before an item is picked after a load.
+  int m_formItem = -1;
+  /// Where the editor was when "Display Offsets" was checked, to return there when it is cleared.
+  wxString m_tableBeforeOffsets;
+  long m_presetBeforeOffsets = 0;
+  /// The custom preset the custom page shows, as loaded, and where it comes from.
+  std::optional<voraroz::PresetRow> m_customLoaded;
+  wxString m_customShownTable;
+  long m_customShownPreset = 0;
 };

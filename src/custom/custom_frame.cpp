@@ -4,6 +4,7 @@
 #include "app/voraroz_patcher_frame.h"
 
 #include "custom/custom_tables.h"
+#include "presets/preset_writes.h"
 #include "store/builtin_data.h"
 #include "store/sql_names.h"
 #include "store/version_store.h"
@@ -30,7 +31,15 @@ void Voraroz_PatcherFrame::FillCustomTableList(const wxString& choose) {
   }
   const bool chosen = !m_customList->GetValue().empty();
   EnableCustomControls(chosen);
-  if (chosen) LoadCustomTable();
+  if (chosen) {
+    LoadCustomTable();
+  } else {
+    // The grid keeps its texts, but they belong to no table any more.
+    m_customLoaded.reset();
+    m_customShownTable.clear();
+    m_customShownPreset = 0;
+    UpdateUnsavedMark();
+  }
   SetStatus("Ready");
 }
 
@@ -65,81 +74,205 @@ void Voraroz_PatcherFrame::LoadCustomTable() {
   m_customGrid->DisableCellEditControl();
 
   wxString problem;
-  const std::optional<PresetRow> row =
+  m_customLoaded =
       ReadShownPreset(m_customSlider, table, kCustomColumnCount, "custom patch table", problem);
-  if (!row) {
+  if (!m_customLoaded) {
+    m_customShownTable.clear();
+    m_customShownPreset = 0;
     m_customGrid->ClearGrid();
     wxLogWarning("Cannot show custom patch table \"%s\": %s.", table, problem);
   } else {
+    m_customShownTable = table;
+    m_customShownPreset = CustomPresetNumber();
     m_customGrid->BeginBatch();
     int column = 0;
     for (int r = 0; r < m_customGrid->GetNumberRows(); ++r)
       for (int c = 0; c < m_customGrid->GetNumberCols(); ++c, ++column)
-        m_customGrid->SetCellValue(r, c, row->Text(column, wxEmptyString));
+        m_customGrid->SetCellValue(r, c, m_customLoaded->Shown(column));
     m_customGrid->EndBatch();
   }
+  UpdateUnsavedMark();
   SetStatus("Ready");
 }
 
-void Voraroz_PatcherFrame::SaveCustomPreset() {
+bool Voraroz_PatcherFrame::HasUnsavedCustomEdits() {
+  if (!m_customLoaded) return false;
+  // The cells as the grid holds them; a cell edit still open is not taken here (taking it
+  // reports the cell as changed, which asks this again).
+  int column = 0;
+  for (int r = 0; r < m_customGrid->GetNumberRows(); ++r)
+    for (int c = 0; c < m_customGrid->GetNumberCols(); ++c, ++column)
+      if (column < m_customLoaded->ColumnCount() &&
+          m_customGrid->GetCellValue(r, c) != m_customLoaded->Shown(column))
+        return true;
+  return false;
+}
+
+bool Voraroz_PatcherFrame::ConfirmLeavingCustomPreset() {
+  if (m_customGrid->IsCellEditControlEnabled()) m_customGrid->DisableCellEditControl();
+  if (!HasUnsavedCustomEdits()) return true;
+  const int answer = AskUser(wxString::Format("Save changes to preset %ld of %s?",
+                                              m_customShownPreset, m_customShownTable),
+                             {"Save", "Discard", "Cancel"}, 0);
+  if (answer == 1) return true;
+  if (answer != 0) return false;
+  return WriteShownCustomPreset();
+}
+
+bool Voraroz_PatcherFrame::RequireShownCustomTable() {
+  const wxString chosen = CustomTableChosen();
+  if (m_customLoaded && chosen == m_customShownTable) return true;
+  wxString message = m_customLoaded
+                         ? wxString::Format("The custom page shows %s, preset %ld.",
+                                            m_customShownTable, m_customShownPreset)
+                         : wxString("The custom page shows no custom patch table.");
+  if (chosen.empty())
+    message += " Choose a table in \"Custom Databases\" to load it first.";
+  else
+    message += wxString::Format(" Choose \"%s\" in the list to load it first.", chosen);
+  wxLogWarning("%s", message);
+  return false;
+}
+
+void Voraroz_PatcherFrame::OnCustomSliderChanged() {
+  if (!ConfirmLeavingCustomPreset()) {
+    m_customSlider->SetValue(m_customShownPreset > 0 ? m_customShownPreset : 1);
+    return;
+  }
+  LoadCustomTable();
+}
+
+void Voraroz_PatcherFrame::OnCustomTablePicked() {
+  if (!ConfirmLeavingCustomPreset()) {
+    const int entry = m_customList->FindString(m_customShownTable, true);
+    if (entry != wxNOT_FOUND)
+      m_customList->SetSelection(entry);
+    else
+      m_customList->ChangeValue(m_customShownTable);
+    return;
+  }
+  LoadCustomTable();
+}
+
+void Voraroz_PatcherFrame::OnCustomOffsetsClicked() {
+  if (!ConfirmLeavingCustomPreset()) {
+    m_customOffsetsCheck->SetValue(!m_customOffsetsCheck->GetValue());
+    return;
+  }
+  ToggleCustomOffsets();
+}
+
+bool Voraroz_PatcherFrame::SaveCustomPreset() {
+  return RequireShownCustomTable() && WriteShownCustomPreset();
+}
+
+bool Voraroz_PatcherFrame::WriteShownCustomPreset() {
   SetStatus("Saving");
-  WriteCustomPreset(m_db, CustomTableChosen(), CustomPresetNumber(), CustomGridCells());
+  try {
+    // Only changed cells are written; the row must still hold what was loaded.
+    WriteCustomPreset(m_db, m_customShownTable, m_customShownPreset, CustomGridCells(),
+                      &*m_customLoaded);
+  } catch (const RowChangedElsewhere& change) {
+    SetStatus("Ready");
+    OfferReload(change, [this] { LoadCustomTable(); });
+    return false;
+  }
   SetStatus("Ready");
+  return true;
 }
 
-void Voraroz_PatcherFrame::SaveNewCustomPreset() {
+bool Voraroz_PatcherFrame::SaveNewCustomPreset() {
+  if (!RequireShownCustomTable()) return false;
   SetStatus("Creating");
   // The new row and the grid's texts in it are written together, or not at all.
-  const long preset = AppendCustomPreset(m_db, CustomTableChosen(), CustomGridCells());
+  const long preset = AppendCustomPreset(m_db, m_customShownTable, CustomGridCells());
   m_treesStale = true;
   m_customSlider->SetRange(1, preset);
   m_customSlider->SetValue(preset);
   SetStatus("Ready");
+  return true;
 }
 
-void Voraroz_PatcherFrame::DeleteCustomPreset() {
+bool Voraroz_PatcherFrame::DeleteCustomPreset() {
+  if (!RequireShownCustomTable()) return false;
+  const wxString table = m_customShownTable;
+  const long preset = m_customShownPreset;
+  // Refusals come before the question.
+  if (HasPreset(m_db, table, preset) && !HasSeveralRows(m_db, table)) {
+    wxLogWarning("Preset %ld of \"%s\" was not deleted: it is the table's only preset.", preset,
+                 table);
+    return false;
+  }
+  if (AskUser(wxString::Format("Delete preset %ld of \"%s\"? The presets after it move down by "
+                               "one. This cannot be undone.",
+                               preset, table),
+              {"Delete", "Cancel"}, 1) != 0)
+    return false;
   SetStatus("Deleteing");
-  const wxString table = CustomTableChosen();
-  const long preset = CustomPresetNumber();
-  switch (voraroz::DeleteCustomPreset(m_db, table, preset)) {
+  PresetDeletion deletion = PresetDeletion::Deleted;
+  try {
+    deletion = voraroz::DeleteCustomPreset(m_db, table, preset, &*m_customLoaded);
+  } catch (const RowChangedElsewhere& change) {
+    SetStatus("Ready");
+    OfferReload(change, [this] { LoadCustomTable(); });
+    return false;
+  }
+  switch (deletion) {
     case PresetDeletion::OnlyPreset:
       wxLogWarning("Preset %ld of \"%s\" was not deleted: it is the table's only preset.", preset,
                    table);
       SetStatus("Ready");
-      return;
+      return false;
     case PresetDeletion::NoSuchPreset:
       wxLogWarning("Nothing was deleted: \"%s\" has no preset %ld.", table, preset);
       SetStatus("Ready");
-      return;
+      return false;
     case PresetDeletion::Deleted:
       break;
   }
   RemoveLastTreeRow(table);
   CompactAfterDeletion();
   SetStatus("Ready");
+  return true;
 }
 
-void Voraroz_PatcherFrame::ResetCustomPreset() {
-  CopyFirstCustomPreset(m_db, CustomTableChosen(), CustomPresetNumber());
+bool Voraroz_PatcherFrame::ResetCustomPreset() {
+  if (!RequireShownCustomTable()) return false;
+  try {
+    CopyFirstCustomPreset(m_db, m_customShownTable, m_customShownPreset, &*m_customLoaded);
+  } catch (const RowChangedElsewhere& change) {
+    OfferReload(change, [this] { LoadCustomTable(); });
+    return false;
+  }
   LoadCustomTable();
+  return true;
 }
 
 void Voraroz_PatcherFrame::SaveNewCustomTable() {
   SetStatus("Creating");
   const wxString base = CustomTableChosen();
-  if (base.empty()) {
-    wxLogWarning(
+  auto refuse = [this](const wxString& message) {
+    wxLogWarning("%s", message);
+    SetStatus("Ready");
+  };
+  if (m_customOffsetsCheck->GetValue())
+    return refuse(
+        "No custom patch table was saved: tables are made while the custom page's \"Display "
+        "Offsets\" is cleared. Clear it, type the new table's name into \"Custom Databases\" and "
+        "press \"Save New Version\" again.");
+  if (base.empty())
+    return refuse(
         "No custom patch table was saved: type the new table's name into \"Custom Databases\" "
         "first.");
+  // The page moves to the new table: edits not saved are offered for saving first.
+  if (!ConfirmLeavingCustomPreset()) {
     SetStatus("Ready");
     return;
   }
   CreateCustomTable(m_db, base);
   m_treesStale = true;
-  // Choose what was just made: the table, or its offsets table while "Display Offsets" is
-  // checked, on its newest row.
-  wxString made = CustomTableName(base);
-  if (m_customOffsetsCheck->GetValue()) made += kOffsetsSuffix;
+  // Choose what was just made, on its newest row.
+  const wxString made = CustomTableName(base);
   const long presets = CountPresets(m_db, made);
   m_customSlider->SetRange(1, presets);
   m_customSlider->SetValue(presets);
@@ -149,22 +282,48 @@ void Voraroz_PatcherFrame::SaveNewCustomTable() {
 void Voraroz_PatcherFrame::DeleteCustomTable() {
   SetStatus("Deleteing Version");
   const wxString table = CustomTableChosen();
-  if (table.empty()) {
-    wxLogWarning("No custom patch table was deleted: choose it in \"Custom Databases\" first.");
+  auto refuse = [this](const wxString& message) {
+    wxLogWarning("%s", message);
+    SetStatus("Ready");
+  };
+  if (m_customOffsetsCheck->GetValue())
+    return refuse(
+        "No custom patch table was deleted: \"Display Offsets\" lists offsets tables, which go "
+        "only with their table. Clear it and choose the table to delete.");
+  if (table.empty())
+    return refuse("No custom patch table was deleted: choose it in \"Custom Databases\" first.");
+  // Only a custom patch table of the program's own database, with its offsets table: never a
+  // version, an offsets table on its own or a table of the loaded database.
+  if (!IsCustomPatchTable(m_db, table))
+    return refuse(wxString::Format(
+        "No custom patch table was deleted: the program's database holds no custom patch table "
+        "\"%s\" (their names end in \"_CUST\").",
+        table));
+  const long presets = CountTablePresets(m_db, table);
+  const bool withOffsets = TableExists(m_db, table + kOffsetsSuffix);
+  if (AskUser(wxString::Format("Delete custom patch table \"%s\" with its %ld %s%s? This cannot "
+                               "be undone.",
+                               table, presets, presets == 1 ? "preset" : "presets",
+                               withOffsets ? " and its offsets" : ""),
+              {"Delete", "Cancel"}, 1) != 0) {
     SetStatus("Ready");
     return;
   }
-  // With "Display Offsets" checked the list names an offsets table; its custom table goes too.
-  DropTableWithCompanion(m_db, table, m_customOffsetsCheck->GetValue());
+  // Another table than the one shown: the page reloads afterwards, so its edits are offered first.
+  if (table.CmpNoCase(m_customShownTable) != 0 && !ConfirmLeavingCustomPreset()) {
+    SetStatus("Ready");
+    return;
+  }
+  DropTablePair(m_db, table);
   m_treesStale = true;
   CompactAfterDeletion();
-  ListCustomTables();
+  FillCustomTableList(m_customShownTable);
 }
 
 void Voraroz_PatcherFrame::ToggleCustomOffsets() {
   m_filters.ShowCustomOffsets(m_customOffsetsCheck->GetValue());
-  // The trees list custom tables through these filters while "Custom" is checked.
-  m_treesStale = true;
   ListCustomTables();
-  LoadPreset();
+  // The trees list custom tables through these filters while "Custom" is checked; the main
+  // editor stays as it is.
+  RefreshTrees();
 }

@@ -5,6 +5,7 @@
 #include "store/builtin_data.h"
 #include "store/sql_names.h"
 #include "store/table_lists.h"
+#include "store/transaction.h"
 
 #include <wx/wxsqlite3.h>
 
@@ -37,68 +38,79 @@ void RequirePreset(wxSQLite3Database& db, const wxString& table, long preset) {
     Fail(wxString::Format("\"%s\" has no preset %ld", table, preset));
 }
 
-// Cell i goes into column i.
-std::vector<ColumnText> CellTexts(const std::vector<wxString>& cells) {
+// Cell i goes into column i. With the row as it was loaded, a cell that still shows what was
+// loaded is left out, so its stored value stays as it is (a NULL stays NULL).
+std::vector<ColumnText> CellTexts(const std::vector<wxString>& cells,
+                                  const PresetRow* loaded = nullptr) {
   std::vector<ColumnText> texts;
   texts.reserve(cells.size());
-  for (size_t cell = 0; cell < cells.size(); ++cell)
-    texts.push_back({static_cast<int>(cell), cells[cell]});
+  for (size_t cell = 0; cell < cells.size(); ++cell) {
+    const int column = static_cast<int>(cell);
+    if (loaded && column < loaded->ColumnCount() && loaded->Shown(column) == cells[cell]) continue;
+    texts.push_back({column, cells[cell]});
+  }
   return texts;
 }
 
 void CreateWithEmptyRow(wxSQLite3Database& db, const wxString& table) {
-  db.ExecuteUpdate("CREATE TABLE IF NOT EXISTS " + QuoteIdentifier(table) + " (" + CustomSchema() +
-                   ");");
+  db.ExecuteUpdate("CREATE TABLE IF NOT EXISTS " + QuoteMain(table) + " (" + CustomSchema() + ");");
   AppendEmptyPreset(db, table, ReadColumnNames(db, table));
 }
 
 }  // namespace
 
-wxString CustomTableName(const wxString& base) { return base + kCustomSuffix; }
+wxString CustomTableName(const wxString& base) {
+  return HasCustomSuffix(base) ? base : base + kCustomSuffix;
+}
 
 void CreateCustomTable(wxSQLite3Database& db, const wxString& base) {
   const wxString table = CustomTableName(base);
-  wxSQLite3Transaction creation(&db);
+  Transaction creation(db);
   CreateWithEmptyRow(db, table);
   CreateWithEmptyRow(db, table + kOffsetsSuffix);
   creation.Commit();
 }
 
 void WriteCustomPreset(wxSQLite3Database& db, const wxString& table, long preset,
-                       const std::vector<wxString>& cells) {
+                       const std::vector<wxString>& cells, const PresetRow* loaded) {
   const std::vector<wxString> names = CellColumns(db, table, cells);
   RequirePreset(db, table, preset);
-  wxSQLite3Transaction saving(&db);
-  WriteColumns(db, table, names, preset, CellTexts(cells));
+  Transaction saving(db, Transaction::Kind::Immediate);
+  if (loaded) RequireRowAsLoaded(db, table, preset, *loaded);
+  WriteColumns(db, table, names, preset, CellTexts(cells, loaded));
   saving.Commit();
 }
 
 long AppendCustomPreset(wxSQLite3Database& db, const wxString& table,
                         const std::vector<wxString>& cells) {
   const std::vector<wxString> names = CellColumns(db, table, cells);
-  wxSQLite3Transaction adding(&db);
+  Transaction adding(db);
   const long preset = AppendEmptyPreset(db, table, names);
   WriteColumns(db, table, names, preset, CellTexts(cells));
   adding.Commit();
   return preset;
 }
 
-PresetDeletion DeleteCustomPreset(wxSQLite3Database& db, const wxString& table, long preset) {
+PresetDeletion DeleteCustomPreset(wxSQLite3Database& db, const wxString& table, long preset,
+                                  const PresetRow* loaded) {
   RequireTable(db, table);
   if (!HasPreset(db, table, preset)) return PresetDeletion::NoSuchPreset;
   if (!HasSeveralRows(db, table)) return PresetDeletion::OnlyPreset;
-  wxSQLite3Transaction deletion(&db);
+  Transaction deletion(db, Transaction::Kind::Immediate);
+  if (loaded) RequireRowAsLoaded(db, table, preset, *loaded);
   DeleteRowAndRenumber(db, table, preset);
   deletion.Commit();
   return PresetDeletion::Deleted;
 }
 
-void CopyFirstCustomPreset(wxSQLite3Database& db, const wxString& table, long preset) {
+void CopyFirstCustomPreset(wxSQLite3Database& db, const wxString& table, long preset,
+                           const PresetRow* loaded) {
   const std::vector<wxString> names =
       CellColumns(db, table, std::vector<wxString>(kCustomColumnCount));
   RequirePreset(db, table, preset);
-  wxSQLite3Transaction copying(&db);
-  CopyColumns(db, table, names, 1, preset, 0, static_cast<int>(names.size()), wxString());
+  Transaction copying(db, Transaction::Kind::Immediate);
+  if (loaded) RequireRowAsLoaded(db, table, preset, *loaded);
+  CopyColumns(db, table, names, 1, preset, 0, static_cast<int>(names.size()));
   copying.Commit();
 }
 

@@ -13,7 +13,10 @@ class wxSQLite3Database;
 
 namespace voraroz {
 
-/// The custom patch table made from a base name: base + "_CUST".
+struct PresetRow;
+
+/// The custom patch table made from a base name: base + "_CUST", or the name itself when it ends
+/// in "_CUST" already (in any case of its ASCII letters).
 wxString CustomTableName(const wxString& base);
 
 /// Creates "<base>_CUST" and "<base>_CUST_OFFS" with the custom column list when they are missing
@@ -22,10 +25,13 @@ wxString CustomTableName(const wxString& base);
 void CreateCustomTable(wxSQLite3Database& db, const wxString& base);
 
 /// Writes `cells` into preset `preset` of `table`, cell i into column i, in one transaction; an
-/// empty cell is stored as empty text. Throws std::runtime_error, writing nothing, when the table
-/// does not exist, has fewer columns than there are cells, or has no such preset.
+/// empty cell is stored as empty text. Given the row as it was `loaded`, the transaction first
+/// checks that the row still holds it (else RowChangedElsewhere), and a cell that still shows
+/// what was loaded keeps its stored value (a NULL stays NULL). Throws std::runtime_error, writing
+/// nothing, when the table does not exist, has fewer columns than there are cells, or has no
+/// such preset.
 void WriteCustomPreset(wxSQLite3Database& db, const wxString& table, long preset,
-                       const std::vector<wxString>& cells);
+                       const std::vector<wxString>& cells, const PresetRow* loaded = nullptr);
 
 /// Appends a preset holding `cells` and returns its number, the new preset count. The new row
 /// and its cells are written in one transaction, so a failure leaves no empty row behind. Throws
@@ -37,12 +43,16 @@ enum class PresetDeletion { Deleted, OnlyPreset, NoSuchPreset };
 
 /// Deletes preset `preset` of `table`, unless it is the table's only preset (a table without rows
 /// cannot be shown), and numbers the presets after it down by one, in one transaction. The caller
-/// compacts the file afterwards (CompactDatabase). Throws when the table does not exist.
-PresetDeletion DeleteCustomPreset(wxSQLite3Database& db, const wxString& table, long preset);
+/// compacts the file afterwards (CompactDatabase). Throws when the table does not exist, and
+/// RowChangedElsewhere when the row no longer holds what was `loaded` (when given).
+PresetDeletion DeleteCustomPreset(wxSQLite3Database& db, const wxString& table, long preset,
+                                  const PresetRow* loaded = nullptr);
 
-/// Copies the first preset of `table` (NULL read as empty text) onto preset `preset`, column by
-/// column, in one transaction. Throws, writing nothing, when the table does not exist, lacks the
-/// 231 cell columns or has no such preset.
-void CopyFirstCustomPreset(wxSQLite3Database& db, const wxString& table, long preset);
+/// Copies the first preset of `table` (a NULL stays NULL) onto preset `preset`, column by column,
+/// in one transaction. Throws, writing nothing, when the table does not exist, lacks the 231 cell
+/// columns or has no such preset, and RowChangedElsewhere when the row no longer holds what was
+/// `loaded` (when given).
+void CopyFirstCustomPreset(wxSQLite3Database& db, const wxString& table, long preset,
+                           const PresetRow* loaded = nullptr);
 
 }  // namespace voraroz

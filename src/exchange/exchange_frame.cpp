@@ -158,6 +158,8 @@ void Voraroz_PatcherFrame::OnLoadDatabaseClick(wxCommandEvent&) {
 void Voraroz_PatcherFrame::LoadDatabase(const wxString& path) {
   const wxString name = wxFileName(path).GetFullName();
   RunGuarded(wxString::Format("Cannot load \"%s\"", name), [&] {
+    // The editor is loaded again afterwards: edits not saved are offered for saving first.
+    if (!ConfirmLeavingPreset()) return;
     SetStatus("Loading: " + name);
     // SQLite reads the file's schema while attaching, so a file that is no database, cannot be
     // opened or is locked fails here and leaves nothing attached. The program stays detached:
@@ -176,7 +178,7 @@ void Voraroz_PatcherFrame::LoadDatabase(const wxString& path) {
 
 void Voraroz_PatcherFrame::OnUnloadDatabaseClick(wxCommandEvent&) {
   RunGuarded("Unload Database", [this] {
-    if (m_attachedName.empty()) return;
+    if (m_attachedName.empty() || !ConfirmLeavingPreset()) return;
     SetStatus("Unloading: " + m_attachedName);
     m_db.ExecuteUpdate("DETACH DATABASE ext;");
     m_loadedTree->DeleteAllItems();
@@ -227,6 +229,7 @@ void Voraroz_PatcherFrame::CopyRows(const wxString& status, const std::vector<Co
 
 void Voraroz_PatcherFrame::OnImportClick(wxCommandEvent&) {
   RunGuarded("Import", [this] {
+    if (!ConfirmLeavingPreset()) return;
     const bool custom = m_customTreesCheck->GetValue();
     const wxString version = VersionName();
     const wxString customTable = m_customList->GetValue();
@@ -268,6 +271,7 @@ void Voraroz_PatcherFrame::OnImportClick(wxCommandEvent&) {
 
 void Voraroz_PatcherFrame::OnExportClick(wxCommandEvent&) {
   RunGuarded("Export", [this] {
+    if (!ConfirmLeavingPreset()) return;
     const TableKind kind = m_customTreesCheck->GetValue() ? TableKind::Custom : TableKind::Version;
     const Schema loaded = LoadedSchema();
     std::vector<CopyRun> copies;

@@ -252,8 +252,7 @@ PresetImport ImportPresetFile(wxSQLite3Database& db, const wxString& version,
   db.Begin();
   try {
     result.preset = AppendEmptyPreset(db, version, names);
-    CopyColumns(db, version, names, check.base, result.preset, 0, static_cast<int>(names.size()),
-                wxEmptyString);
+    CopyColumns(db, version, names, check.base, result.preset, 0, static_cast<int>(names.size()));
     WriteColumns(db, version, names, result.preset, check.texts);
     db.Commit();
   } catch (...) {

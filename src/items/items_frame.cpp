@@ -4,7 +4,6 @@
 #include "app/voraroz_patcher_frame.h"
 
 #include "items/item_slots.h"
-#include "presets/preset_writes.h"
 #include "store/builtin_data.h"
 #include "store/sql_names.h"
 
@@ -30,7 +29,7 @@ void Voraroz_PatcherFrame::FillItemList() {
   wxArrayString labels;
   labels.reserve(kItemCount);
   for (int item = 0; item < kItemCount; ++item)
-    labels.push_back(row.Text(ItemColumn(item, ItemField::InGameName), kNullText));
+    labels.push_back(row.Shown(ItemColumn(item, ItemField::InGameName)));
   m_itemList->Set(labels);
 }
 
@@ -47,6 +46,25 @@ void Voraroz_PatcherFrame::IdleItemTypeFlags() {
   for (wxCheckBox* flag : m_itemTypeFlags) flag->Disable();
 }
 
+std::array<wxString, kItemFieldCount> Voraroz_PatcherFrame::ItemFormTexts() const {
+  return {m_terminalNameText->GetValue(), m_inGameNameText->GetValue(), m_priceText->GetValue(),
+          m_itemTypeText->GetValue(),     m_modelText->GetValue(),      m_descriptionText->GetValue(),
+          m_massText->GetValue()};
+}
+
+std::array<wxString, kItemFieldCount> Voraroz_PatcherFrame::ItemTexts(int item) const {
+  const auto kept = m_itemEdits.find(item);
+  if (kept != m_itemEdits.end()) return kept->second;
+  std::array<wxString, kItemFieldCount> texts;
+  for (int field = 0; field < kItemFieldCount; ++field)
+    texts[field] = m_loadedPreset->Shown(ItemColumn(item, static_cast<ItemField>(field)));
+  return texts;
+}
+
+void Voraroz_PatcherFrame::KeepItemForm() {
+  if (m_formItem >= 0) m_itemEdits[m_formItem] = ItemFormTexts();
+}
+
 void Voraroz_PatcherFrame::OnItemListSelect(wxCommandEvent&) {
   RunGuarded("Select item", [this] {
     const int item = m_itemList->GetSelection();
@@ -59,10 +77,11 @@ void Voraroz_PatcherFrame::OnItemListSelect(wxCommandEvent&) {
     if (!m_loadedPreset || item >= kItemCount ||
         m_loadedPreset->ColumnCount() < ItemColumn(kItemCount, ItemField::TerminalName))
       throw std::runtime_error("no preset is loaded");
-    const PresetRow& row = *m_loadedPreset;
-    auto text = [&row, item](ItemField field) {
-      return row.Text(ItemColumn(item, field), kNullText);
-    };
+    // The item left keeps its edits until the next load; they are saved with the preset.
+    KeepItemForm();
+    const std::array<wxString, kItemFieldCount> texts = ItemTexts(item);
+    m_formItem = item;
+    auto text = [&texts](ItemField field) { return texts[static_cast<int>(field)]; };
     // Text fields take no more characters than their room (a longer stored text is shown whole).
     SetItemFieldValue(m_terminalNameText, static_cast<int>(ItemField::TerminalName),
                       text(ItemField::TerminalName));
@@ -81,24 +100,8 @@ void Voraroz_PatcherFrame::OnItemListSelect(wxCommandEvent&) {
     m_descriptionText->ChangeValue(text(ItemField::Description));
     m_massText->ChangeValue(text(ItemField::Mass));
     MarkUnfitItemFields();
+    UpdateUnsavedMark();
   });
-}
-
-void Voraroz_PatcherFrame::SaveItemForm(const wxString& table, long rowid) {
-  const int item = m_itemList->GetSelection();
-  if (item == wxNOT_FOUND || item >= kItemCount) return;
-  const std::vector<wxString> names = ReadColumnNames(m_db, table);
-  // The texts go in exactly as typed: "NULL" stays those four letters.
-  const std::vector<ColumnText> texts = {
-      {ItemColumn(item, ItemField::TerminalName), m_terminalNameText->GetValue()},
-      {ItemColumn(item, ItemField::InGameName), m_inGameNameText->GetValue()},
-      {ItemColumn(item, ItemField::Price), m_priceText->GetValue()},
-      {ItemColumn(item, ItemField::Type), m_itemTypeText->GetValue()},
-      {ItemColumn(item, ItemField::Model), m_modelText->GetValue()},
-      {ItemColumn(item, ItemField::Description), m_descriptionText->GetValue()},
-      {ItemColumn(item, ItemField::Mass), m_massText->GetValue()},
-  };
-  WriteColumns(m_db, table, names, rowid, texts);
 }
 
 void Voraroz_PatcherFrame::SetItemTypeFlags(std::int32_t type) {
@@ -113,5 +116,6 @@ void Voraroz_PatcherFrame::OnItemTypeFlagClick(wxCommandEvent&) {
     for (int flag = 0; flag < kItemTypeFlagCount; ++flag)
       checked[flag] = m_itemTypeFlags[flag]->GetValue();
     m_itemTypeText->ChangeValue(ItemTypeText(checked));
+    UpdateUnsavedMark();
   });
 }

@@ -62,8 +62,10 @@ void Voraroz_PatcherFrame::RunPatch(const wxString& table, long preset, const wx
   SetStatus("Ready");
 }
 
+// The runs patch the preset shown, and refuse when the list names another.
 void Voraroz_PatcherFrame::PatchGame() {
-  RunPatch(VersionName(), PresetNumber(), kGameExecutable, PatchTableKind::Version);
+  if (!RequireShownVersion()) return;
+  RunPatch(m_shownTable, m_shownPreset, kGameExecutable, PatchTableKind::Version);
   if (m_comparisonWindow && m_comparisonWindow->IsShown() && !m_comparingCustomPage)
     RefreshComparison();
 }
@@ -71,27 +73,32 @@ void Voraroz_PatcherFrame::PatchGame() {
 // The custom page's runs switch on the text marker: an offset that begins with "~" writes its
 // value as text even when it reads as a number.
 void Voraroz_PatcherFrame::PatchCustomGame() {
-  RunPatch(CustomTableChosen(), CustomPresetNumber(), kGameExecutable, PatchTableKind::Custom);
+  if (!RequireShownCustomTable()) return;
+  RunPatch(m_customShownTable, m_customShownPreset, kGameExecutable, PatchTableKind::Custom);
   if (m_comparisonWindow && m_comparisonWindow->IsShown() && m_comparingCustomPage)
     RefreshComparison();
 }
 
 void Voraroz_PatcherFrame::PatchCustomFile() {
+  if (!RequireShownCustomTable()) return;
   if (m_patchFileDialog->ShowModal() != wxID_OK) return;
   PatchCustomFileAt(m_patchFileDialog->GetPath());
 }
 
 void Voraroz_PatcherFrame::PatchCustomFileAt(const wxString& path) {
+  if (!RequireShownCustomTable()) return;
   SetStatus("Loading: " + path, 1);
-  RunPatch(CustomTableChosen(), CustomPresetNumber(), path, PatchTableKind::Custom);
+  RunPatch(m_customShownTable, m_customShownPreset, path, PatchTableKind::Custom);
 }
 
 void Voraroz_PatcherFrame::CompareWithGame() {
+  if (!RequireShownVersion()) return;
   m_comparingCustomPage = false;
   RefreshComparison();
 }
 
 void Voraroz_PatcherFrame::CompareCustomWithGame() {
+  if (!RequireShownCustomTable()) return;
   m_comparingCustomPage = true;
   RefreshComparison();
 }
@@ -104,8 +111,8 @@ void Voraroz_PatcherFrame::RefreshComparison() {
     return;
   }
   const bool custom = m_comparingCustomPage;
-  const wxString table = custom ? CustomTableChosen() : VersionName();
-  const long preset = custom ? CustomPresetNumber() : PresetNumber();
+  const wxString table = custom ? m_customShownTable : m_shownTable;
+  const long preset = custom ? m_customShownPreset : m_shownPreset;
   const Comparison comparison =
       ComparePresetWithTarget(m_db, table, preset,
                               custom ? PatchTableKind::Custom : PatchTableKind::Version,
@@ -136,6 +143,8 @@ void Voraroz_PatcherFrame::RefreshComparison() {
 }
 
 void Voraroz_PatcherFrame::ReadIntoNewPreset() {
+  // The new preset is shown next: the edits of the one shown now are offered for saving first.
+  if (!RequireShownVersion() || !ConfirmLeavingPreset()) return;
   std::string bytes;
   wxString error;
   if (!ReadWholeFile(kGameExecutable, bytes, error)) {
@@ -143,7 +152,7 @@ void Voraroz_PatcherFrame::ReadIntoNewPreset() {
     return;
   }
   SetStatus("Creating");
-  const wxString table = VersionName();
+  const wxString table = m_shownTable;
   const long added = AppendPresetFromTarget(m_db, table, bytes);
   m_treesStale = true;
   m_presetSlider->SetRange(1, added);

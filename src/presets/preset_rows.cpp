@@ -1,11 +1,22 @@
 #include "presets/preset_rows.h"
 
 #include "store/sql_names.h"
+#include "store/stored_text.h"
 
 #include <wx/wxsqlite3.h>
 
 namespace voraroz {
 namespace {
+
+// The value's own bytes, by their length, read as UTF-8 or, failing that, as Windows-1252. A
+// number is read as the text the engine gives it.
+wxString StoredText(wxSQLite3ResultSet& rows, int column) {
+  if (rows.GetColumnType(column) != WXSQLITE_TEXT && rows.GetColumnType(column) != WXSQLITE_BLOB)
+    return rows.GetAsString(column);
+  int length = 0;
+  const unsigned char* bytes = rows.GetBlob(column, length);
+  return DecodeStoredText(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
+}
 
 std::optional<PresetRow> ReadOneRow(wxSQLite3ResultSet& rows) {
   if (!rows.NextRow()) return std::nullopt;
@@ -18,12 +29,16 @@ std::optional<PresetRow> ReadOneRow(wxSQLite3ResultSet& rows) {
     row.names.push_back(rows.GetColumnName(column));
     const bool isNull = rows.IsNull(column);
     row.nulls.push_back(isNull);
-    row.values.push_back(isNull ? wxString() : rows.GetAsString(column));
+    row.values.push_back(isNull ? wxString() : StoredText(rows, column));
   }
   return row;
 }
 
 }  // namespace
+
+bool PresetRow::SameValues(const PresetRow& other) const {
+  return nulls == other.nulls && values == other.values;
+}
 
 std::vector<wxString> PresetRow::Texts(const wxString& nullText) const {
   std::vector<wxString> texts;
@@ -42,8 +57,7 @@ std::optional<PresetRow> ReadPresetRow(wxSQLite3Database& db, const wxString& ta
 }
 
 std::optional<PresetRow> ReadFirstRow(wxSQLite3Database& db, const wxString& table) {
-  wxSQLite3ResultSet rows =
-      db.ExecuteQuery("SELECT * FROM " + QuoteIdentifier(table) + " ORDER BY rowid LIMIT 1;");
+  wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT * FROM " + QuoteMain(table) + " ORDER BY rowid LIMIT 1;");
   return ReadOneRow(rows);
 }
 

@@ -12,7 +12,8 @@ class wxSQLite3Database;
 
 namespace voraroz {
 
-/// One row of a table as texts, with the table's column names.
+/// One row of a table as texts, with the table's column names. A text value is read by its
+/// length, as UTF-8 or, when its bytes are not UTF-8, as Windows-1252.
 struct PresetRow final {
   std::vector<wxString> names;
   std::vector<wxString> values;
@@ -23,12 +24,13 @@ struct PresetRow final {
   wxString Text(int column, const wxString& nullText) const {
     return nulls[column] ? nullText : values[column];
   }
+  /// What an editor shows for column i: its text, and nothing for SQL NULL.
+  wxString Shown(int column) const { return Text(column, wxEmptyString); }
   /// Every column's text; nullText stands for SQL NULL.
   std::vector<wxString> Texts(const wxString& nullText) const;
+  /// True when both rows hold the same values, NULLs in the same columns.
+  bool SameValues(const PresetRow& other) const;
 };
-
-/// How the main page shows SQL NULL: as the text "NULL" (and stores it back as that text).
-inline const char kNullText[] = "NULL";
 
 /// The row whose ROWID is `rowid`, or nothing when there is none. The table must exist.
 std::optional<PresetRow> ReadPresetRow(wxSQLite3Database& db, const wxString& table, long rowid,

@@ -34,7 +34,7 @@ std::vector<wxString> ColumnsOfTable(wxSQLite3Database& db, const wxString& tabl
 
 bool HasPreset(wxSQLite3Database& db, const wxString& table, long rowid) {
   wxSQLite3Statement statement =
-      db.PrepareStatement("SELECT 1 FROM " + QuoteIdentifier(table) + " WHERE rowid = ?;");
+      db.PrepareStatement("SELECT 1 FROM " + QuoteMain(table) + " WHERE rowid = ?;");
   statement.Bind(1, wxLongLong(rowid));
   wxSQLite3ResultSet rows = statement.ExecuteQuery();
   return rows.NextRow();
@@ -42,7 +42,7 @@ bool HasPreset(wxSQLite3Database& db, const wxString& table, long rowid) {
 
 bool HasSeveralRows(wxSQLite3Database& db, const wxString& table) {
   wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT count(*) FROM (SELECT 1 FROM " +
-                                            QuoteIdentifier(table) + " LIMIT 2);");
+                                            QuoteMain(table) + " LIMIT 2);");
   return rows.NextRow() && rows.GetInt(0) >= 2;
 }
 
@@ -51,7 +51,7 @@ void WriteColumns(wxSQLite3Database& db, const wxString& table, const std::vecto
   const size_t perStatement = static_cast<size_t>(std::max(1, columnsPerStatement));
   for (size_t first = 0; first < texts.size(); first += perStatement) {
     const size_t end = std::min(texts.size(), first + perStatement);
-    wxString sql = "UPDATE " + QuoteIdentifier(table) + " SET ";
+    wxString sql = "UPDATE " + QuoteMain(table) + " SET ";
     for (size_t at = first; at < end; ++at) {
       const int column = texts[at].column;
       if (column < 0 || column >= static_cast<int>(names.size()))
@@ -62,7 +62,12 @@ void WriteColumns(wxSQLite3Database& db, const wxString& table, const std::vecto
     sql += " WHERE rowid = ?;";
     wxSQLite3Statement statement = db.PrepareStatement(sql);
     int parameter = 1;
-    for (size_t at = first; at < end; ++at) statement.Bind(parameter++, texts[at].text);
+    for (size_t at = first; at < end; ++at) {
+      if (texts[at].null)
+        statement.BindNull(parameter++);
+      else
+        statement.Bind(parameter++, texts[at].text);
+    }
     statement.Bind(parameter, wxLongLong(rowid));
     // An UPDATE counts the rows it matched, changed or not: none means the row is gone.
     if (statement.ExecuteUpdate() == 0) Fail(NoRow(table, rowid));
@@ -72,14 +77,13 @@ void WriteColumns(wxSQLite3Database& db, const wxString& table, const std::vecto
 long AppendEmptyPreset(wxSQLite3Database& db, const wxString& table,
                     const std::vector<wxString>& names) {
   if (names.empty()) Fail(wxString::Format("\"%s\" has no columns", table));
-  db.ExecuteUpdate("INSERT INTO " + QuoteIdentifier(table) + " (" + QuoteIdentifier(names[0]) +
+  db.ExecuteUpdate("INSERT INTO " + QuoteMain(table) + " (" + QuoteIdentifier(names[0]) +
                    ") VALUES (NULL);");
   return static_cast<long>(db.GetLastRowId().GetValue());
 }
 
 void CopyColumns(wxSQLite3Database& db, const wxString& table, const std::vector<wxString>& names,
-                 long fromRowid, long toRowid, int firstColumn, int count,
-                 const wxString& nullText) {
+                 long fromRowid, long toRowid, int firstColumn, int count) {
   const std::optional<PresetRow> source = ReadPresetRow(db, table, fromRowid);
   if (!source) Fail(NoRow(table, fromRowid));
   if (firstColumn < 0 || firstColumn + count > source->ColumnCount())
@@ -88,12 +92,23 @@ void CopyColumns(wxSQLite3Database& db, const wxString& table, const std::vector
   std::vector<ColumnText> texts;
   texts.reserve(count);
   for (int column = firstColumn; column < firstColumn + count; ++column)
-    texts.push_back({column, source->Text(column, nullText)});
+    texts.push_back({column, source->values[column], source->nulls[column]});
   WriteColumns(db, table, names, toRowid, texts);
 }
 
+void RequireRowAsLoaded(wxSQLite3Database& db, const wxString& table, long rowid,
+                        const PresetRow& loaded) {
+  const std::optional<PresetRow> stored = ReadPresetRow(db, table, rowid);
+  if (stored && stored->SameValues(loaded)) return;
+  throw RowChangedElsewhere(
+      wxString::Format("preset %ld of \"%s\" was %s by another program since it was loaded", rowid,
+                       table, stored ? "changed" : "deleted")
+          .utf8_str()
+          .data());
+}
+
 void DeleteRowAndRenumber(wxSQLite3Database& db, const wxString& table, long rowid) {
-  const wxString quoted = QuoteIdentifier(table);
+  const wxString quoted = QuoteMain(table);
   wxSQLite3Statement deletion = db.PrepareStatement("DELETE FROM " + quoted + " WHERE rowid = ?;");
   deletion.Bind(1, wxLongLong(rowid));
   if (deletion.ExecuteUpdate() == 0) Fail(NoRow(table, rowid));

@@ -9,17 +9,35 @@
 
 #include <wx/string.h>
 
+#include <stdexcept>
 #include <vector>
 
 class wxSQLite3Database;
 
 namespace voraroz {
 
-/// A text to store in the column at a position of a table.
+/// A text to store in the column at a position of a table, or SQL NULL.
 struct ColumnText final {
   int column;
   wxString text;
+  bool null = false;
 };
+
+struct PresetRow;
+
+/// Thrown when a row no longer holds what the editor loaded from it: another program (or another
+/// copy of this one) changed, deleted or renumbered it since. The message says so in the user's
+/// words; the caller may offer to load the row again.
+class RowChangedElsewhere final : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Throws RowChangedElsewhere unless row `rowid` of `table` holds exactly the values of `loaded`
+/// (NULLs in the same columns). Run it inside the transaction that writes the row, begun as an
+/// immediate one, so that nothing can change the row between the check and the write.
+void RequireRowAsLoaded(wxSQLite3Database& db, const wxString& table, long rowid,
+                        const PresetRow& loaded);
 
 /// How many columns one UPDATE sets. Well below SQLite's lowest limit of bound parameters (999),
 /// and enough that a whole preset takes two statements.
@@ -35,8 +53,8 @@ bool HasPreset(wxSQLite3Database& db, const wxString& table, long rowid);
 /// True when `table` holds two rows or more, found without walking the table.
 bool HasSeveralRows(wxSQLite3Database& db, const wxString& table);
 
-/// Stores each text into its column of row `rowid` of `table`, as text: "NULL" stays those four
-/// letters. `names` are the table's column names by position; they enter the statement as
+/// Stores each text into its column of row `rowid` of `table`, as text ("NULL" stays those four
+/// letters), or SQL NULL where the ColumnText says so. `names` are the table's column names by position; they enter the statement as
 /// quoted identifiers and the texts as bound parameters. Up to `columnsPerStatement` columns go
 /// into one UPDATE (1 gives one update per column; the stored result is the same). Throws when
 /// the row does not exist.
@@ -50,10 +68,9 @@ long AppendEmptyPreset(wxSQLite3Database& db, const wxString& table,
                     const std::vector<wxString>& names);
 
 /// Copies `count` columns from `firstColumn` on of row `fromRowid` onto row `toRowid`, as texts;
-/// SQL NULL becomes the text `nullText`. Throws when either row does not exist.
+/// SQL NULL stays NULL. Throws when either row does not exist.
 void CopyColumns(wxSQLite3Database& db, const wxString& table, const std::vector<wxString>& names,
-                 long fromRowid, long toRowid, int firstColumn, int count,
-                 const wxString& nullText);
+                 long fromRowid, long toRowid, int firstColumn, int count);
 
 /// Deletes row `rowid` and moves every later row down by one, so the ROWIDs stay 1..N without a
 /// gap whatever the compaction afterwards does. Throws when the row does not exist.

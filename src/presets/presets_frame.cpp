@@ -1,17 +1,25 @@
-// The preset editor of the main window: loading a preset into the grids, and saving, adding,
-// deleting and resetting presets.
+// The preset editor of the main window: loading a preset into the grids; saving, adding,
+// deleting and resetting presets; and keeping track of edits not saved yet.
 
 #include "app/voraroz_patcher_frame.h"
 
+#include "app/status_bar.h"
+
+#include "items/item_slots.h"
 #include "presets/editor_layout.h"
 #include "presets/preset_writes.h"
 #include "store/builtin_data.h"
+#include "store/transaction.h"
 
+#include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
+#include <wx/notebook.h>
 #include <wx/slider.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -20,7 +28,8 @@ using namespace voraroz;
 
 namespace {
 
-// Writes the loaded row into the cells of a list of grid cells, one grid batch at a time.
+// Writes the loaded row into the cells of a list of grid cells, one grid batch at a time. A
+// NULL shows as an empty cell.
 template <typename GridOf>
 void FillCells(const std::vector<EditorCell>& cells, const PresetRow& row, GridOf gridOf) {
   wxGrid* batched = nullptr;
@@ -31,7 +40,7 @@ void FillCells(const std::vector<EditorCell>& cells, const PresetRow& row, GridO
       grid->BeginBatch();
       batched = grid;
     }
-    grid->SetCellValue(cell.row, cell.col, row.Text(cell.column, kNullText));
+    grid->SetCellValue(cell.row, cell.col, row.Shown(cell.column));
   }
   if (batched) batched->EndBatch();
 }
@@ -40,6 +49,9 @@ void FillCells(const std::vector<EditorCell>& cells, const PresetRow& row, GridO
 [[noreturn]] void Refuse(const wxString& reason) {
   throw std::runtime_error(reason.utf8_str().data());
 }
+
+// Field 1 of the status bar while the window holds edits not saved.
+const char kUnsavedStatus[] = "Unsaved changes";
 
 }  // namespace
 
@@ -78,10 +90,16 @@ void Voraroz_PatcherFrame::LoadPreset() {
   const wxString table = VersionName();
   wxString problem;
   m_loadedPreset = ReadShownPreset(m_presetSlider, table, kVersionColumnCount, "version", problem);
+  m_itemEdits.clear();
+  m_formItem = -1;
   if (!m_loadedPreset) {
+    m_shownTable.clear();
+    m_shownPreset = 0;
     ClearEditor();
     wxLogWarning("Cannot show version \"%s\": %s.", table, problem);
   } else {
+    m_shownTable = table;
+    m_shownPreset = PresetNumber();
     auto gridOf = [this](EditorGrid grid) { return GridOf(grid); };
     FillCells(ValueGridCells(), *m_loadedPreset, gridOf);
     FillItemList();
@@ -90,6 +108,7 @@ void Voraroz_PatcherFrame::LoadPreset() {
     MarkUnfitValues();
   }
   FillTableTrees();
+  UpdateUnsavedMark();
   SetStatus("Ready");
 }
 
@@ -111,64 +130,179 @@ void Voraroz_PatcherFrame::CommitGridEdits() {
   }
 }
 
-void Voraroz_PatcherFrame::WriteEditor(const wxString& table, const std::vector<wxString>& names,
-                                       long rowid) {
-  auto gridTexts = [this](const std::vector<EditorCell>& cells) {
-    std::vector<ColumnText> texts;
-    texts.reserve(cells.size());
-    for (const EditorCell& cell : cells)
-      texts.push_back({cell.column, GridOf(cell.grid)->GetCellValue(cell.row, cell.col)});
-    return texts;
+std::vector<ColumnText> Voraroz_PatcherFrame::EditorColumns(bool changedOnly) {
+  std::vector<ColumnText> columns;
+  if (!m_loadedPreset) return columns;
+  const PresetRow& loaded = *m_loadedPreset;
+  auto add = [&](int column, const wxString& text) {
+    if (column >= loaded.ColumnCount()) return;
+    if (text != loaded.Shown(column))
+      columns.push_back({column, text});
+    else if (!changedOnly)
+      columns.push_back({column, loaded.values[column], loaded.nulls[column]});
   };
-  WriteColumns(m_db, table, names, rowid, gridTexts(ValueGridCells()));
-  SaveItemForm(table, rowid);
-  WriteColumns(m_db, table, names, rowid, gridTexts(NameGridCells()));
+  for (const EditorCell& cell : ValueGridCells())
+    add(cell.column, GridOf(cell.grid)->GetCellValue(cell.row, cell.col));
+  // Every item edited since the load: those kept aside and the one in the form.
+  std::map<int, std::array<wxString, kItemFieldCount>> items = m_itemEdits;
+  if (m_formItem >= 0) items[m_formItem] = ItemFormTexts();
+  for (const auto& [item, texts] : items)
+    for (int field = 0; field < kItemFieldCount; ++field)
+      add(ItemColumn(item, static_cast<ItemField>(field)), texts[field]);
+  for (const EditorCell& cell : NameGridCells())
+    add(cell.column, GridOf(cell.grid)->GetCellValue(cell.row, cell.col));
+  return columns;
 }
 
-void Voraroz_PatcherFrame::SavePreset() {
+bool Voraroz_PatcherFrame::HasUnsavedEdits() {
+  CommitGridEdits();
+  return !EditorColumns(true).empty();
+}
+
+// The mark reads the controls only: it never ends a cell edit, which would report the cell as
+// changed and come back here.
+
+void Voraroz_PatcherFrame::UpdateUnsavedMark() {
+  const bool unsaved = !EditorColumns(true).empty();
+  const bool customUnsaved = HasUnsavedCustomEdits();
+  wxString title = "Voraroz Patcher";
+  if (m_loadedPreset)
+    title += wxString::FromUTF8(" \xE2\x80\x94 ") +
+             wxString::Format("%s, preset %ld", m_shownTable, m_shownPreset);
+  if (unsaved) title += " *";
+  if (GetTitle() != title) SetTitle(title);
+  // Field 1 is shared with "Patch File": only this mark's own text is taken away again.
+  const wxString field = m_statusBar->GetStatusText(1);
+  if (unsaved || customUnsaved) {
+    if (field != kUnsavedStatus) SetStatus(kUnsavedStatus, 1);
+  } else if (field == kUnsavedStatus) {
+    SetStatus(wxEmptyString, 1);
+  }
+}
+
+bool Voraroz_PatcherFrame::ConfirmLeavingPreset() {
+  if (!HasUnsavedEdits()) return true;
+  const int answer = AskUser(wxString::Format("Save changes to preset %ld of %s?", m_shownPreset,
+                                              m_shownTable),
+                             {"Save", "Discard", "Cancel"}, 0);
+  if (answer == 1) return true;
+  if (answer != 0) return false;
+  // The edits go into the preset they were made in, whatever the controls say by now.
+  return WriteShownPreset();
+}
+
+bool Voraroz_PatcherFrame::RequireShownVersion() {
+  const wxString chosen = VersionName();
+  if (m_loadedPreset && chosen == m_shownTable) return true;
+  wxString message = m_loadedPreset ? wxString::Format("The editor shows %s, preset %ld.",
+                                                       m_shownTable, m_shownPreset)
+                                    : wxString("The editor shows no version.");
+  if (chosen.empty())
+    message += " Choose a version in the list to load it first.";
+  else
+    message += wxString::Format(" Choose \"%s\" in the list to load it first.", chosen);
+  wxLogWarning("%s", message);
+  return false;
+}
+
+void Voraroz_PatcherFrame::OfferReload(const RowChangedElsewhere& change,
+                                       const std::function<void()>& reload) {
+  const wxString reason = wxString::FromUTF8(change.what());
+  const int answer = AskUser(reason.Left(1).Upper() + reason.Mid(1) +
+                                 ", and nothing was written. Load it again? Edits not saved are "
+                                 "lost.",
+                             {"Reload", "Cancel"}, 1);
+  if (answer == 0) reload();
+}
+
+void Voraroz_PatcherFrame::RefreshTrees() {
+  m_treesStale = true;
+  FillTableTrees();
+}
+
+void Voraroz_PatcherFrame::OnPresetSliderChanged() {
+  if (!ConfirmLeavingPreset()) {
+    m_presetSlider->SetValue(m_shownPreset > 0 ? m_shownPreset : 1);
+    return;
+  }
+  LoadPreset();
+}
+
+void Voraroz_PatcherFrame::OnVersionPicked() {
+  if (!ConfirmLeavingPreset()) {
+    const int entry = m_versionList->FindString(m_shownTable, true);
+    if (entry != wxNOT_FOUND)
+      m_versionList->SetSelection(entry);
+    else
+      m_versionList->ChangeValue(m_shownTable);
+    return;
+  }
+  LoadPreset();
+}
+
+void Voraroz_PatcherFrame::SaveShownPage() {
+  if (m_notebook->GetCurrentPage() == m_customPage) {
+    if (SaveCustomPreset()) LoadCustomTable();
+  } else if (SavePreset()) {
+    LoadPreset();
+  }
+}
+
+bool Voraroz_PatcherFrame::SavePreset() { return RequireShownVersion() && WriteShownPreset(); }
+
+bool Voraroz_PatcherFrame::WriteShownPreset() {
   SetStatus("Saving");
   CommitGridEdits();
-  const wxString table = VersionName();
-  const long rowid = PresetNumber();
-  // The version may have changed under the editor (renamed, dropped, another name typed): check
-  // it before writing, so a save either lands whole in the right row or writes nothing.
+  const wxString table = m_shownTable;
+  const long rowid = m_shownPreset;
   const std::vector<wxString> names = ColumnsOfTable(m_db, table, kVersionColumnCount);
-  if (!HasPreset(m_db, table, rowid))
-    Refuse(wxString::Format("\"%s\" has no preset %ld; nothing was saved", table, rowid));
-  wxSQLite3Transaction transaction(&m_db);
-  WriteEditor(table, names, rowid);
-  transaction.Commit();
-  WarnOfUnfitValues();
+  // Only what the user changed is written: an unchanged cell keeps its stored value, so a NULL
+  // stays NULL and text in another code page keeps its bytes.
+  const std::vector<ColumnText> changes = EditorColumns(true);
+  try {
+    Transaction transaction(m_db, Transaction::Kind::Immediate);
+    RequireRowAsLoaded(m_db, table, rowid, *m_loadedPreset);
+    WriteColumns(m_db, table, names, rowid, changes);
+    transaction.Commit();
+    WarnOfUnfitValues();
+  } catch (const RowChangedElsewhere& change) {
+    SetStatus("Ready");
+    OfferReload(change, [this] { LoadPreset(); });
+    return false;
+  }
   SetStatus("Ready");
+  return true;
 }
 
-void Voraroz_PatcherFrame::SaveNewPreset() {
+bool Voraroz_PatcherFrame::SaveNewPreset() {
+  if (!RequireShownVersion()) return false;
   SetStatus("Creating");
   CommitGridEdits();
-  const wxString table = VersionName();
+  const wxString table = m_shownTable;
   const std::vector<wxString> names = ColumnsOfTable(m_db, table, kVersionColumnCount);
   // The new row, its items and the editor's values go in together: a failure at any step leaves
   // no empty row behind.
-  wxSQLite3Transaction transaction(&m_db);
+  Transaction transaction(m_db);
   const long added = AppendEmptyPreset(m_db, table, names);
   // The items come from the preset that was last before; a table that was empty gives them from
-  // the new row itself, as the text "NULL".
+  // the new row itself (NULL). The items edited since the load go on top.
   const long source = added >= 2 ? added - 1 : added;
-  CopyColumns(m_db, table, names, source, added, kFirstItemColumn,
-              kItemCount * kItemFieldCount, kNullText);
+  CopyColumns(m_db, table, names, source, added, kFirstItemColumn, kItemCount * kItemFieldCount);
   SetStatus("Saving");
-  WriteEditor(table, names, added);
+  WriteColumns(m_db, table, names, added, EditorColumns(false));
   transaction.Commit();
   WarnOfUnfitValues();
   m_treesStale = true;
   m_presetSlider->SetRange(1, added);
   m_presetSlider->SetValue(added);
   SetStatus("Ready");
+  return true;
 }
 
-void Voraroz_PatcherFrame::DeletePreset() {
-  const wxString table = VersionName();
-  const long rowid = PresetNumber();
+bool Voraroz_PatcherFrame::DeletePreset() {
+  if (!RequireShownVersion()) return false;
+  const wxString table = m_shownTable;
+  const long rowid = m_shownPreset;
   ColumnsOfTable(m_db, table, kVersionColumnCount);
   if (!HasPreset(m_db, table, rowid))
     Refuse(wxString::Format("\"%s\" has no preset %ld", table, rowid));
@@ -177,12 +311,22 @@ void Voraroz_PatcherFrame::DeletePreset() {
     Refuse(wxString::Format("preset %ld is the only preset of \"%s\", and a version keeps at "
                             "least one; it was not deleted",
                             rowid, table));
+  if (AskUser(wxString::Format("Delete preset %ld of \"%s\"? The presets after it move down by "
+                               "one. This cannot be undone.",
+                               rowid, table),
+              {"Delete", "Cancel"}, 1) != 0)
+    return false;
 
   SetStatus("Deleteing");
-  {
-    wxSQLite3Transaction transaction(&m_db);
+  try {
+    Transaction transaction(m_db, Transaction::Kind::Immediate);
+    RequireRowAsLoaded(m_db, table, rowid, *m_loadedPreset);
     DeleteRowAndRenumber(m_db, table, rowid);
     transaction.Commit();
+  } catch (const RowChangedElsewhere& change) {
+    SetStatus("Ready");
+    OfferReload(change, [this] { LoadPreset(); });
+    return false;
   }
   RemoveLastTreeRow(table);
 
@@ -190,17 +334,25 @@ void Voraroz_PatcherFrame::DeletePreset() {
   // fails only leaves the file its unused space. The editor is reloaded after it.
   CompactAfterDeletion();
   SetStatus("Ready");
+  return true;
 }
 
-void Voraroz_PatcherFrame::ResetPreset() {
-  const wxString table = VersionName();
-  const long rowid = PresetNumber();
+bool Voraroz_PatcherFrame::ResetPreset() {
+  if (!RequireShownVersion()) return false;
+  const wxString table = m_shownTable;
+  const long rowid = m_shownPreset;
   const std::vector<wxString> names = ColumnsOfTable(m_db, table, kVersionColumnCount);
-  {
-    wxSQLite3Transaction transaction(&m_db);
-    CopyColumns(m_db, table, names, 1, rowid, 0, static_cast<int>(names.size()), kNullText);
+  try {
+    Transaction transaction(m_db, Transaction::Kind::Immediate);
+    RequireRowAsLoaded(m_db, table, rowid, *m_loadedPreset);
+    CopyColumns(m_db, table, names, 1, rowid, 0, static_cast<int>(names.size()));
     transaction.Commit();
+  } catch (const RowChangedElsewhere& change) {
+    OfferReload(change, [this] { LoadPreset(); });
+    return false;
   }
+  m_treesStale = true;
   // Show what was copied: a "Save" pressed next must not write the old values back over it.
   LoadPreset();
+  return true;
 }

@@ -21,7 +21,17 @@ wxString QuoteIdentifier(const wxString& name);
 /// "ext"."name" for a table of the loaded database.
 wxString QuoteExternal(const wxString& name);
 
-/// True when the name ends in "_OFFS", in any case.
+/// A table of the program's own database as it enters SQL: "main"."name". Naming the schema
+/// keeps a statement off the loaded database, whose tables the engine would otherwise find too.
+wxString QuoteMain(const wxString& name);
+
+/// True when `name` ends in `suffix`, comparing as the database compares names: ASCII letters
+/// without regard to case, every other character as it is, whatever the locale.
+bool EndsWithSuffix(const wxString& name, const wxString& suffix);
+
+/// True when the name ends in "_OFFS", in any case of its ASCII letters.
 bool HasOffsetsSuffix(const wxString& name);
+/// True when the name ends in "_CUST", in any case of its ASCII letters.
+bool HasCustomSuffix(const wxString& name);
 
 }  // namespace voraroz

@@ -28,12 +28,12 @@ void TableFilters::ShowCustomOffsets(bool offsets) {
 
 namespace {
 const char* MasterTable(Schema schema) {
-  return schema == Schema::Main ? "sqlite_master" : "ext.sqlite_master";
+  return schema == Schema::Main ? "main.sqlite_master" : "ext.sqlite_master";
 }
 }  // namespace
 
 wxString QuoteTable(const wxString& name, Schema schema) {
-  return schema == Schema::Main ? QuoteIdentifier(name) : QuoteExternal(name);
+  return schema == Schema::Main ? QuoteMain(name) : QuoteExternal(name);
 }
 
 std::vector<wxString> ListTables(wxSQLite3Database& db, const wxString& filter, Schema schema) {
@@ -61,7 +61,7 @@ long CountRows(wxSQLite3Database& db, const wxString& table, Schema schema) {
 }
 
 long CountPresets(wxSQLite3Database& db, const wxString& table) {
-  wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT max(rowid) FROM " + QuoteIdentifier(table) + ";");
+  wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT max(rowid) FROM " + QuoteMain(table) + ";");
   return rows.NextRow() ? static_cast<long>(rows.GetInt64(0, 0).GetValue()) : 0;
 }
 

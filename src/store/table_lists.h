@@ -28,7 +28,8 @@ struct TableFilters final {
 /// Which database a table list reads: the program's own, or the one attached as "ext".
 enum class Schema { Main, External };
 
-/// A table's name as it goes into SQL: quoted, and qualified with "ext" for the loaded database.
+/// A table's name as it goes into SQL: quoted and qualified with its schema, "main" for the
+/// program's own database and "ext" for the loaded one.
 wxString QuoteTable(const wxString& name, Schema schema);
 
 /// Names of the tables that pass the filter, in creation order.

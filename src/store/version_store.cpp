@@ -3,27 +3,45 @@
 #include "store/builtin_data.h"
 #include "store/sql_names.h"
 #include "store/table_lists.h"
+#include "store/transaction.h"
 
 #include <wx/wxsqlite3.h>
 
 namespace voraroz {
+namespace {
+
+// A table of the program's own database whose name passes a filter of the table lists.
+bool IsListedTable(wxSQLite3Database& db, const wxString& name, const wxString& filter) {
+  wxSQLite3Statement statement = db.PrepareStatement(
+      "SELECT 1 FROM main.sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE" + filter);
+  statement.Bind(1, name);
+  wxSQLite3ResultSet rows = statement.ExecuteQuery();
+  return rows.NextRow();
+}
+
+}  // namespace
 
 void PrepareProgramDatabase(wxSQLite3Database& db) {
   const wxString version = kBuiltinVersionName;
   const wxString offsets = version + kOffsetsSuffix;
-  db.ExecuteUpdate("create table IF NOT EXISTS " + version + "(" + VersionSchema() + ");");
-  db.ExecuteUpdate("create table IF NOT EXISTS " + offsets + "(" + VersionSchema() + ");");
-  if (CountPresets(db, version) > 0) return;
-  wxSQLite3Transaction seeding(&db);
-  db.ExecuteUpdate("insert into " + version + " Values (" + DefaultValues() + ");");
-  db.ExecuteUpdate("insert into " + offsets + " Values (" + DefaultOffsets() + ");");
-  seeding.Commit();
+  Transaction preparing(db);
+  db.ExecuteUpdate("create table IF NOT EXISTS " + QuoteMain(version) + "(" + VersionSchema() +
+                   ");");
+  db.ExecuteUpdate("create table IF NOT EXISTS " + QuoteMain(offsets) + "(" + VersionSchema() +
+                   ");");
+  // Each table is seeded when it is empty: an offsets table left without its row would make every
+  // patch run of the version fail, for good.
+  if (CountPresets(db, version) == 0)
+    db.ExecuteUpdate("insert into " + QuoteMain(version) + " Values (" + DefaultValues() + ");");
+  if (CountPresets(db, offsets) == 0)
+    db.ExecuteUpdate("insert into " + QuoteMain(offsets) + " Values (" + DefaultOffsets() + ");");
+  preparing.Commit();
 }
 
 void CreateVersion(wxSQLite3Database& db, const wxString& name) {
-  const wxString version = QuoteIdentifier(name);
-  const wxString offsets = QuoteIdentifier(name + kOffsetsSuffix);
-  wxSQLite3Transaction creation(&db);
+  const wxString version = QuoteMain(name);
+  const wxString offsets = QuoteMain(name + kOffsetsSuffix);
+  Transaction creation(db);
   db.ExecuteUpdate("create table IF NOT EXISTS " + version + "(" + VersionSchema() + ");");
   db.ExecuteUpdate("insert into " + version + " Values (" + DefaultValues() + ");");
   db.ExecuteUpdate("create table IF NOT EXISTS " + offsets + "(" + VersionSchema() + ");");
@@ -31,18 +49,22 @@ void CreateVersion(wxSQLite3Database& db, const wxString& name) {
   creation.Commit();
 }
 
-wxString CompanionToDrop(const wxString& name, bool nameIsOffsetsTable) {
-  if (!nameIsOffsetsTable) return name + kOffsetsSuffix;
-  if (!HasOffsetsSuffix(name)) return wxString();
-  return name.Left(name.length() - wxStrlen(kOffsetsSuffix));
+bool IsVersionTable(wxSQLite3Database& db, const wxString& name) {
+  return IsListedTable(db, name, TableFilters().version);
 }
 
-void DropTableWithCompanion(wxSQLite3Database& db, const wxString& name,
-                            bool nameIsOffsetsTable) {
-  const wxString companion = CompanionToDrop(name, nameIsOffsetsTable);
-  wxSQLite3Transaction dropping(&db);
-  if (!companion.empty()) db.ExecuteUpdate("DROP TABLE IF EXISTS " + QuoteIdentifier(companion) + ";");
-  db.ExecuteUpdate("DROP TABLE IF EXISTS " + QuoteIdentifier(name) + ";");
+bool IsCustomPatchTable(wxSQLite3Database& db, const wxString& name) {
+  return IsListedTable(db, name, TableFilters().custom);
+}
+
+long CountTablePresets(wxSQLite3Database& db, const wxString& name) {
+  return CountRows(db, name, Schema::Main);
+}
+
+void DropTablePair(wxSQLite3Database& db, const wxString& table) {
+  Transaction dropping(db);
+  db.ExecuteUpdate("DROP TABLE IF EXISTS " + QuoteMain(table + kOffsetsSuffix) + ";");
+  db.ExecuteUpdate("DROP TABLE IF EXISTS " + QuoteMain(table) + ";");
   dropping.Commit();
 }
 

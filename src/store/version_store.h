@@ -7,9 +7,9 @@ class wxSQLite3Database;
 
 namespace voraroz {
 
-/// Makes sure the built-in version exists: creates "UIM06" and "UIM06_OFFS" when missing, and
-/// when "UIM06" has no row, seeds it with the default values and its offsets table with the
-/// default offsets (both inserts in one transaction). Only the row count of "UIM06" decides.
+/// Makes sure the built-in version exists: creates "UIM06" and "UIM06_OFFS" when missing, seeds
+/// "UIM06" with the default values when it has no row, and "UIM06_OFFS" with the default offsets
+/// when it has no row, each independently of the other, in one transaction.
 void PrepareProgramDatabase(wxSQLite3Database& db);
 
 /// Makes a version from the built-in data set: creates the table `name` and its offsets table
@@ -19,15 +19,23 @@ void PrepareProgramDatabase(wxSQLite3Database& db);
 /// name with other columns) leaves the database as it was. `name` must not be empty.
 void CreateVersion(wxSQLite3Database& db, const wxString& name);
 
-/// The table deleted together with `name`. When `name` is a version table (or a custom patch
-/// table), its offsets table `name` + "_OFFS". When `name` is shown as an offsets table, the table
-/// it belongs to: `name` without its "_OFFS" ending, but only when it really ends in "_OFFS" (in
-/// any case); otherwise there is no companion to derive and the result is empty.
-wxString CompanionToDrop(const wxString& name, bool nameIsOffsetsTable);
+/// True when the program's own database holds a version table of that name: a table that the
+/// version list shows (its name ends neither in "_OFFS" nor in "_CUST", as the list's patterns
+/// read them). Names compare as the database compares them.
+bool IsVersionTable(wxSQLite3Database& db, const wxString& name);
 
-/// Drops `name` and the companion CompanionToDrop() derives, companion first, each only if it
-/// exists, in one transaction. Does not compact: see CompactDatabase().
-void DropTableWithCompanion(wxSQLite3Database& db, const wxString& name, bool nameIsOffsetsTable);
+/// True when the program's own database holds a custom patch table of that name: a table whose
+/// name ends in "_CUST", as the custom list's pattern reads it.
+bool IsCustomPatchTable(wxSQLite3Database& db, const wxString& name);
+
+/// The number of presets (rows) of a table of the program's own database, counted.
+long CountTablePresets(wxSQLite3Database& db, const wxString& name);
+
+/// Deletes a pair of tables of the program's own database: `table` and its offsets table
+/// `table` + "_OFFS" (when it exists), in one transaction. Both statements name the "main"
+/// schema, so a table of the loaded database is never touched. The caller has checked that
+/// `table` is a version table or a custom patch table. Does not compact: see CompactDatabase().
+void DropTablePair(wxSQLite3Database& db, const wxString& table);
 
 /// Compacts the database file ("VACUUM;"). The tables have neither an INTEGER PRIMARY KEY nor an
 /// index, so their rows come out numbered 1..N again, in their previous order. It rebuilds the

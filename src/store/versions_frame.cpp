@@ -4,6 +4,7 @@
 #include "app/voraroz_patcher_frame.h"
 
 #include "store/sql_names.h"
+#include "store/table_lists.h"
 #include "store/version_store.h"
 
 #include <wx/checkbox.h>
@@ -12,6 +13,7 @@
 #include <wx/progdlg.h>
 #include <wx/slider.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace voraroz;
@@ -32,20 +34,61 @@ void Voraroz_PatcherFrame::ListVersions() {
   SetStatus("Ready");
 }
 
+void Voraroz_PatcherFrame::OnDisplayOffsetsClicked() {
+  if (!ConfirmLeavingPreset()) {
+    m_displayOffsetsCheck->SetValue(!m_displayOffsetsCheck->GetValue());
+    return;
+  }
+  ToggleDisplayOffsets();
+}
+
 void Voraroz_PatcherFrame::ToggleDisplayOffsets() {
   const bool offsets = m_displayOffsetsCheck->GetValue();
-  if (offsets) IdleItemTypeFlags();
+  // Checked: show the offsets of the version shown, and remember where the editor was. Cleared:
+  // return there, not to the first preset of the first version.
+  wxString choose;
+  long preset = 1;
+  if (offsets) {
+    IdleItemTypeFlags();
+    m_tableBeforeOffsets = m_shownTable;
+    m_presetBeforeOffsets = m_shownPreset;
+    if (!m_shownTable.empty()) choose = m_shownTable + kOffsetsSuffix;
+  } else {
+    choose = m_tableBeforeOffsets;
+    preset = std::max(1L, m_presetBeforeOffsets);
+  }
   m_filters.ShowVersionOffsets(offsets);
   m_treesStale = true;
   ListVersions();
+  const int entry = choose.empty() ? wxNOT_FOUND : m_versionList->FindString(choose, false);
+  if (entry != wxNOT_FOUND) {
+    m_versionList->SetSelection(entry);
+    const long presets = CountPresets(m_db, m_versionList->GetString(entry));
+    m_presetSlider->SetRange(1, std::max(1L, presets));
+    m_presetSlider->SetValue(std::clamp(preset, 1L, std::max(1L, presets)));
+  }
   LoadPreset();
 }
 
 void Voraroz_PatcherFrame::SaveNewVersion() {
   SetStatus("Loading");
   const wxString name = VersionName();
+  if (m_displayOffsetsCheck->GetValue()) {
+    // The list names offsets tables now: a new "version" would be an offsets table with an
+    // offsets table of its own.
+    wxLogWarning("No version was saved: versions are made while \"Display Offsets\" is cleared. "
+                 "Clear it, type the new version's name into the version list and press \"Save "
+                 "New Version\" again.");
+    SetStatus("Ready");
+    return;
+  }
   if (name.empty()) {
     wxLogWarning("No version was saved: type the new version's name into the version list first.");
+    SetStatus("Ready");
+    return;
+  }
+  // The editor moves to the new version: edits not saved are offered for saving first.
+  if (!ConfirmLeavingPreset()) {
     SetStatus("Ready");
     return;
   }
@@ -58,11 +101,8 @@ void Voraroz_PatcherFrame::SaveNewVersion() {
 }
 
 void Voraroz_PatcherFrame::SelectSavedVersion(const wxString& name) {
-  // Table names compare without regard to case, as the database compares them. While "Display
-  // Offsets" is checked the list shows the offsets table of the version.
-  int entry = m_versionList->FindString(name, false);
-  if (entry == wxNOT_FOUND && m_displayOffsetsCheck->GetValue())
-    entry = m_versionList->FindString(name + kOffsetsSuffix, false);
+  // Table names compare without regard to case, as the database compares them.
+  const int entry = m_versionList->FindString(name, false);
   if (entry != wxNOT_FOUND) {
     m_versionList->SetSelection(entry);
     // The preset just added is the table's last one.
@@ -82,16 +122,47 @@ void Voraroz_PatcherFrame::SelectSavedVersion(const wxString& name) {
 void Voraroz_PatcherFrame::DeleteVersion() {
   SetStatus("Deleteing Version");
   const wxString name = VersionName();
-  if (name.empty()) {
-    wxLogWarning("No version was deleted: choose the version to delete in the version list first.");
+  auto refuse = [this](const wxString& message) {
+    wxLogWarning("%s", message);
+    SetStatus("Ready");
+  };
+  if (m_displayOffsetsCheck->GetValue())
+    return refuse("No version was deleted: \"Display Offsets\" lists offsets tables, which go only "
+                  "with their version. Clear it and choose the version to delete.");
+  if (name.empty())
+    return refuse(
+        "No version was deleted: choose the version to delete in the version list first.");
+  // Only a version of the program's own database, never an offsets table on its own, a custom
+  // patch table, or a table of the loaded database.
+  if (!IsVersionTable(m_db, name))
+    return refuse(wxString::Format(
+        "No version was deleted: the program's database holds no version \"%s\".", name));
+
+  const long presets = CountTablePresets(m_db, name);
+  const bool withOffsets = TableExists(m_db, name + kOffsetsSuffix);
+  const wxString question = wxString::Format(
+      "Delete version \"%s\" with its %ld %s%s? This cannot be undone.", name, presets,
+      presets == 1 ? "preset" : "presets", withOffsets ? " and its offsets" : "");
+  if (AskUser(question, {"Delete", "Cancel"}, 1) != 0) {
     SetStatus("Ready");
     return;
   }
-  // With "Display Offsets" checked the list names an offsets table; its version table goes too.
-  DropTableWithCompanion(m_db, name, m_displayOffsetsCheck->GetValue());
+
+  const bool deletesShown = m_loadedPreset && name.CmpNoCase(m_shownTable) == 0;
+  DropTablePair(m_db, name);
   m_treesStale = true;
   CompactAfterDeletion();
   ListVersions();
+  if (!deletesShown) {
+    // The editor keeps the preset it shows, edits included; only the lists change.
+    const int entry = m_versionList->FindString(m_shownTable, true);
+    if (entry != wxNOT_FOUND) {
+      m_versionList->SetSelection(entry);
+      FillTableTrees();
+      SetStatus("Ready");
+      return;
+    }
+  }
   LoadPreset();
 }
 

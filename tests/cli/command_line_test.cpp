@@ -32,7 +32,7 @@ class CommandLineTest : public ::testing::Test {
     // Preset 2: preset 1 with two values changed.
     const std::vector<wxString> names = ReadColumnNames(db, "UIM06");
     const long preset = AppendEmptyPreset(db, "UIM06", names);
-    CopyColumns(db, "UIM06", names, 1, preset, 0, kVersionColumnCount, "");
+    CopyColumns(db, "UIM06", names, 1, preset, 0, kVersionColumnCount);
     WriteColumns(db, "UIM06", names, preset, {{0, "2500000"}, {34, "Luna Moth"}});
     db.Close();
     WriteFileBytes(Target(), std::string(kTargetSize, '\0'));

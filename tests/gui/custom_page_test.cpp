@@ -138,7 +138,8 @@ TEST_F(CustomPageTest, SaveSaveNewDeleteAndDefaultsWorkOnTheShownPreset) {
   Db().ExecuteUpdate("UPDATE T_CUST SET \"20_10\" = NULL;");
   StartFrame();
 
-  // Save: every cell of the grid into the shown preset; an empty cell is stored as empty text.
+  // Save: the cells changed go into the shown preset; a cell emptied is stored as empty text,
+  // a cell left as it was keeps its value.
   MoveSlider("ID_SLIDER2", 2);
   SetGridCell(2, 1, "it's");
   SetGridCell(0, 1, "");
@@ -146,7 +147,7 @@ TEST_F(CustomPageTest, SaveSaveNewDeleteAndDefaultsWorkOnTheShownPreset) {
   EXPECT_EQ(Value("T_CUST", 2, 23), "it's");
   EXPECT_EQ(Value("T_CUST", 2, 1), "");
   EXPECT_EQ(Value("T_CUST", 2, 0), "T2");
-  EXPECT_EQ(Value("T_CUST", 2, 230), "");  // was NULL, shown and saved as empty text
+  EXPECT_EQ(Value("T_CUST", 2, 230), "<NULL>");  // shown empty, unchanged: still NULL
   EXPECT_EQ(Value("T_CUST", 1, 230), "<NULL>");
   EXPECT_EQ(Value("T_CUST", 3, 1), "second 3");
   EXPECT_EQ(GridCell(2, 1), "it's");
@@ -162,9 +163,15 @@ TEST_F(CustomPageTest, SaveSaveNewDeleteAndDefaultsWorkOnTheShownPreset) {
   EXPECT_EQ(Slider()->GetMax(), 4);
   EXPECT_EQ(GridCell(0, 0), "fourth");
 
-  // Delete preset 2 of 4: presets 3 and 4 become 2 and 3, in order.
+  // Delete preset 2 of 4, once confirmed: presets 3 and 4 become 2 and 3, in order.
   MoveSlider("ID_SLIDER2", 2);
+  Answer({1});
   Click("ID_BUTTON14");
+  EXPECT_EQ(RowCount("T_CUST"), 4);
+  Answer({0});
+  Click("ID_BUTTON14");
+  EXPECT_EQ(m_questions.back(), "Delete preset 2 of \"T_CUST\"? The presets after it move down by "
+                                "one. This cannot be undone.");
   EXPECT_EQ(RowCount("T_CUST"), 3);
   EXPECT_EQ(Value("T_CUST", 1, 0), "T1");
   EXPECT_EQ(Value("T_CUST", 2, 0), "T3");
@@ -173,13 +180,13 @@ TEST_F(CustomPageTest, SaveSaveNewDeleteAndDefaultsWorkOnTheShownPreset) {
   EXPECT_EQ(Slider()->GetValue(), 2);
   EXPECT_EQ(GridCell(0, 0), "T3");
 
-  // Defaults on preset 3: it becomes preset 1 (NULL copied as empty text).
+  // Defaults on preset 3: it becomes preset 1 (a NULL stays NULL).
   Db().ExecuteUpdate("UPDATE T_CUST SET \"20_10\" = 'x' WHERE rowid = 3;");
   MoveSlider("ID_SLIDER2", 3);
   Click("ID_BUTTON15");
   EXPECT_EQ(Value("T_CUST", 3, 0), "T1");
   EXPECT_EQ(Value("T_CUST", 3, 23), "");
-  EXPECT_EQ(Value("T_CUST", 3, 230), "");
+  EXPECT_EQ(Value("T_CUST", 3, 230), "<NULL>");
   EXPECT_EQ(Value("T_CUST", 1, 230), "<NULL>");
   EXPECT_EQ(GridCell(0, 0), "T1");
   EXPECT_EQ(Value("T_CUST", 2, 0), "T3");
@@ -248,13 +255,23 @@ TEST_F(CustomPageTest, SaveNewVersionChoosesTheTableItMade) {
   EXPECT_EQ(Slider()->GetValue(), 2);
   EXPECT_EQ(GridCell(0, 0), "");
 
-  // While offsets tables are listed, the offsets table made is chosen.
-  Toggle("ID_CHECKBOX1");
-  SaveNewTable("Mid");
-  EXPECT_EQ(ComboEntries("ID_COMBOBOX2"),
-            (Names{"Alpha_CUST_OFFS", "Zeta_CUST_OFFS", "Mid_CUST_OFFS"}));
-  EXPECT_EQ(Tables()->GetValue(), "Mid_CUST_OFFS");
+  // The name of the table chosen gets no second suffix: it gains a row.
+  Pick("ID_COMBOBOX2", "Alpha_CUST");
+  Click("ID_BUTTON17");
+  EXPECT_EQ(RowCount("Alpha_CUST"), 2);
+  EXPECT_EQ(Tables()->GetValue(), "Alpha_CUST");
   EXPECT_EQ(LoggedProblems(), "");
+
+  // While offsets tables are listed, nothing is made: it would be an offsets table with offsets.
+  Toggle("ID_CHECKBOX1");
+  const size_t before = AllTables().size();
+  Click("ID_BUTTON17");
+  SaveNewTable("Mid");
+  EXPECT_EQ(AllTables().size(), before);
+  EXPECT_NE(LoggedProblems().Find("while the custom page's \"Display Offsets\" is cleared"),
+            wxNOT_FOUND);
+  Toggle("ID_CHECKBOX1");
+  LoggedMessages().clear();
 
   // No name: nothing is made.
   const size_t tables = AllTables().size();
@@ -264,17 +281,21 @@ TEST_F(CustomPageTest, SaveNewVersionChoosesTheTableItMade) {
   EXPECT_EQ(Status(), "Ready");
 }
 
-TEST_F(CustomPageTest, DeleteVersionDropsATableWithItsOffsetsFromBothListModes) {
+TEST_F(CustomPageTest, DeleteVersionDropsOnlyACustomPatchTableWithItsOffsets) {
+  const Names all = {"UIM06", "UIM06_OFFS", "Engines_CUST", "Engines_CUST_OFFS", "TAK_CUST"};
   const struct {
     const char* note;
     bool offsetsShown;
     const char* chosen;
+    int answer;  ///< -1: no question is asked
     Names left;
   } cases[] = {
-      {"custom table", false, "Engines_CUST", {"UIM06", "UIM06_OFFS", "TAK_CUST"}},
-      {"offsets table", true, "Engines_CUST_OFFS", {"UIM06", "UIM06_OFFS", "TAK_CUST"}},
-      // Not named like an offsets table: only the named table goes.
-      {"typed name", true, "Engines_CUST", {"UIM06", "UIM06_OFFS", "Engines_CUST_OFFS", "TAK_CUST"}},
+      {"custom table", false, "Engines_CUST", 0, {"UIM06", "UIM06_OFFS", "TAK_CUST"}},
+      {"cancelled", false, "Engines_CUST", 1, all},
+      // A version typed into the list, once dropped with every preset: refused.
+      {"version", false, "UIM06", -1, all},
+      {"offsets table typed", false, "Engines_CUST_OFFS", -1, all},
+      {"offsets tables listed", true, "Engines_CUST_OFFS", -1, all},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.note);
@@ -284,9 +305,15 @@ TEST_F(CustomPageTest, DeleteVersionDropsATableWithItsOffsetsFromBothListModes) 
     Db().ExecuteUpdate("INSERT INTO TAK_CUST DEFAULT VALUES;");
     StartFrame();
     if (test.offsetsShown) Toggle("ID_CHECKBOX1");
+    LoggedMessages().clear();
+    m_questions.clear();
+    if (test.answer >= 0) Answer({test.answer});
     DeleteTable(test.chosen);
     EXPECT_EQ(AllTables(), test.left);
-    EXPECT_EQ(LoggedProblems(), "");
+    if (test.answer >= 0)
+      EXPECT_EQ(m_questions, (Names{"Delete custom patch table \"Engines_CUST\" with its 1 preset "
+                                    "and its offsets? This cannot be undone."}));
+    EXPECT_EQ(LoggedProblems().empty(), test.answer >= 0) << LoggedProblems();
     EXPECT_EQ(Status(), "Ready");
     for (const char* name : {"Engines_CUST", "Engines_CUST_OFFS", "TAK_CUST"})
       Db().ExecuteUpdate(wxString::Format("DROP TABLE IF EXISTS %s;", name));
@@ -298,6 +325,7 @@ TEST_F(CustomPageTest, DeletingTheLastTableDisablesThePageAndKeepsTheGrid) {
   MakeTable("Last", 2);
   StartFrame();
   MoveSlider("ID_SLIDER2", 2);
+  Answer({0});
   DeleteTable("Last_CUST");
   EXPECT_EQ(AllTables(), (Names{"UIM06", "UIM06_OFFS"}));
   EXPECT_EQ(ComboEntries("ID_COMBOBOX2"), Names{});

@@ -26,12 +26,25 @@ wxString LoggedProblems() {
 
 void FrameTest::SetUp() {
   LoggedMessages().clear();
+  Voraroz_PatcherFrame::AskUserHook = [this](const wxString& question,
+                                             const std::vector<wxString>&, int defaultAnswer) {
+    m_questions.push_back(question);
+    if (m_answers.empty()) {
+      ADD_FAILURE() << "unexpected question: " << question;
+      return defaultAnswer;
+    }
+    const int answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+  };
   m_previousFolder = wxGetCwd();
   ASSERT_TRUE(wxSetWorkingDirectory(m_folder.Path()));
 }
 
 void FrameTest::TearDown() {
   CloseFrame();
+  Voraroz_PatcherFrame::AskUserHook = nullptr;
+  EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " answers were not asked for";
   if (m_db.IsOpen()) m_db.Close();
   wxSetWorkingDirectory(m_previousFolder);
 }

@@ -9,7 +9,9 @@
 #include <wx/log.h>
 #include <wx/wxsqlite3.h>
 
+#include <deque>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -75,8 +77,15 @@ class FrameTest : public ::testing::Test {
   wxString Value(const wxString& table, long rowid, int column);
   long RowCount(const wxString& table);
 
+  /// Answers the next questions the window asks, in order (indexes into their answers).
+  void Answer(std::initializer_list<int> answers) { m_answers.insert(m_answers.end(), answers); }
+
   TempFolder m_folder;
   Voraroz_PatcherFrame* m_frame = nullptr;
+  /// Every question the window asked, in order. A question without an answer given by Answer()
+  /// fails the test and gets its default answer.
+  std::vector<wxString> m_questions;
+  std::deque<int> m_answers;
 
  private:
   wxString m_previousFolder;

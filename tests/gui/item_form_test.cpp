@@ -53,13 +53,14 @@ TEST_F(ItemFormTest, SelectingAnItemFillsTheFormFromTheShownPreset) {
   EXPECT_EQ(Flags(), 1u | 2u | 64u);  // Tradeable, Mountable, Fusion
   EXPECT_EQ(FlagsEnabled(), 1);
 
-  // An edit is lost when another item is chosen.
-  Find<wxTextCtrl>("ID_TEXTCTRL2")->ChangeValue("typed");
+  // An edit is kept with its item when another item is chosen, until the next load.
+  Find<wxTextCtrl>("ID_TEXTCTRL2")->SetValue("typed");
   SelectItem(0);
   EXPECT_EQ(Text("ID_TEXTCTRL2"), "Ore");
   EXPECT_EQ(Flags(), 1u);
   SelectItem(24);
-  EXPECT_EQ(Text("ID_TEXTCTRL2"), "Fusion Cell");
+  EXPECT_EQ(Text("ID_TEXTCTRL2"), "typed");
+  EXPECT_EQ(Text("ID_TEXTCTRL1"), "fusioncell");
 
   // A selection event without a selection leaves the fields and idles the boxes.
   auto* list = Find<wxListBox>("ID_LISTBOX1");
@@ -67,7 +68,7 @@ TEST_F(ItemFormTest, SelectingAnItemFillsTheFormFromTheShownPreset) {
   wxCommandEvent none(wxEVT_LISTBOX, list->GetId());
   none.SetInt(-1);
   list->ProcessWindowEvent(none);
-  EXPECT_EQ(Text("ID_TEXTCTRL2"), "Fusion Cell");
+  EXPECT_EQ(Text("ID_TEXTCTRL2"), "typed");
   EXPECT_EQ(Flags(), 0u);
   EXPECT_EQ(FlagsEnabled(), 0);
   EXPECT_EQ(LoggedProblems(), "");
@@ -116,7 +117,7 @@ TEST_F(ItemFormTest, TheBoxesShowTheTypeTextAndAClickRewritesIt) {
   };
   const Case cases[] = {
       {"67", "67", 0x43, -1, "67", 0x43},
-      {std::nullopt, "NULL", 0, -1, "NULL", 0},
+      {std::nullopt, "", 0, -1, "", 0},  // NULL shows as no value
       {"", "", 0, -1, "", 0},
       {"letters", "letters", 0, -1, "letters", 0},
       {"300", "300", 0x2C, 0, "45", 0x2D},  // bits above 128 go with the click
@@ -127,8 +128,11 @@ TEST_F(ItemFormTest, TheBoxesShowTheTypeTextAndAClickRewritesIt) {
       {"letters", "letters", 0, 3, "8", 0x08},
   };
   StartFrame();
+  bool edited = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
+    // A click before edited the form: leaving the preset asks, and the edit is discarded.
+    if (edited) Answer({1});
     wxSQLite3Statement update = Db().PrepareStatement("UPDATE UIM06 SET Ore_Type = ?;");
     if (c.type)
       update.Bind(1, wxString(*c.type));
@@ -141,6 +145,7 @@ TEST_F(ItemFormTest, TheBoxesShowTheTypeTextAndAClickRewritesIt) {
     EXPECT_EQ(Flags(), c.flags);
     EXPECT_EQ(FlagsEnabled(), 1);
     if (c.click >= 0) Toggle(kFlagNames[c.click]);
+    edited = wxString(c.afterClick) != c.shown;
     EXPECT_EQ(Text("ID_TEXTCTRL7"), c.afterClick);
     EXPECT_EQ(Flags(), c.flagsAfterClick);
   }

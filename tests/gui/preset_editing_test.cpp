@@ -153,7 +153,7 @@ TEST_F(PresetEditingTest, SaveWritesTheGridsTheSelectedItemAndTheNamesIntoTheSho
   }
 }
 
-TEST_F(PresetEditingTest, AnUnchangedSaveKeepsEveryValueButStoresNullAsText) {
+TEST_F(PresetEditingTest, AnUnchangedSaveKeepsEveryValueNullsIncluded) {
   StartFrame();
   // A NULL in-game name, a quote, a two-line description and an empty value.
   Db().ExecuteUpdate(
@@ -161,18 +161,18 @@ TEST_F(PresetEditingTest, AnUnchangedSaveKeepsEveryValueButStoresNullAsText) {
       "Ore_Desc = 'Line one' || char(13, 10) || 'Line two', Ore_Mass = '';");
   const std::vector<wxString> before = Row("UIM06", 1);
   StartFrame();
-  EXPECT_EQ(Find<wxListBox>("ID_LISTBOX1")->GetString(0), "NULL");
-  EXPECT_EQ(Cell("ID_GRID3", 1, 1), "NULL");
+  // A NULL is no value: it shows as nothing.
+  EXPECT_EQ(Find<wxListBox>("ID_LISTBOX1")->GetString(0), "");
+  EXPECT_EQ(Cell("ID_GRID3", 1, 1), "");
   SelectItem(0);
-  EXPECT_EQ(Field(1)->GetValue(), "NULL");
+  EXPECT_EQ(Field(1)->GetValue(), "");
 
   Click("ID_BUTTON1");
   EXPECT_EQ(LoggedProblems(), "");
   const std::vector<wxString> after = Row("UIM06", 1);
   ASSERT_EQ(after.size(), before.size());
   for (size_t column = 0; column < before.size(); ++column)
-    EXPECT_EQ(after[column], before[column] == "<NULL>" ? wxString("NULL") : before[column])
-        << "column " << column;
+    EXPECT_EQ(after[column], before[column]) << "column " << column;
   EXPECT_EQ(Cell("ID_GRID1", 0, 0), "it's");
 }
 
@@ -255,6 +255,7 @@ TEST_F(PresetEditingTest, DeleteRemovesTheShownPresetAndRenumbersTheRest) {
       }
       MoveSlider("ID_SLIDER1", c.deleted);
       LoggedMessages().clear();
+      Answer({0});
       Click("ID_BUTTON3");
       EXPECT_EQ(LoggedProblems(), "");
       EXPECT_EQ(Status(), "Ready");
@@ -296,14 +297,14 @@ TEST_F(PresetEditingTest, DefaultsCopiesTheFirstPresetAndShowsIt) {
     MoveSlider("ID_SLIDER1", preset);
     Click("ID_BUTTON9");
     EXPECT_EQ(LoggedProblems(), "");
-    std::vector<wxString> first = Row("UIM06", 1);
-    first[1] = "NULL";
+    const std::vector<wxString> first = Row("UIM06", 1);
+    EXPECT_EQ(first[1], "<NULL>");
     EXPECT_EQ(Row("UIM06", preset), first);
     EXPECT_EQ(Row("UIM06", 2)[0], "b0");
     // The editor shows the copy, so a save right after keeps it.
     EXPECT_EQ(Slider(), preset);
     EXPECT_EQ(Cell("ID_GRID1", 0, 0), "a0");
-    EXPECT_EQ(Cell("ID_GRID1", 0, 1), "NULL");
+    EXPECT_EQ(Cell("ID_GRID1", 0, 1), "");
     Click("ID_BUTTON1");
     EXPECT_EQ(Row("UIM06", preset), first);
   }
@@ -317,13 +318,17 @@ TEST_F(PresetEditingTest, AFailedOperationWritesNothingAndSaysWhy) {
     int slider;
     std::function<void()> breakIt;
     const char* reason;  // the message begins with the button's label
+    bool asks = false;   // the reason comes as a question that offers to reload
   };
   const Case cases[] = {
-      {"save stopped at the last name", "ID_BUTTON1", 2,
-       [this] { AddTrigger(940); }, "refused by a trigger"},
+      {"save stopped at the edited cell", "ID_BUTTON1", 2,
+       [this] { AddTrigger(0); }, "refused by a trigger"},
       {"save of a preset deleted meanwhile", "ID_BUTTON1", 3,
        [this] { Db().ExecuteUpdate("DELETE FROM UIM06 WHERE rowid = 3;"); },
-       "has no preset 3"},
+       "Preset 3 of \"UIM06\" was deleted by another program since it was loaded", true},
+      {"save of a preset changed meanwhile", "ID_BUTTON1", 2,
+       [this] { Db().ExecuteUpdate("UPDATE UIM06 SET Cell1_Mass = 'other' WHERE rowid = 2;"); },
+       "Preset 2 of \"UIM06\" was changed by another program since it was loaded", true},
       {"save into a renamed version", "ID_BUTTON1", 2,
        [this] { Db().ExecuteUpdate("ALTER TABLE UIM06 RENAME TO Other;"); },
        "there is no table \"UIM06\""},
@@ -346,13 +351,20 @@ TEST_F(PresetEditingTest, AFailedOperationWritesNothingAndSaysWhy) {
     Find<wxGrid>("ID_GRID1")->SetCellValue(0, 0, "typed");
 
     LoggedMessages().clear();
+    m_questions.clear();
+    if (c.asks) Answer({1});
     Click(c.button);
     const wxString label = Find<wxWindow>(c.button)->GetLabel();
-    EXPECT_TRUE(LoggedProblems().Contains(" " + label + ": ")) << LoggedProblems();
-    EXPECT_TRUE(LoggedProblems().Contains(c.reason)) << LoggedProblems();
+    if (c.asks) {
+      ASSERT_EQ(m_questions.size(), 1u);
+      EXPECT_TRUE(m_questions[0].Contains(c.reason)) << m_questions[0];
+    } else {
+      EXPECT_TRUE(LoggedProblems().Contains(" " + label + ": ")) << LoggedProblems();
+      EXPECT_TRUE(LoggedProblems().Contains(c.reason)) << LoggedProblems();
+    }
     EXPECT_EQ(Status(), "Ready");
     EXPECT_EQ(RowCount(table), rows);
-    EXPECT_EQ(Row(table, 2), before);
+    if (!c.asks) EXPECT_EQ(Row(table, 2), before);
     EXPECT_TRUE(Db().GetAutoCommit()) << "a transaction was left open";
     EXPECT_TRUE(m_frame->Database().GetAutoCommit()) << "a transaction was left open";
     // The editor keeps the user's edit, and the slider its place.
@@ -388,6 +400,7 @@ TEST_F(PresetEditingTest, WithDisplayOffsetsTheOperationsActOnTheOffsetsTable) {
   Click("ID_BUTTON1");
   Click("ID_BUTTON9");
   EXPECT_EQ(Value("UIM06_OFFS", 2, 0), "0xABC");
+  Answer({0});
   Click("ID_BUTTON3");
   EXPECT_EQ(RowCount("UIM06_OFFS"), 1);
   EXPECT_EQ(Row("UIM06", 1), version);

@@ -81,12 +81,21 @@ TEST_F(StartupTest, LaterStartsSeedOnlyAnEmptyBuiltInVersion) {
   EXPECT_EQ(Value("UIM06", 1, 0), "kept");
   EXPECT_EQ(Cell("ID_GRID1", 0, 0), "kept");
 
-  // Emptied: the default row comes back, and the offsets table gains a second row.
+  // Emptied: the default row comes back; the offsets table keeps its one row.
   Db().ExecuteUpdate("DELETE FROM UIM06;");
   StartFrame();
   EXPECT_EQ(RowCount("UIM06"), 1);
   EXPECT_EQ(Value("UIM06", 1, 0), "2000000");
-  EXPECT_EQ(RowCount("UIM06_OFFS"), 2);
+  EXPECT_EQ(RowCount("UIM06_OFFS"), 1);
+
+  // The offsets table emptied on its own is seeded again, so the version can still be patched.
+  Db().ExecuteUpdate("UPDATE UIM06 SET Cell1_Storage = 'kept' WHERE rowid = 1;");
+  Db().ExecuteUpdate("DELETE FROM UIM06_OFFS;");
+  StartFrame();
+  EXPECT_EQ(RowCount("UIM06"), 1);
+  EXPECT_EQ(Value("UIM06", 1, 0), "kept");
+  EXPECT_EQ(RowCount("UIM06_OFFS"), 1);
+  EXPECT_EQ(Value("UIM06_OFFS", 1, 0), "0x1061F4");
 
   // Dropped: both tables are made and seeded again.
   Db().ExecuteUpdate("DROP TABLE UIM06;");

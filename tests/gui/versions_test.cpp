@@ -120,19 +120,27 @@ TEST_F(VersionsTest, AnEmptyNameOrAFailedSaveMakesNothing) {
 }
 
 TEST_F(VersionsTest, DeletingAVersionDropsItsTwoTablesAndNothingElse) {
+  const Names all = {"UIM06", "UIM06_OFFS", "B", "B_OFFS", "TAK", "TAK_OFFS", "TAKEOFFS"};
+  const Names withoutB = {"UIM06", "UIM06_OFFS", "TAK", "TAK_OFFS", "TAKEOFFS"};
   const struct {
     const char* note;
     bool offsetsShown;
     const char* chosen;
+    int answer;  ///< -1: refused before any question
     Names left;
+    const char* question;
   } cases[] = {
-      {"version table", false, "B", {"UIM06", "UIM06_OFFS", "TAK", "TAK_OFFS", "TAKEOFFS"}},
-      {"offsets table", true, "B_OFFS", {"UIM06", "UIM06_OFFS", "TAK", "TAK_OFFS", "TAKEOFFS"}},
-      // TAKEOFFS is listed among offsets tables, but "TAK" is another version: it stays.
-      {"TAKEOFFS", true, "TAKEOFFS", {"UIM06", "UIM06_OFFS", "B", "B_OFFS", "TAK", "TAK_OFFS"}},
+      {"version table", false, "B", 0, withoutB,
+       "Delete version \"B\" with its 1 preset and its offsets? This cannot be undone."},
+      {"cancelled", false, "B", 1, all,
+       "Delete version \"B\" with its 1 preset and its offsets? This cannot be undone."},
+      // An offsets table alone would leave its version unpatchable for good.
+      {"offsets table typed", false, "UIM06_OFFS", -1, all, ""},
+      {"TAKEOFFS typed", false, "TAKEOFFS", -1, all, ""},
+      {"offsets tables listed", true, "B_OFFS", -1, all, ""},
       // An offsets table already gone is no error.
-      {"missing offsets", false, "B",
-       {"UIM06", "UIM06_OFFS", "TAK", "TAK_OFFS", "TAKEOFFS"}},
+      {"missing offsets", false, "B", 0, withoutB,
+       "Delete version \"B\" with its 1 preset? This cannot be undone."},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.note);
@@ -142,16 +150,22 @@ TEST_F(VersionsTest, DeletingAVersionDropsItsTwoTablesAndNothingElse) {
     if (wxString(test.note) == "missing offsets") Db().ExecuteUpdate("DROP TABLE B_OFFS;");
     if (Find<wxCheckBox>("ID_CHECKBOX2")->GetValue() != test.offsetsShown) Toggle("ID_CHECKBOX2");
     LoggedMessages().clear();
+    m_questions.clear();
 
+    if (test.answer >= 0) Answer({test.answer});
     DeleteVersion(test.chosen);
     EXPECT_EQ(Tables(), test.left);
-    EXPECT_EQ(LoggedProblems(), "");
-    // The list is refilled and its first entry shown.
-    EXPECT_EQ(Versions()->GetSelection(), 0);
-    EXPECT_EQ(Versions()->GetValue(), test.offsetsShown ? "UIM06_OFFS" : "UIM06");
+    if (test.answer >= 0) {
+      EXPECT_EQ(m_questions, Names{test.question});
+      EXPECT_EQ(LoggedProblems(), "");
+    } else {
+      EXPECT_TRUE(m_questions.empty());
+      EXPECT_NE(LoggedProblems().Find("No version was deleted"), wxNOT_FOUND) << LoggedProblems();
+    }
     EXPECT_EQ(Status(), "Ready");
 
     // Back to the start for the next case.
+    if (Find<wxCheckBox>("ID_CHECKBOX2")->GetValue()) Toggle("ID_CHECKBOX2");
     for (const char* name : {"B", "B_OFFS", "TAK", "TAK_OFFS", "TAKEOFFS"})
       Db().ExecuteUpdate(wxString::Format("DROP TABLE IF EXISTS %s;", name));
   }
@@ -164,6 +178,7 @@ TEST_F(VersionsTest, DeletingCompactsSoThatPresetsAreNumberedAgain) {
   Db().ExecuteUpdate("UPDATE B SET Cell1_Storage = 'third' WHERE rowid = 3;");
   Db().ExecuteUpdate("DELETE FROM B WHERE rowid = 2;");
   SaveNewVersion("C");
+  Answer({0, 0, 0});
   DeleteVersion("C");
   EXPECT_EQ(Value("B", 2, 0), "third");
   EXPECT_EQ(RowCount("B"), 2);

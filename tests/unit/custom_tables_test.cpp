@@ -156,12 +156,12 @@ TEST_F(CustomTablesTest, DeletingAPresetAndCompactingRenumbersTheRest) {
   EXPECT_THROW(DeleteCustomPreset(m_db, "Missing_CUST", 1), std::runtime_error);
 }
 
-TEST_F(CustomTablesTest, DefaultsCopyTheFirstPresetWithNullAsEmptyText) {
+TEST_F(CustomTablesTest, DefaultsCopyTheFirstPresetKeepingNulls) {
   MakeTable(3);
   m_db.ExecuteUpdate("UPDATE T_CUST SET \"0_0\" = NULL WHERE rowid = 1;");
   CopyFirstCustomPreset(m_db, "T_CUST", 3);
   Texts expected = Cells("p1");
-  expected[0] = "";
+  expected[0] = "<NULL>";
   EXPECT_EQ(Row("T_CUST", 3), expected);
   EXPECT_EQ(Row("T_CUST", 2), Cells("p2"));
   EXPECT_THROW(CopyFirstCustomPreset(m_db, "T_CUST", 4), std::runtime_error);

@@ -33,7 +33,7 @@ class PresetFileTest : public ::testing::Test {
     m_names = ReadColumnNames(m_db, "UIM06");
     // Preset 2: preset 1 with a few values changed, one of them emptied.
     const long preset = AppendEmptyPreset(m_db, "UIM06", m_names);
-    CopyColumns(m_db, "UIM06", m_names, 1, preset, 0, kVersionColumnCount, "");
+    CopyColumns(m_db, "UIM06", m_names, 1, preset, 0, kVersionColumnCount);
     WriteColumns(m_db, "UIM06", m_names, preset,
                  {{0, "2500000"}, {34, U8("Lüna Moth")}, {156, "it's \"new\""}, {940, ""}});
   }

@@ -112,23 +112,24 @@ TEST_F(PresetWritesTest, ChecksNameTablesWithTheirRowsAndColumns) {
   EXPECT_TRUE(HasSeveralRows(m_db, kTable));
 }
 
-TEST_F(PresetWritesTest, AppendsAnEmptyRowAndCopiesColumnsWithNullAsText) {
+TEST_F(PresetWritesTest, AppendsAnEmptyRowAndCopiesColumnsKeepingNulls) {
   AddRow("p");
   AddRow("q");
   EXPECT_EQ(AppendEmptyPreset(m_db, kTable, kColumns), 3);
   EXPECT_EQ(Rows().back(), "3:<NULL>|<NULL>|<NULL>|<NULL>|<NULL>");
 
-  // Columns 2 to 4 of row 2 onto row 3; NULL arrives as the given text.
-  CopyColumns(m_db, kTable, kColumns, 2, 3, 2, 3, "NULL");
-  EXPECT_EQ(Rows().back(), "3:<NULL>|<NULL>|q2|q3|NULL");
-  // A row onto itself turns only its NULLs into text.
-  CopyColumns(m_db, kTable, kColumns, 1, 1, 0, 5, "NULL");
-  EXPECT_EQ(Rows().front(), "1:p0|p1|p2|p3|NULL");
+  // Columns 2 to 4 of row 2 onto row 3; a NULL arrives as NULL, not as text.
+  m_db.ExecuteUpdate("UPDATE \"my \"\"odd\"\" version\" SET e = 'x' WHERE rowid = 3;");
+  CopyColumns(m_db, kTable, kColumns, 2, 3, 2, 3);
+  EXPECT_EQ(Rows().back(), "3:<NULL>|<NULL>|q2|q3|<NULL>");
+  // A row onto itself changes nothing.
+  CopyColumns(m_db, kTable, kColumns, 1, 1, 0, 5);
+  EXPECT_EQ(Rows().front(), "1:p0|p1|p2|p3|<NULL>");
 
-  EXPECT_THROW(CopyColumns(m_db, kTable, kColumns, 7, 3, 0, 5, "NULL"), std::runtime_error);
-  EXPECT_THROW(CopyColumns(m_db, kTable, kColumns, 1, 7, 0, 5, "NULL"), std::runtime_error);
-  EXPECT_THROW(CopyColumns(m_db, kTable, kColumns, 1, 3, 3, 5, "NULL"), std::runtime_error);
-  EXPECT_EQ(Rows().back(), "3:<NULL>|<NULL>|q2|q3|NULL");
+  EXPECT_THROW(CopyColumns(m_db, kTable, kColumns, 7, 3, 0, 5), std::runtime_error);
+  EXPECT_THROW(CopyColumns(m_db, kTable, kColumns, 1, 7, 0, 5), std::runtime_error);
+  EXPECT_THROW(CopyColumns(m_db, kTable, kColumns, 1, 3, 3, 5), std::runtime_error);
+  EXPECT_EQ(Rows().back(), "3:<NULL>|<NULL>|q2|q3|<NULL>");
 }
 
 TEST_F(PresetWritesTest, DeletingARowMovesTheLaterRowsDownAndCompactionKeepsThem) {

@@ -72,46 +72,82 @@ TEST_F(VersionStoreTest, AVersionThatCannotBeMadeWholeLeavesNothingBehind) {
   EXPECT_TRUE(m_db.GetAutoCommit());
 }
 
-TEST_F(VersionStoreTest, TheCompanionIsDerivedOnlyFromARealOffsetsName) {
+TEST_F(VersionStoreTest, OnlyVersionsAndCustomPatchTablesOfTheProgramsOwnDatabaseQualify) {
+  for (const char* name : {"UIM06", "TAKEOFFS", "Engines_CUST"}) CreateVersion(m_db, name);
+  m_db.ExecuteUpdate("CREATE TABLE ALT_cust (a char);");
+  // A table only the loaded database holds is no table of the program's own.
+  m_db.ExecuteUpdate("ATTACH DATABASE '" + m_folder.File("other.db") + "' AS ext;");
+  m_db.ExecuteUpdate("CREATE TABLE ext.Other (a char);");
+  m_db.ExecuteUpdate("CREATE TABLE ext.Other_CUST (a char);");
   const struct {
     const char* name;
-    bool offsetsShown;
-    const char* companion;
+    bool version;
+    bool custom;
   } cases[] = {
-      {"B", false, "B_OFFS"},
-      {"B_OFFS", true, "B"},
-      {"b_offs", true, "b"},
-      {"Engines_CUST", false, "Engines_CUST_OFFS"},
-      {"Engines_CUST_OFFS", true, "Engines_CUST"},
-      // Listed among offsets tables (LIKE '%_OFFS' lets any character stand for "_"), but not
-      // named after a version: no companion.
-      {"TAKEOFFS", true, ""},
-      {"OFFS", true, ""},
-      {"_OFFS", true, ""},
-      {"B", true, ""},
+      {"UIM06", true, false},
+      {"uim06", true, false},  // names compare as the database compares them
+      {"UIM06_OFFS", false, false},
+      {"TAKEOFFS", false, false},  // listed with the offsets tables ("_" is any character)
+      {"Engines_CUST", false, true},
+      {"ALT_cust", false, true},
+      {"Engines_CUST_OFFS", false, false},
+      {"Other", false, false},
+      {"Other_CUST", false, false},
+      {"nothing", false, false},
+      {"", false, false},
   };
-  for (const auto& test : cases)
-    EXPECT_EQ(CompanionToDrop(test.name, test.offsetsShown), test.companion) << test.name;
+  for (const auto& test : cases) {
+    EXPECT_EQ(IsVersionTable(m_db, test.name), test.version) << test.name;
+    EXPECT_EQ(IsCustomPatchTable(m_db, test.name), test.custom) << test.name;
+  }
 }
 
-TEST_F(VersionStoreTest, DroppingAVersionTakesItsCompanionAndNothingElse) {
-  for (const char* name : {"UIM06", "TAK", "TAKEOFFS", "B", "C"}) CreateVersion(m_db, name);
+TEST_F(VersionStoreTest, DroppingAPairTakesTheTableAndItsOffsetsFromTheProgramsDatabaseOnly) {
+  for (const char* name : {"UIM06", "B", "C"}) CreateVersion(m_db, name);
   m_db.ExecuteUpdate("DROP TABLE C_OFFS;");
+  // The loaded database holds a version of the same name, and one the program's lacks.
+  m_db.ExecuteUpdate("ATTACH DATABASE '" + m_folder.File("other.db") + "' AS ext;");
+  for (const char* name : {"B", "B_OFFS", "D", "D_OFFS"})
+    m_db.ExecuteUpdate(wxString::Format("CREATE TABLE ext.%s (a char);", name));
 
-  DropTableWithCompanion(m_db, "B", false);
-  EXPECT_EQ(AllTables(),
-            (Names{"UIM06", "UIM06_OFFS", "TAK", "TAK_OFFS", "TAKEOFFS", "TAKEOFFS_OFFS", "C"}));
+  DropTablePair(m_db, "B");
+  EXPECT_EQ(AllTables(), (Names{"UIM06", "UIM06_OFFS", "C"}));
   // A missing offsets table is no error.
-  DropTableWithCompanion(m_db, "C", false);
-  // Shown as an offsets table, TAKEOFFS is dropped alone: "TAK" is another version.
-  DropTableWithCompanion(m_db, "TAKEOFFS", true);
-  EXPECT_EQ(AllTables(), (Names{"UIM06", "UIM06_OFFS", "TAK", "TAK_OFFS", "TAKEOFFS_OFFS"}));
-  DropTableWithCompanion(m_db, "uim06_offs", true);
-  EXPECT_EQ(AllTables(), (Names{"TAK", "TAK_OFFS", "TAKEOFFS_OFFS"}));
-  // A name of no table drops nothing.
-  DropTableWithCompanion(m_db, "nothing", false);
-  EXPECT_EQ(AllTables().size(), 3u);
+  DropTablePair(m_db, "C");
+  EXPECT_EQ(AllTables(), (Names{"UIM06", "UIM06_OFFS"}));
+  // A name the program's database lacks drops nothing, not even the loaded database's table.
+  DropTablePair(m_db, "D");
+  EXPECT_EQ(AllTables(), (Names{"UIM06", "UIM06_OFFS"}));
+  EXPECT_EQ(ListTables(m_db, wxString(), Schema::External), (Names{"B", "B_OFFS", "D", "D_OFFS"}));
   EXPECT_TRUE(m_db.GetAutoCommit());
+}
+
+TEST_F(VersionStoreTest, StartUpSeedsEachBuiltInTableWhenItIsEmpty) {
+  const struct {
+    bool versionEmpty;
+    bool offsetsEmpty;
+    long versionRows;
+    long offsetsRows;
+  } cases[] = {
+      {false, false, 2, 1},  // nothing to do: the second preset stays
+      {true, false, 1, 1},   // the offsets row is not doubled
+      {false, true, 2, 1},   // an emptied offsets table is seeded again
+      {true, true, 1, 1},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(::testing::Message() << test.versionEmpty << test.offsetsEmpty);
+    m_db.ExecuteUpdate("DROP TABLE IF EXISTS UIM06;");
+    m_db.ExecuteUpdate("DROP TABLE IF EXISTS UIM06_OFFS;");
+    PrepareProgramDatabase(m_db);
+    CreateVersion(m_db, "UIM06");  // a second preset, and a second offsets row
+    m_db.ExecuteUpdate("DELETE FROM UIM06_OFFS WHERE rowid = 2;");
+    if (test.versionEmpty) m_db.ExecuteUpdate("DELETE FROM UIM06;");
+    if (test.offsetsEmpty) m_db.ExecuteUpdate("DELETE FROM UIM06_OFFS;");
+    PrepareProgramDatabase(m_db);
+    EXPECT_EQ(CountRows(m_db, "UIM06"), test.versionRows);
+    EXPECT_EQ(CountRows(m_db, "UIM06_OFFS"), test.offsetsRows);
+    EXPECT_EQ(Value("UIM06_OFFS", 1, 0), BuiltinColumns().front().offset);
+  }
 }
 
 TEST_F(VersionStoreTest, CompactingNumbersTheRowsOneToNInTheirOrder) {

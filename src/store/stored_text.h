@@ -1,0 +1,24 @@
+#pragma once
+// Reading the text of a stored value. The program writes UTF-8, but databases written by older
+// tools hold 8-bit Windows-1252 text (the game's code page), which is not valid UTF-8. Such a
+// value is read as Windows-1252, which maps every byte to one character and so loses nothing.
+// Values are read by their length: a zero byte inside a value is kept, not taken as its end.
+
+#include <wx/string.h>
+
+#include <cstddef>
+
+namespace voraroz {
+
+/// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing past
+/// U+10FFFF).
+bool IsUtf8(const char* bytes, std::size_t length);
+
+/// The bytes as Windows-1252 text. The five bytes that code page leaves undefined (0x81, 0x8D,
+/// 0x8F, 0x90, 0x9D) become the control characters of the same number, as Windows reads them.
+wxString FromWindows1252(const char* bytes, std::size_t length);
+
+/// A stored value's text: UTF-8 when the bytes are UTF-8, otherwise Windows-1252.
+wxString DecodeStoredText(const char* bytes, std::size_t length);
+
+}  // namespace voraroz
