@@ -160,7 +160,12 @@ std::optional<wxString> CheckFieldValue(const FieldInfo& field, const wxString& 
 }
 
 wxString FormatCount(std::uint64_t count) {
-  wxString digits = wxString::Format("%llu", static_cast<unsigned long long>(count));
+  // Built digit by digit: printf's 64-bit formats differ between C libraries.
+  wxString digits;
+  do {
+    digits.insert(0, 1, static_cast<char>('0' + count % 10));
+    count /= 10;
+  } while (count > 0);
   for (int at = static_cast<int>(digits.length()) - 3; at > 0; at -= 3) digits.insert(at, ",");
   return digits;
 }

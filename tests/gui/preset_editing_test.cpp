@@ -48,6 +48,16 @@ bool IsItemColumn(int column) { return column >= kFirstItemColumn && column < kR
 
 class PresetEditingTest : public FrameTest {
  protected:
+  // The problems logged, without Save's note of values that will not patch: these tests fill
+  // number cells with texts on purpose.
+  static wxString OtherProblems() {
+    wxString text;
+    for (const LoggedMessage& message : LoggedMessages())
+      if (message.level <= wxLOG_Warning && !message.text.Contains("Saved. "))
+        text += message.text + "\n";
+    return text;
+  }
+
   // Fills UIM06 with one preset per prefix, column i of each holding the prefix followed by i,
   // and starts the window on preset 1.
   void StartWithPresets(std::initializer_list<const char*> prefixes) {
@@ -121,7 +131,7 @@ TEST_F(PresetEditingTest, SaveWritesTheGridsTheSelectedItemAndTheNamesIntoTheSho
 
     LoggedMessages().clear();
     Click("ID_BUTTON1");
-    EXPECT_EQ(LoggedProblems(), "");
+    EXPECT_EQ(OtherProblems(), "");
     EXPECT_EQ(Status(), "Ready");
 
     const std::vector<wxString> row = Row("UIM06", 2);
@@ -168,7 +178,13 @@ TEST_F(PresetEditingTest, AnUnchangedSaveKeepsEveryValueNullsIncluded) {
   EXPECT_EQ(Field(1)->GetValue(), "");
 
   Click("ID_BUTTON1");
-  EXPECT_EQ(LoggedProblems(), "");
+  // Saved all the same; the one value that will not patch is named.
+  EXPECT_NE(LoggedProblems().Find("Saved. 1 value will not patch"), wxNOT_FOUND)
+      << LoggedProblems();
+  EXPECT_NE(LoggedProblems().Find(wxString::FromUTF8(
+                "Cells \xE2\x80\xBA Cell 1 \xE2\x80\xBA Power Capacity: \"it's\"")),
+            wxNOT_FOUND)
+      << LoggedProblems();
   const std::vector<wxString> after = Row("UIM06", 1);
   ASSERT_EQ(after.size(), before.size());
   for (size_t column = 0; column < before.size(); ++column)
@@ -189,7 +205,7 @@ TEST_F(PresetEditingTest, ACellStillBeingEditedIsSavedAsTyped) {
   Click("ID_BUTTON1");
   EXPECT_EQ(Value("UIM06", 1, 33 + 11 + 1), "Silver Z");
   EXPECT_EQ(Cell("ID_GRID3", 1, 1), "Silver Z");
-  EXPECT_EQ(LoggedProblems(), "");
+  EXPECT_EQ(OtherProblems(), "");
 }
 
 TEST_F(PresetEditingTest, SaveNewAppendsThePresetShownWithTheItemsOfTheLastOne) {
@@ -200,7 +216,7 @@ TEST_F(PresetEditingTest, SaveNewAppendsThePresetShownWithTheItemsOfTheLastOne) 
   Field(1)->ChangeValue("new name");
 
   Click("ID_BUTTON2");
-  EXPECT_EQ(LoggedProblems(), "");
+  EXPECT_EQ(OtherProblems(), "");
   EXPECT_EQ(Status(), "Ready");
   EXPECT_EQ(RowCount("UIM06"), 4);
   const std::vector<wxString> row = Row("UIM06", 4);
@@ -257,7 +273,7 @@ TEST_F(PresetEditingTest, DeleteRemovesTheShownPresetAndRenumbersTheRest) {
       LoggedMessages().clear();
       Answer({0});
       Click("ID_BUTTON3");
-      EXPECT_EQ(LoggedProblems(), "");
+      EXPECT_EQ(OtherProblems(), "");
       EXPECT_EQ(Status(), "Ready");
       ASSERT_EQ(RowCount("UIM06"), 2);
       wxSQLite3ResultSet rowids = Db().ExecuteQuery("SELECT group_concat(rowid) FROM UIM06;");
@@ -296,7 +312,7 @@ TEST_F(PresetEditingTest, DefaultsCopiesTheFirstPresetAndShowsIt) {
     Db().ExecuteUpdate("UPDATE UIM06 SET Cell1_Recharge = NULL WHERE rowid = 1;");
     MoveSlider("ID_SLIDER1", preset);
     Click("ID_BUTTON9");
-    EXPECT_EQ(LoggedProblems(), "");
+    EXPECT_EQ(OtherProblems(), "");
     const std::vector<wxString> first = Row("UIM06", 1);
     EXPECT_EQ(first[1], "<NULL>");
     EXPECT_EQ(Row("UIM06", preset), first);
@@ -405,7 +421,7 @@ TEST_F(PresetEditingTest, WithDisplayOffsetsTheOperationsActOnTheOffsetsTable) {
   EXPECT_EQ(RowCount("UIM06_OFFS"), 1);
   EXPECT_EQ(Row("UIM06", 1), version);
   EXPECT_EQ(RowCount("UIM06"), 1);
-  EXPECT_EQ(LoggedProblems(), "");
+  EXPECT_EQ(OtherProblems(), "");
 }
 
 // Real input: a grid cell and a form field typed with the keyboard, "Save" pressed with the mouse.
@@ -455,7 +471,7 @@ TEST_F(PresetEditingTest, ACellAndAFieldTypedByHandAreSavedByAClickOnSave) {
   EXPECT_EQ(Value("UIM06", 1, ItemColumn(0, ItemField::Price)), "200");
   EXPECT_TRUE(WaitFor([&] { return list->GetString(0) == "Iron"; }));
   EXPECT_EQ(list->GetSelection(), wxNOT_FOUND);
-  EXPECT_EQ(LoggedProblems(), "");
+  EXPECT_EQ(OtherProblems(), "");
 }
 
 }  // namespace
