@@ -8,7 +8,6 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/slider.h>
 
 using namespace voraroz;
@@ -25,16 +24,13 @@ constexpr size_t kListedProblems = 15;
 void Voraroz_PatcherFrame::OnExportPresetClick(wxCommandEvent&) {
   const wxString version = VersionName();
   const long preset = PresetNumber();
-  wxMessageDialog question(
-      this,
+  const int answer = AskUser(
       wxString::Format("Export preset %ld of \"%s\" with only the values that differ from "
                        "preset 1 (a mod to share), or the whole preset?",
                        preset, version),
-      wxString::FromUTF8("Export Preset\u2026"), wxYES_NO | wxCANCEL | wxICON_QUESTION);
-  question.SetYesNoCancelLabels("Changes Only", "Whole Preset", "Cancel");
-  const int answer = question.ShowModal();
-  if (answer != wxID_YES && answer != wxID_NO) return;
-  const bool changesOnly = answer == wxID_YES;
+      {"Changes Only", "Whole Preset", "Cancel"}, 2);
+  if (answer == 2) return;
+  const bool changesOnly = answer == 0;
 
   wxFileDialog dialog(this, "Export Preset", wxEmptyString,
                       wxString::Format("%s preset %ld%s.json", version, preset,
@@ -47,7 +43,14 @@ void Voraroz_PatcherFrame::OnExportPresetClick(wxCommandEvent&) {
 void Voraroz_PatcherFrame::ExportPresetTo(const wxString& path, bool changesOnly) {
   RunGuarded("Export Preset", [&] {
     SetStatus("Exporting");
-    ExportPresetFile(m_db, VersionName(), PresetNumber(), path, changesOnly ? 1 : 0);
+    const long preset = PresetNumber();
+    const PresetFileContent content =
+        ExportPresetFile(m_db, VersionName(), preset, path, changesOnly ? 1 : 0);
+    ShowReport(wxString::Format("Exported preset %ld of %s to %s: %d values%s.", preset,
+                                VersionName(), wxFileName(path).GetFullName(),
+                                static_cast<int>(content.values.size()),
+                                changesOnly ? " that differ from preset 1" : ""),
+               false);
     SetStatus("Ready");
   });
 }
@@ -80,5 +83,8 @@ void Voraroz_PatcherFrame::ImportPresetFrom(const wxString& path) {
     m_presetSlider->SetRange(1, imported.preset);
     m_presetSlider->SetValue(imported.preset);
     LoadPreset();
+    ShowReport(wxString::Format("Imported %s into %s as preset %ld.", wxFileName(path).GetFullName(),
+                                VersionName(), imported.preset),
+               false);
   });
 }

@@ -43,12 +43,31 @@ TEST_F(PresetFileMenuTest, ExportAndImportThroughTheFileMenu) {
   EXPECT_EQ(menuBar->GetLabel(Voraroz_PatcherFrame::ID_MENUIMPORTPRESET),
             wxString::FromUTF8("Import Preset\u2026"));
 
-  // Cancelling the question writes nothing.
+  // Export asks first, whole or changes only; "Cancel" ends it before the file dialog, and a
+  // cancelled file dialog writes nothing.
+  std::vector<wxString> questions;
+  int answer = 2;
+  m_frame->SetUserAnswerer([&](const wxString& question, const std::vector<wxString>& answers,
+                               int safeAnswer) {
+    questions.push_back(question);
+    EXPECT_EQ(answers, (std::vector<wxString>{"Changes Only", "Whole Preset", "Cancel"}));
+    EXPECT_EQ(safeAnswer, 2);
+    return answer;
+  });
   {
     DialogAnswer cancel(wxID_CANCEL);
     Menu(Voraroz_PatcherFrame::ID_MENUEXPORTPRESET);
+    EXPECT_EQ(cancel.shown, 0);
+    answer = 0;
+    Menu(Voraroz_PatcherFrame::ID_MENUEXPORTPRESET);
     EXPECT_EQ(cancel.shown, 1);
+    Menu(Voraroz_PatcherFrame::ID_MENUIMPORTPRESET);
+    EXPECT_EQ(cancel.shown, 2);
   }
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_EQ(questions[0], "Export preset 1 of \"UIM06\" with only the values that differ from "
+                          "preset 1 (a mod to share), or the whole preset?");
+  EXPECT_EQ(RowCount("UIM06"), 1);
 
   // A mod: preset 1 with two values changed, as another user would send it.
   const wxString mod = WorkFile("mod.json");
@@ -68,11 +87,14 @@ TEST_F(PresetFileMenuTest, ExportAndImportThroughTheFileMenu) {
   EXPECT_EQ(Cell("ID_GRID3", 0, 1), "Luna Moth");
   EXPECT_EQ(Cell("ID_GRID1", 0, 1), "410");
   EXPECT_EQ(Status(), "Ready");
+  EXPECT_EQ(m_frame->InfoBarText(), "Imported mod.json into UIM06 as preset 2.");
 
   // Exporting the shown preset as changes gives the mod's two values back.
   const wxString exported = WorkFile("exported.json");
   m_frame->ExportPresetTo(exported, true);
   EXPECT_EQ(LoggedProblems(), "");
+  EXPECT_EQ(m_frame->InfoBarText(),
+            "Exported preset 2 of UIM06 to exported.json: 2 values that differ from preset 1.");
   const auto document = nlohmann::json::parse(ReadFileBytes(exported));
   EXPECT_EQ(document["preset"], 2);
   EXPECT_EQ(document["values"],
