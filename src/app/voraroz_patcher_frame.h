@@ -394,6 +394,10 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// The trees list every row of every listed table: they are rebuilt only when something they
   /// list may have changed, not on every load.
   bool m_treesStale = true;
+  /// The tables the version list was just filled with, and the filter that listed them, for the
+  /// tree rebuild of the same action (FillTableTrees takes them, and empties both).
+  std::vector<wxString> m_versionListTables;
+  wxString m_versionListFilter;
   /// Stands in for the progress dialog of Import and Export when set (see SetCopyProgress).
   std::function<bool(size_t copied, size_t total)> m_copyProgress;
   /// The version and preset the editor shows (set with m_loadedPreset); operations act on them.

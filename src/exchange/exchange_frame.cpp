@@ -20,17 +20,20 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using namespace voraroz;
 
 namespace {
 
 // Lists tables and their rows ("1" to "n") under a hidden root, in one pass, all expanded.
-void FillTree(wxTreeCtrl* tree, wxSQLite3Database& db, const wxString& filter, Schema schema) {
+void FillTree(wxTreeCtrl* tree, wxSQLite3Database& db, const std::vector<wxString>& tables,
+              Schema schema) {
   wxWindowUpdateLocker noRedraw(tree);
   tree->DeleteAllItems();
   const wxTreeItemId root = tree->AddRoot("Root");
-  for (const wxString& name : ListTables(db, filter, schema)) {
+  for (const wxString& name : tables) {
     const wxTreeItemId table = tree->AppendItem(root, name);
     const long rows = CountRows(db, name, schema);
     for (long row = 1; row <= rows; ++row) tree->AppendItem(table, wxString::Format("%li", row));
@@ -117,11 +120,22 @@ bool EndsWithCustomSuffix(const wxString& name) {
 }  // namespace
 
 void Voraroz_PatcherFrame::FillTableTrees() {
+  // The version list, when it was filled in this same action, was read with the same table
+  // list: it is read once for both. Kept any longer it could miss tables made since.
+  std::vector<wxString> listed;
+  wxString listedFilter;
+  std::swap(listed, m_versionListTables);
+  std::swap(listedFilter, m_versionListFilter);
   if (!m_treesStale) return;
   const bool custom = m_customTreesCheck->GetValue();
-  FillTree(m_currentTree, m_db, custom ? m_filters.custom : m_filters.version, Schema::Main);
+  const wxString& filter = custom ? m_filters.custom : m_filters.version;
+  const std::vector<wxString> tables =
+      !listedFilter.empty() && filter == listedFilter ? listed : ListTables(m_db, filter);
+  FillTree(m_currentTree, m_db, tables, Schema::Main);
   if (!m_attachedName.empty())
-    FillTree(m_loadedTree, m_db, custom ? m_filters.externalCustom : m_filters.externalVersion,
+    FillTree(m_loadedTree, m_db,
+             ListTables(m_db, custom ? m_filters.externalCustom : m_filters.externalVersion,
+                        Schema::External),
              Schema::External);
   m_treesStale = false;
 }

@@ -29,7 +29,9 @@ void Voraroz_PatcherFrame::ListVersions() {
   SetStatus("Loading");
   m_versionList->Clear();
   m_versionList->ChangeValue(wxEmptyString);
-  for (const wxString& name : ListTables(m_db, m_filters.version)) m_versionList->Append(name);
+  m_versionListTables = ListTables(m_db, m_filters.version);
+  m_versionListFilter = m_filters.version;
+  for (const wxString& name : m_versionListTables) m_versionList->Append(name);
   if (m_versionList->GetCount() > 0) m_versionList->SetSelection(0);
   SetStatus("Ready");
 }
