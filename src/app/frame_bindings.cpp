@@ -3,7 +3,9 @@
 
 #include "app/voraroz_patcher_frame.h"
 
+#include <wx/notebook.h>
 #include <wx/slider.h>
+#include <wx/textctrl.h>
 
 void Voraroz_PatcherFrame::BindEvents() {
   // An action that runs the given operations in order, under the guard.
@@ -74,4 +76,15 @@ void Voraroz_PatcherFrame::BindEvents() {
        [this](wxScrollEvent&) { RunGuarded("Load preset", [this] { LoadPreset(); }); }, ID_SLIDER1);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnQuit, this, ID_MENUQUIT);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnAbout, this, ID_MENUABOUT);
+
+  // Beside the actions: the window's own behaviour, which changes nothing stored.
+  m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+    event.Skip();
+    ShowControlsOfPage();
+  });
+  Bind(wxEVT_CHAR_HOOK, &Voraroz_PatcherFrame::OnCharHook, this);
+  m_itemTypeText->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+    event.Skip();
+    SyncItemTypeFlagsFromText();
+  });
 }

@@ -28,6 +28,7 @@ class wxStaticText;
 class wxStatusBar;
 class wxTextCtrl;
 class wxTreeCtrl;
+class wxKeyEvent;
 
 namespace voraroz {
 enum class EditorGrid;
@@ -109,6 +110,18 @@ class Voraroz_PatcherFrame final : public wxFrame {
   // ---- Shell (src/app) ----
   void OnQuit(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);
+  /// The About box's text: thanks, author, the version number and the full paths of the
+  /// database and of the game file.
+  wxString AboutText() const;
+  /// Where "Patch Game" writes: "RezozuvE.exe" in the working folder, as a full path.
+  wxString GamePath() const;
+  /// Shows in status field 1 where the game file is looked for, and whether it is there.
+  void ShowGameLocation();
+  /// Stops a run on the game file when the file is missing: says where it was looked for and
+  /// what to do. True when it is missing.
+  bool ReportMissingGame();
+  /// Sets the item type boxes from the "Item Type" text, as typed; called when the text is left.
+  void SyncItemTypeFlagsFromText();
 
   /// Runs one user action: a failure of the database or of the program is caught, an open
   /// transaction rolled back, and "<what>: <reason>" reported through wxLog. Status field 0 ends
@@ -119,7 +132,7 @@ class Voraroz_PatcherFrame final : public wxFrame {
   static wxString DatabaseErrorReason(const wxSQLite3Exception& error);
 
  private:
-  // Construction (src/app/frame_layout_frame.cpp and src/app/frame_bindings_frame.cpp).
+  // Construction (src/app/frame_layout.cpp and src/app/frame_bindings.cpp).
   void BuildControls();
   wxPanel* BuildCellsPage();
   wxPanel* BuildPilotNamesPage();
@@ -129,10 +142,25 @@ class Voraroz_PatcherFrame final : public wxFrame {
   void BuildMenuAndStatusBar();
   void SetFirstPageLabels();
   void FitToContents();
+  /// Widens the editor grids' columns so that labels, the shown values and the offsets all fit.
+  void FitGridColumns();
+  /// The window's minimum size and its first size: everything shown when the screen's work area
+  /// allows, never larger than the work area; a size remembered from the last run wins.
+  void SizeWindowToScreen();
+  /// The version row and the preset slider act on versions: hidden while the "Custom" page,
+  /// which has its own, is shown.
+  void ShowControlsOfPage();
+  void OnCharHook(wxKeyEvent& event);
+  /// The file dialogs are made when first used.
+  wxFileDialog* DatabaseDialog();
+  wxFileDialog* PatchFileDialog();
   void BindEvents();
   void StartUp();
 
   void SetStatus(const wxString& text, int field = 0);
+  /// Sets a preset slider to `count` presets standing at `position` and says so in its label
+  /// ("Preset 3 of 7"). A slider with one preset (or none) cannot be moved.
+  void ShowPresetCount(wxSlider* slider, long count, long position);
   wxGrid* GridOf(voraroz::EditorGrid grid) const;
   wxString VersionName() const;
   long PresetNumber() const;
@@ -185,7 +213,8 @@ class Voraroz_PatcherFrame final : public wxFrame {
                         const std::function<void(const wxString& table,
                                                  const std::vector<long>& numbers)>& copyRun);
 
-  // Notebook and pages
+  // Notebook and pages, and the panel that holds them with the version row and the slider
+  wxPanel* m_rootPanel = nullptr;
   wxNotebook* m_notebook = nullptr;
   wxPanel* m_cellsPage = nullptr;
   wxPanel* m_pilotNamesPage = nullptr;
@@ -237,6 +266,11 @@ class Voraroz_PatcherFrame final : public wxFrame {
   wxComboBox* m_versionList = nullptr;
   wxCheckBox* m_displayOffsetsCheck = nullptr;
   wxSlider* m_presetSlider = nullptr;
+  wxStaticText* m_presetLabel = nullptr;
+  wxStaticText* m_customPresetLabel = nullptr;
+  wxSizer* m_topSizer = nullptr;
+  wxSizer* m_versionRow = nullptr;
+  wxSizer* m_presetRow = nullptr;
 
   wxStatusBar* m_statusBar = nullptr;
   wxFileDialog* m_databaseDialog = nullptr;
@@ -255,4 +289,7 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// The trees list every row of every listed table: they are rebuilt only when something they
   /// list may have changed, not on every load.
   bool m_treesStale = true;
+  /// How many guarded actions are running (one runs another's operations): messages are shown
+  /// when the outermost one ends.
+  int m_guardDepth = 0;
 };

@@ -91,8 +91,7 @@ void Voraroz_PatcherFrame::SaveNewCustomPreset() {
   // The new row and the grid's texts in it are written together, or not at all.
   const long preset = AppendCustomPreset(m_db, CustomTableChosen(), CustomGridCells());
   m_treesStale = true;
-  m_customSlider->SetRange(1, preset);
-  m_customSlider->SetValue(preset);
+  ShowPresetCount(m_customSlider, preset, preset);
   SetStatus("Ready");
 }
 
@@ -140,8 +139,7 @@ void Voraroz_PatcherFrame::SaveNewCustomTable() {
   wxString made = CustomTableName(base);
   if (m_customOffsetsCheck->GetValue()) made += kOffsetsSuffix;
   const long presets = CountPresets(m_db, made);
-  m_customSlider->SetRange(1, presets);
-  m_customSlider->SetValue(presets);
+  ShowPresetCount(m_customSlider, presets, presets);
   FillCustomTableList(made);
 }
 

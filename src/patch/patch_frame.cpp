@@ -6,6 +6,7 @@
 
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/slider.h>
 
@@ -42,21 +43,45 @@ void Voraroz_PatcherFrame::RunPatch(const wxString& table, long preset, const wx
 }
 
 void Voraroz_PatcherFrame::PatchGame() {
+  if (VersionName().empty()) {
+    wxLogError("No version is chosen: choose the version to patch with in the version list.");
+    return;
+  }
+  if (ReportMissingGame()) return;
   RunPatch(VersionName(), PresetNumber(), kGameExecutable, false);
+  ShowGameLocation();
 }
 
 // The custom page's runs switch on the text marker: an offset that begins with "~" writes its
 // value as text even when it reads as a number.
 void Voraroz_PatcherFrame::PatchCustomGame() {
+  if (CustomTableChosen().empty()) {
+    wxLogError("No custom patch table is chosen: choose one in \"Custom Databases\".");
+    return;
+  }
+  if (ReportMissingGame()) return;
   RunPatch(CustomTableChosen(), CustomPresetNumber(), kGameExecutable, true);
+  ShowGameLocation();
 }
 
 void Voraroz_PatcherFrame::PatchCustomFile() {
-  if (m_patchFileDialog->ShowModal() != wxID_OK) return;
-  PatchCustomFileAt(m_patchFileDialog->GetPath());
+  wxFileDialog* dialog = PatchFileDialog();
+  if (dialog->ShowModal() != wxID_OK) return;
+  PatchCustomFileAt(dialog->GetPath());
 }
 
 void Voraroz_PatcherFrame::PatchCustomFileAt(const wxString& path) {
+  if (CustomTableChosen().empty()) {
+    wxLogError("No custom patch table is chosen: choose one in \"Custom Databases\".");
+    return;
+  }
+  // Writing values at a game's offsets into the program's own database would ruin it.
+  if (wxFileName(path).SameAs(wxFileName(m_databasePath))) {
+    wxLogError("\"%s\" is Voraroz Patcher's own database and cannot be patched; nothing was "
+               "written. Choose the file to patch.",
+               path);
+    return;
+  }
   SetStatus("Loading: " + path, 1);
   RunPatch(CustomTableChosen(), CustomPresetNumber(), path, true);
 }
