@@ -66,7 +66,7 @@ void Voraroz_PatcherFrame::PatchCustomGame() {
 
 void Voraroz_PatcherFrame::PatchCustomFile() {
   wxFileDialog* dialog = PatchFileDialog();
-  if (dialog->ShowModal() != wxID_OK) return;
+  if (dialog->ShowModal() != wxID_OK || dialog->GetPath().empty()) return;
   PatchCustomFileAt(dialog->GetPath());
 }
 
