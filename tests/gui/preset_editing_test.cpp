@@ -12,6 +12,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/control.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
@@ -327,7 +328,7 @@ TEST_F(PresetEditingTest, AFailedOperationWritesNothingAndSaysWhy) {
 
     LoggedMessages().clear();
     Click(c.button);
-    const wxString label = Find<wxWindow>(c.button)->GetLabel();
+    const wxString label = Find<wxControl>(c.button)->GetLabelText();
     EXPECT_TRUE(LoggedProblems().Contains(" " + label + ": ")) << LoggedProblems();
     EXPECT_TRUE(LoggedProblems().Contains(c.reason)) << LoggedProblems();
     EXPECT_EQ(Status(), "Ready");

@@ -36,7 +36,8 @@ class WindowLayoutTest : public FrameTest {
   }
 
   void Resize(const wxSize& size) {
-    m_frame->SetSize(size);
+    // At the screen's corner, so that the whole window is on the screen.
+    m_frame->SetSize(wxRect(wxPoint(0, 0), size));
     m_frame->Layout();
     ASSERT_TRUE(WaitFor([&] { return m_frame->GetSize() == size; })) << m_frame->GetSize().x
                                                                      << "x" << m_frame->GetSize().y;
