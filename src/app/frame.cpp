@@ -7,7 +7,9 @@
 #include "presets/editor_layout.h"
 #include "store/version_store.h"
 
+#include <wx/display.h>
 #include <wx/filefn.h>
+#include <wx/persist/toplevel.h>
 #include <wx/grid.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -104,6 +106,9 @@ namespace {
 // the window does not seem to hang.
 constexpr int kBusyTimeoutMilliseconds = 2000;
 
+// The game's program, which "Patch Game" writes, looked for in the working folder.
+const char kGameFileName[] = "RezozuvE.exe";
+
 }  // namespace
 
 // wxSQLite3 prefixes its messages with the engine's code ("SQLITE_ERROR[1]: " or, with newer
@@ -121,7 +126,7 @@ wxString Voraroz_PatcherFrame::DatabaseErrorReason(const wxSQLite3Exception& err
 Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
   Create(parent, id, "Voraroz Patcher", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
          "id");
-  SetClientSize(1005, 700);
+  // The window's size is chosen once its contents are known (SizeWindowToScreen).
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENUBAR));
   BuildControls();
   BindEvents();
@@ -137,7 +142,20 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
                                       m_databasePath, wxString::FromUTF8(error.what()));
   }
   if (StartupFailed() && m_db.IsOpen()) m_db.Close();
-  if (!StartupFailed()) FitToContents();
+  if (StartupFailed()) return;
+  FitToContents();
+  ShowGameLocation();
+  // The size and place the user last gave the window, within the screen's work area.
+  wxPersistentRegisterAndRestore(this, "MainWindow");
+  int display = wxDisplay::GetFromWindow(this);
+  if (display == wxNOT_FOUND) display = 0;
+  const wxRect area = wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+  if (!IsMaximized() && (GetSize().x > area.width || GetSize().y > area.height)) {
+    wxSize size = GetSize();
+    size.DecTo(area.GetSize());
+    SetSize(size);
+    CentreOnScreen();
+  }
 }
 
 Voraroz_PatcherFrame::~Voraroz_PatcherFrame() = default;
@@ -155,6 +173,16 @@ void Voraroz_PatcherFrame::StartUp() {
 }
 
 void Voraroz_PatcherFrame::RunGuarded(const wxString& what, const std::function<void()>& action) {
+  // Messages appear when the action ends, however it was started: a button pressed from the
+  // keyboard or by an accessibility tool brings no further event that would show them.
+  struct ShowMessagesAtEnd {
+    int& depth;
+    explicit ShowMessagesAtEnd(int& d) : depth(d) { ++depth; }
+    ~ShowMessagesAtEnd() {
+      if (--depth == 0) wxLog::FlushActive();
+    }
+  } showMessages(m_guardDepth);
+
   wxString reason;
   try {
     action();
@@ -214,10 +242,35 @@ void Voraroz_PatcherFrame::OnClose(wxCloseEvent& event) {
   event.Skip();  // the toolkit's default: the window is destroyed
 }
 
-void Voraroz_PatcherFrame::OnAbout(wxCommandEvent&) {
-  wxMessageBox(
+wxString Voraroz_PatcherFrame::AboutText() const {
+  return wxString::Format(
       "Thanks to Mira Okonkwo, Tobias Lindqvist and Ren Calloway, and to every pilot of the "
       "game's community, for their support, their findings and their patience.\r\n\r\n"
-      "Voraroz Patcher Written by: Jonas Vedder",
-      "Voraroz Patcher", wxOK | wxCENTRE, nullptr);
+      "Voraroz Patcher Written by: Jonas Vedder\r\n\r\n"
+      "Version %s\r\nDatabase: %s\r\nGame: %s",
+      VORAROZ_VERSION, m_databasePath, GamePath());
+}
+
+void Voraroz_PatcherFrame::OnAbout(wxCommandEvent&) {
+  wxMessageBox(AboutText(), "Voraroz Patcher", wxOK | wxCENTRE, nullptr);
+}
+
+wxString Voraroz_PatcherFrame::GamePath() const {
+  // Formed as the database's path is: the working folder, a slash, the file name.
+  return wxGetCwd() + "/" + kGameFileName;
+}
+
+void Voraroz_PatcherFrame::ShowGameLocation() {
+  const wxString path = GamePath();
+  SetStatus("Game: " + path + (wxFileExists(path) ? wxString() : wxString(L" \u2014 not found")),
+            1);
+}
+
+bool Voraroz_PatcherFrame::ReportMissingGame() {
+  if (wxFileExists(GamePath())) return false;
+  wxLogError(
+      "There is no \"%s\" in %s, the folder Voraroz Patcher was started in. Nothing was patched.\n"
+      "Start Voraroz Patcher in the game's folder (the one that holds %s).",
+      kGameFileName, wxGetCwd(), kGameFileName);
+  return true;
 }

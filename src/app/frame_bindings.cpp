@@ -7,6 +7,7 @@
 #include <wx/panel.h>
 #include <wx/grid.h>
 #include <wx/slider.h>
+#include <wx/textctrl.h>
 
 void Voraroz_PatcherFrame::BindEvents() {
   // An action that runs the given operations in order, under the guard.
@@ -98,4 +99,15 @@ void Voraroz_PatcherFrame::BindEvents() {
   for (long id : {ID_TEXTCTRL1, ID_TEXTCTRL2, ID_TEXTCTRL3, ID_TEXTCTRL7, ID_TEXTCTRL4,
                   ID_TEXTCTRL6, ID_TEXTCTRL5})
     Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateUnsavedMark(); }, id);
+
+  // Beside the actions: the window's own behaviour, which changes nothing stored.
+  m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+    event.Skip();
+    ShowControlsOfPage();
+  });
+  Bind(wxEVT_CHAR_HOOK, &Voraroz_PatcherFrame::OnCharHook, this);
+  m_itemTypeText->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+    event.Skip();
+    SyncItemTypeFlagsFromText();
+  });
 }

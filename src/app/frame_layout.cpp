@@ -21,60 +21,98 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/display.h>
+#include <wx/filefn.h>
+#include <wx/settings.h>
 #include <wx/treectrl.h>
+#include <wx/wrapsizer.h>
+
+#include "presets/editor_layout.h"
+#include "store/sql_names.h"
+#include "store/table_lists.h"
+
+#include <algorithm>
 
 namespace {
 
-// Every sizer item is centred in its cell with a 5-pixel border unless said otherwise.
+// Items are centred in their cells, with a border of 5 device-independent pixels unless said
+// otherwise.
 constexpr int kCentred = wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL;
-constexpr int kBorder = 5;
+constexpr int kBorderDip = 5;
+
+// The smallest notebook the window keeps: pages scroll below it. With the rows below it and the
+// menu and status bars, the window stays well under 1024 x 700 on a screen of 96 DPI.
+const wxSize kMinNotebookDip(640, 240);
 
 // The name a control gets: the text of its identifier.
 #define VORAROZ_NAME(id) wxString(#id)
 
-// Fixed sizes are requests made for the game's platform. Where controls have larger natural
-// sizes (GTK's buttons and combo boxes are taller and wider), a control gets at least its
-// natural size so that no label is clipped.
-wxSize Requested(wxWindow* control, const wxSize& requested) {
-#ifdef __WXMSW__
-  (void)control;
-  return requested;
-#else
-  wxSize size = requested;
+// Fixed sizes are given in device-independent pixels and go through FromDIP, so that they grow
+// with the screen's scaling as the fonts do. They are minimums: a control whose natural size is
+// larger (a longer label, a larger font, another platform's controls) keeps its natural size.
+wxSize AtLeastNatural(wxWindow* control, const wxSize& dip) {
+  wxSize size = control->FromDIP(dip);
   size.IncTo(control->GetBestSize());
   return size;
-#endif
 }
 
 wxButton* MakeButton(wxWindow* parent, long id, const wxString& label, const wxString& name,
-                     const wxSize& size = wxDefaultSize) {
-  auto* button = new wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize, 0,
+                     const wxSize& dip = wxDefaultSize) {
+  long style = 0;
+#ifdef __WXMSW__
+  // Windows gives every button its standard size as natural size; an exact fit gives the
+  // label's own, which the requested size then widens.
+  if (dip != wxDefaultSize) style = wxBU_EXACTFIT;
+#endif
+  auto* button = new wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize, style,
                               wxDefaultValidator, name);
-  if (size != wxDefaultSize) button->SetInitialSize(Requested(button, size));
+  if (dip != wxDefaultSize) button->SetInitialSize(AtLeastNatural(button, dip));
   return button;
 }
 
 wxComboBox* MakeComboBox(wxWindow* parent, long id, const wxString& name) {
   auto* combo = new wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                nullptr, wxCB_DROPDOWN, wxDefaultValidator, name);
-  combo->SetInitialSize(Requested(combo, wxSize(141, 21)));
+  // Wide enough for a custom patch table's offsets table of a longer name.
+  wxSize size = AtLeastNatural(combo, wxSize(141, 21));
+  size.IncTo(wxSize(combo->GetTextExtent("MyTweaks_CUST_OFFS").x + combo->FromDIP(40), -1));
+  combo->SetInitialSize(size);
   return combo;
 }
 
 wxSlider* MakePresetSlider(wxWindow* parent, long id, const wxString& name) {
   // Windows' slider cannot be created with a range of one value, but it can be given one
-  // afterwards (GTK shows such a range as 1 to 2).
+  // afterwards (GTK shows such a range as 1 to 2; the slider is disabled then). The label
+  // beside it names the range ("Preset 3 of 7"): the slider shows its value only.
   auto* slider = new wxSlider(parent, id, 1, 1, 2, wxDefaultPosition, wxDefaultSize,
-                              wxSL_HORIZONTAL | wxSL_AUTOTICKS | wxSL_TOP | wxSL_LABELS,
+                              wxSL_HORIZONTAL | wxSL_AUTOTICKS | wxSL_TOP | wxSL_VALUE_LABEL,
                               wxDefaultValidator, name);
   slider->SetRange(1, 1);
   slider->SetValue(1);
+  slider->Disable();
   return slider;
+}
+
+// "Preset 1 of 1" beside a preset slider, wide enough for large numbers.
+wxStaticText* MakePresetLabel(wxWindow* parent, const wxString& name) {
+  auto* label = new wxStaticText(parent, wxID_ANY, "Preset 1 of 1", wxDefaultPosition,
+                                 wxDefaultSize, wxST_NO_AUTORESIZE, name);
+  label->SetInitialSize(wxSize(label->GetTextExtent("Preset 00000 of 00000").x, -1));
+  return label;
 }
 
 wxGrid* MakeGrid(wxWindow* parent, long id, int rows, int cols, const wxString& name) {
   auto* grid = new wxGrid(parent, id, wxDefaultPosition, wxDefaultSize, 0, name);
   grid->CreateGrid(rows, cols, wxGrid::wxGridSelectCells);
+  // Tab moves on to the next control (Shift+Tab back), as everywhere else in the window, ending
+  // an edit in progress as Enter does; the arrow keys move between cells. Left to itself the grid
+  // would first walk the cells of the row.
+  grid->SetTabBehaviour(wxGrid::Tab_Leave);
+  grid->Bind(wxEVT_GRID_TABBING, [grid](wxGridEvent& event) {
+    if (grid->IsCellEditControlEnabled()) grid->DisableCellEditControl();
+    grid->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward
+                                     : wxNavigationKeyEvent::IsForward);
+  });
   return grid;
 }
 
@@ -88,122 +126,149 @@ wxStaticText* MakeLabel(wxWindow* parent, long id, const wxString& label, const 
 }
 
 wxTextCtrl* MakeField(wxWindow* parent, long id, const wxString& name, long style = 0,
-                      const wxSize& size = wxDefaultSize) {
-  return new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, size, style,
-                        wxDefaultValidator, name);
+                      const wxSize& dip = wxDefaultSize) {
+  auto* field = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style,
+                               wxDefaultValidator, name);
+  if (dip != wxDefaultSize) field->SetInitialSize(AtLeastNatural(field, dip));
+  return field;
 }
 
 wxTreeCtrl* MakeTree(wxWindow* parent, long id, const wxString& name) {
-  return new wxTreeCtrl(parent, id, wxDefaultPosition, wxSize(170, 370),
+  // The trees grow with the page; this is the least they keep.
+  return new wxTreeCtrl(parent, id, wxDefaultPosition, parent->FromDIP(wxSize(100, 150)),
                         wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_MULTIPLE | wxTR_HIDE_ROOT,
                         wxDefaultValidator, name);
 }
 
+// A page of the notebook: it scrolls when the window is smaller than its contents.
+wxScrolledWindow* MakePage(wxWindow* notebook, long id, const wxString& name) {
+  auto* page = new wxScrolledWindow(notebook, id, wxDefaultPosition, wxDefaultSize,
+                                    wxTAB_TRAVERSAL | wxHSCROLL | wxVSCROLL, name);
+  page->SetScrollRate(page->FromDIP(10), page->FromDIP(10));
+  return page;
+}
+
 // A horizontal box with a caption around one control.
-wxStaticBoxSizer* Box(wxWindow* parent, const wxString& caption, wxWindow* content, int border) {
+wxStaticBoxSizer* Box(wxWindow* parent, const wxString& caption, wxWindow* content, int border,
+                      bool expand = false) {
   auto* box = new wxStaticBoxSizer(wxHORIZONTAL, parent, caption);
-  box->Add(content, 1, wxALIGN_CENTER_VERTICAL | (border ? wxALL : 0), border);
+  box->Add(content, 1, (expand ? int(wxEXPAND) : int(wxALIGN_CENTER_VERTICAL)) | (border ? wxALL : 0),
+           border);
   return box;
 }
 
-// Fits a page to its sizer and makes the sizer's minimum the page's minimum.
-void FitPage(wxPanel* page, wxSizer* sizer) {
+// A page whose contents keep their size, centred at the top when the page is larger.
+void SetCentredContents(wxWindow* page, wxSizer* contents) {
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(contents, 0, wxALIGN_CENTER_HORIZONTAL);
   page->SetSizer(sizer);
-  sizer->Fit(page);
-  sizer->SetSizeHints(page);
 }
 
 }  // namespace
 
 void Voraroz_PatcherFrame::BuildControls() {
-  auto* topSizer = new wxFlexGridSizer(0, 1, 0, 0);
+  const int border = FromDIP(kBorderDip);
+  // One panel holds the notebook, the version row and the slider, so that Tab moves between
+  // all of them (a frame does not move the focus among its own children).
+  m_rootPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
+                            "MainPanel");
+  m_rootPanel->SetBackgroundColour(GetBackgroundColour());
+  m_topSizer = new wxBoxSizer(wxVERTICAL);
 
   // Reports after a run show here, at the top, without a modal box.
-  m_infoBar = new wxInfoBar(this, ID_INFOBAR1);
+  m_infoBar = new wxInfoBar(m_rootPanel, ID_INFOBAR1);
   m_infoBar->SetName(VORAROZ_NAME(ID_INFOBAR1));
-  topSizer->Add(m_infoBar, 0, wxEXPAND, 0);
+  m_topSizer->Add(m_infoBar, 0, wxEXPAND, 0);
 
-  m_notebook = new wxNotebook(this, ID_NOTEBOOK1, wxDefaultPosition, wxSize(995, 527), 0,
+  m_notebook = new wxNotebook(m_rootPanel, ID_NOTEBOOK1, wxDefaultPosition, wxDefaultSize, 0,
                               VORAROZ_NAME(ID_NOTEBOOK1));
   m_notebook->AddPage(BuildCellsPage(), "Cells/Engines", false);
   m_notebook->AddPage(BuildPilotNamesPage(), "Pilot Names", false);
   m_notebook->AddPage(BuildItemsPage(), "Items/Import/Export", false);
   m_notebook->AddPage(BuildCustomPage(), "Custom", false);
-  // The requested size is a minimum: a notebook that clips its pages helps nobody.
-  wxSize notebookSize = m_notebook->GetSize();
-  notebookSize.IncTo(m_notebook->GetBestSize());
-  m_notebook->SetMinSize(notebookSize);
-  topSizer->Add(m_notebook, 1, wxALL | kCentred, kBorder);
+  m_notebook->SetMinSize(FromDIP(kMinNotebookDip));
+  m_topSizer->Add(m_notebook, 1, wxALL | wxEXPAND, border);
 
-  topSizer->Add(BuildVersionRow(), 1, wxALL | kCentred, kBorder);
+  m_versionRow = BuildVersionRow();
+  m_topSizer->Add(m_versionRow, 0, wxLEFT | wxRIGHT | wxEXPAND, border);
 
-  m_presetSlider = MakePresetSlider(this, ID_SLIDER1, VORAROZ_NAME(ID_SLIDER1));
-  topSizer->Add(m_presetSlider, 1, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, kBorder);
+  auto* presetRow = new wxBoxSizer(wxHORIZONTAL);
+  m_presetLabel = MakePresetLabel(m_rootPanel, "PresetPosition");
+  presetRow->Add(m_presetLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
+  m_presetSlider = MakePresetSlider(m_rootPanel, ID_SLIDER1, VORAROZ_NAME(ID_SLIDER1));
+  presetRow->Add(m_presetSlider, 1, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, border);
+  m_presetRow = presetRow;
+  m_topSizer->Add(m_presetRow, 0, wxEXPAND);
 
-  SetSizer(topSizer);
+  m_rootPanel->SetSizer(m_topSizer);
+  auto* frameSizer = new wxBoxSizer(wxVERTICAL);
+  frameSizer->Add(m_rootPanel, 1, wxEXPAND);
+  SetSizer(frameSizer);
   BuildMenuAndStatusBar();
-  topSizer->Fit(this);
-  topSizer->SetSizeHints(this);
-  Centre();
 }
 
 wxPanel* Voraroz_PatcherFrame::BuildCellsPage() {
-  m_cellsPage = new wxPanel(m_notebook, ID_PANEL1, wxDefaultPosition, wxDefaultSize,
-                            wxTAB_TRAVERSAL, VORAROZ_NAME(ID_PANEL1));
+  const int border = FromDIP(kBorderDip);
+  m_cellsPage = MakePage(m_notebook, ID_PANEL1, VORAROZ_NAME(ID_PANEL1));
   auto* sizer = new wxFlexGridSizer(0, 1, 0, 0);
 
   auto* topRow = new wxFlexGridSizer(0, 3, 0, 0);
   m_cellsGrid = MakeGrid(m_cellsPage, ID_GRID1, 5, 3, VORAROZ_NAME(ID_GRID1));
-  topRow->Add(Box(m_cellsPage, "Cells", m_cellsGrid, 0), 1, wxALL | kCentred, kBorder);
+  topRow->Add(Box(m_cellsPage, "Cells", m_cellsGrid, 0), 1, wxALL | kCentred, border);
   m_podsGrid = MakeGrid(m_cellsPage, ID_GRID4, 5, 6, VORAROZ_NAME(ID_GRID4));
-  topRow->Add(Box(m_cellsPage, "Pods", m_podsGrid, 0), 1, wxALL | kCentred, kBorder);
-  sizer->Add(topRow, 1, wxALL | kCentred, kBorder);
+  topRow->Add(Box(m_cellsPage, "Pods", m_podsGrid, 0), 1, wxALL | kCentred, border);
+  sizer->Add(topRow, 1, wxALL | kCentred, border);
 
   m_mothsGrid = MakeGrid(m_cellsPage, ID_GRID3, 8, 11, VORAROZ_NAME(ID_GRID3));
-  sizer->Add(Box(m_cellsPage, "Moths", m_mothsGrid, 0), 1, wxALL | kCentred, kBorder);
+  sizer->Add(Box(m_cellsPage, "Moths", m_mothsGrid, 0), 1, wxALL | kCentred, border);
   m_enginesGrid = MakeGrid(m_cellsPage, ID_GRID2, 3, 6, VORAROZ_NAME(ID_GRID2));
-  sizer->Add(Box(m_cellsPage, "Engines", m_enginesGrid, 0), 1, wxALL | kCentred, kBorder);
+  sizer->Add(Box(m_cellsPage, "Engines", m_enginesGrid, 0), 1, wxALL | kCentred, border);
 
-  FitPage(m_cellsPage, sizer);
+  SetCentredContents(m_cellsPage, sizer);
   return m_cellsPage;
 }
 
 wxPanel* Voraroz_PatcherFrame::BuildPilotNamesPage() {
-  m_pilotNamesPage = new wxPanel(m_notebook, ID_PANEL4, wxDefaultPosition, wxDefaultSize,
-                                 wxTAB_TRAVERSAL, VORAROZ_NAME(ID_PANEL4));
+  const int border = FromDIP(kBorderDip);
+  m_pilotNamesPage = MakePage(m_notebook, ID_PANEL4, VORAROZ_NAME(ID_PANEL4));
   auto* sizer = new wxFlexGridSizer(0, 3, 0, 0);
   m_randomNamesGrid = MakeGrid(m_pilotNamesPage, ID_GRID6, 24, 4, VORAROZ_NAME(ID_GRID6));
   sizer->Add(Box(m_pilotNamesPage, "Random Names (8 chars, B24, C24 and D24 are not used)",
-                 m_randomNamesGrid, kBorder),
-             1, wxALL | kCentred, kBorder);
+                 m_randomNamesGrid, border),
+             1, wxALL | kCentred, border);
   m_thugNamesGrid = MakeGrid(m_pilotNamesPage, ID_GRID7, 17, 1, VORAROZ_NAME(ID_GRID7));
-  sizer->Add(Box(m_pilotNamesPage, "Random Thug Names (8 char)", m_thugNamesGrid, kBorder), 1,
-             wxTOP | wxRIGHT | wxBOTTOM | kCentred, kBorder);
+  sizer->Add(Box(m_pilotNamesPage, "Random Thug Names (8 char)", m_thugNamesGrid, border), 1,
+             wxTOP | wxRIGHT | wxBOTTOM | kCentred, border);
   m_pilotNamesGrid = MakeGrid(m_pilotNamesPage, ID_GRID8, 19, 3, VORAROZ_NAME(ID_GRID8));
-  sizer->Add(Box(m_pilotNamesPage, "Starting Pilot Names (20 char)", m_pilotNamesGrid, kBorder), 1,
-             wxTOP | wxRIGHT | wxBOTTOM | kCentred, kBorder);
-  FitPage(m_pilotNamesPage, sizer);
+  sizer->Add(Box(m_pilotNamesPage, "Starting Pilot Names (20 char)", m_pilotNamesGrid, border), 1,
+             wxTOP | wxRIGHT | wxBOTTOM | kCentred, border);
+  SetCentredContents(m_pilotNamesPage, sizer);
   return m_pilotNamesPage;
 }
 
 wxPanel* Voraroz_PatcherFrame::BuildItemsPage() {
-  wxPanel* page = m_itemsPage = new wxPanel(m_notebook, ID_PANEL2, wxDefaultPosition,
-                                            wxDefaultSize, wxTAB_TRAVERSAL, VORAROZ_NAME(ID_PANEL2));
+  const int border = FromDIP(kBorderDip);
+  wxPanel* page = m_itemsPage = MakePage(m_notebook, ID_PANEL2, VORAROZ_NAME(ID_PANEL2));
+  // The item list and the trees use the page's height; the exchange box takes spare width.
   auto* sizer = new wxFlexGridSizer(0, 4, 0, 0);
+  sizer->AddGrowableRow(0);
+  sizer->AddGrowableCol(2);
 
-  m_itemList = new wxListBox(page, ID_LISTBOX1, wxDefaultPosition, wxSize(132, 488), 0, nullptr,
-                             wxLB_SINGLE | wxLB_ALWAYS_SB, wxDefaultValidator,
+  m_itemList = new wxListBox(page, ID_LISTBOX1, wxDefaultPosition, FromDIP(wxSize(132, 200)), 0,
+                             nullptr, wxLB_SINGLE | wxLB_ALWAYS_SB, wxDefaultValidator,
                              VORAROZ_NAME(ID_LISTBOX1));
-  sizer->Add(m_itemList, 1, wxALL | kCentred, kBorder);
+  sizer->Add(m_itemList, 1, wxALL | wxEXPAND, border);
 
   // The item form: label and field pairs, the type flag boxes and the description.
   auto* form = new wxFlexGridSizer(0, 1, 0, 0);
   auto* fields = new wxFlexGridSizer(0, 4, 0, 0);
+  // Wide enough for the longest names and model file names of the built-in items.
+  const wxSize fieldDip(120, -1);
   auto addPair = [&](long labelId, const wxString& labelName, const wxString& label, long fieldId,
                      const wxString& fieldName) {
-    fields->Add(MakeLabel(page, labelId, label, labelName), 1, wxALL | kCentred, kBorder);
-    wxTextCtrl* field = MakeField(page, fieldId, fieldName);
-    fields->Add(field, 1, wxALL | kCentred, kBorder);
+    fields->Add(MakeLabel(page, labelId, label, labelName), 1, wxALL | kCentred, border);
+    wxTextCtrl* field = MakeField(page, fieldId, fieldName, 0, fieldDip);
+    fields->Add(field, 1, wxALL | kCentred, border);
     return field;
   };
   // The labels are the field catalog's, so messages name a field as the form does.
@@ -220,7 +285,7 @@ wxPanel* Voraroz_PatcherFrame::BuildItemsPage() {
                        ID_TEXTCTRL5, VORAROZ_NAME(ID_TEXTCTRL5));
   m_itemTypeText = addPair(ID_STATICTEXT2, VORAROZ_NAME(ID_STATICTEXT2), ItemFieldCaption(3),
                            ID_TEXTCTRL7, VORAROZ_NAME(ID_TEXTCTRL7));
-  form->Add(fields, 1, wxALL | kCentred, kBorder);
+  form->Add(fields, 1, wxALL | kCentred, border);
 
   auto* flagsBox = new wxStaticBoxSizer(wxHORIZONTAL, page, "Item Type Helper");
   auto* flags = new wxFlexGridSizer(0, 4, 0, 0);
@@ -237,127 +302,142 @@ wxPanel* Voraroz_PatcherFrame::BuildItemsPage() {
   for (int flag = 0; flag < 8; ++flag) {
     m_itemTypeFlags[flag] =
         MakeCheckBox(page, flagBoxes[flag].id, flagBoxes[flag].label, flagBoxes[flag].name);
-    flags->Add(m_itemTypeFlags[flag], 1, wxALL | kCentred, kBorder);
+    flags->Add(m_itemTypeFlags[flag], 1, wxALL | kCentred, border);
   }
-  flagsBox->Add(flags, 1, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
-  form->Add(flagsBox, 1, wxALL | kCentred, kBorder);
+  flagsBox->Add(flags, 1, wxALL | wxALIGN_CENTER_VERTICAL, border);
+  form->Add(flagsBox, 1, wxALL | kCentred, border);
 
   m_descriptionText = MakeField(page, ID_TEXTCTRL6, VORAROZ_NAME(ID_TEXTCTRL6),
                                 wxTE_MULTILINE | wxTE_WORDWRAP | wxVSCROLL, wxSize(343, 74));
-  form->Add(Box(page, "Description (256 chars)", m_descriptionText, kBorder), 1, wxALL | kCentred,
-            kBorder);
-  sizer->Add(form, 1, wxALL | kCentred, kBorder);
+  form->Add(Box(page, "Description (256 chars)", m_descriptionText, border, true), 1,
+            wxALL | wxEXPAND, border);
+  sizer->Add(form, 1, wxALL | wxALIGN_TOP | wxALIGN_CENTER_HORIZONTAL, border);
 
   // Exchange with another database.
   auto* exchangeBox = new wxStaticBoxSizer(wxHORIZONTAL, page, "Import/Export");
   auto* exchange = new wxFlexGridSizer(0, 1, 0, 0);
-  auto* buttons = new wxFlexGridSizer(0, 5, 0, 0);
+  exchange->AddGrowableCol(0);
+  exchange->AddGrowableRow(1);
+  // The buttons in two columns, so that the page fits a window 1024 pixels wide.
+  auto* buttons = new wxFlexGridSizer(0, 2, 0, 0);
   m_loadDatabaseButton =
-      MakeButton(page, ID_BUTTON10, "Load DataBase", VORAROZ_NAME(ID_BUTTON10));
-  m_importButton = MakeButton(page, ID_BUTTON7, "Import", VORAROZ_NAME(ID_BUTTON7), wxSize(44, 23));
-  m_exportButton = MakeButton(page, ID_BUTTON8, "Export", VORAROZ_NAME(ID_BUTTON8), wxSize(44, 23));
+      MakeButton(page, ID_BUTTON10, "&Load DataBase", VORAROZ_NAME(ID_BUTTON10));
+  m_importButton =
+      MakeButton(page, ID_BUTTON7, "&Import", VORAROZ_NAME(ID_BUTTON7), wxSize(44, 23));
+  m_exportButton =
+      MakeButton(page, ID_BUTTON8, "E&xport", VORAROZ_NAME(ID_BUTTON8), wxSize(44, 23));
   m_unloadDatabaseButton =
-      MakeButton(page, ID_BUTTON11, "Unload Database", VORAROZ_NAME(ID_BUTTON11));
-  m_customTreesCheck = MakeCheckBox(page, ID_CHECKBOX11, "Custom", VORAROZ_NAME(ID_CHECKBOX11));
+      MakeButton(page, ID_BUTTON11, "&Unload Database", VORAROZ_NAME(ID_BUTTON11));
+  m_customTreesCheck = MakeCheckBox(page, ID_CHECKBOX11, "&Custom", VORAROZ_NAME(ID_CHECKBOX11));
   for (wxWindow* control : std::initializer_list<wxWindow*>{
            m_loadDatabaseButton, m_importButton, m_exportButton, m_unloadDatabaseButton,
            m_customTreesCheck})
-    buttons->Add(control, 1, wxALL | kCentred, kBorder);
+    buttons->Add(control, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
   m_importButton->Disable();
   m_exportButton->Disable();
   m_unloadDatabaseButton->Disable();
-  exchange->Add(buttons, 1, wxLEFT | wxRIGHT | wxTOP | kCentred, kBorder);
+  exchange->Add(buttons, 1, wxLEFT | wxRIGHT | wxTOP | kCentred, border);
 
   auto* trees = new wxFlexGridSizer(0, 3, 0, 0);
+  trees->AddGrowableRow(0);
+  trees->AddGrowableCol(0);
+  trees->AddGrowableCol(1);
   m_currentTree = MakeTree(page, ID_TREECTRL1, VORAROZ_NAME(ID_TREECTRL1));
-  trees->Add(Box(page, "Current Database", m_currentTree, kBorder), 1, wxALL | kCentred, kBorder);
+  trees->Add(Box(page, "Current Database", m_currentTree, border, true), 1, wxALL | wxEXPAND,
+             border);
   m_loadedTree = MakeTree(page, ID_TREECTRL2, VORAROZ_NAME(ID_TREECTRL2));
-  trees->Add(Box(page, "Loaded Database", m_loadedTree, kBorder), 1, wxALL | kCentred, kBorder);
-  exchange->Add(trees, 1, wxALL | kCentred, kBorder);
-  exchangeBox->Add(exchange, 1, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
-  sizer->Add(exchangeBox, 1, wxALL | kCentred, kBorder);
+  trees->Add(Box(page, "Loaded Database", m_loadedTree, border, true), 1, wxALL | wxEXPAND,
+             border);
+  exchange->Add(trees, 1, wxALL | wxEXPAND, border);
+  exchangeBox->Add(exchange, 1, wxALL | wxEXPAND, border);
+  sizer->Add(exchangeBox, 1, wxALL | wxEXPAND, border);
 
-  FitPage(page, sizer);
+  page->SetSizer(sizer);
   return page;
 }
 
 wxPanel* Voraroz_PatcherFrame::BuildCustomPage() {
+  const int border = FromDIP(kBorderDip);
+  // This page does not scroll: its grid does, so that the rows above it stay in view.
   wxPanel* page = m_customPage = new wxPanel(m_notebook, ID_PANEL3, wxDefaultPosition,
-                                             wxDefaultSize, wxTAB_TRAVERSAL, VORAROZ_NAME(ID_PANEL3));
-  auto* sizer = new wxFlexGridSizer(0, 1, 0, 0);
+                                             wxDefaultSize, wxTAB_TRAVERSAL,
+                                             VORAROZ_NAME(ID_PANEL3));
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
 
+  auto* presetRow = new wxBoxSizer(wxHORIZONTAL);
+  m_customPresetLabel = MakePresetLabel(page, "CustomPresetPosition");
+  presetRow->Add(m_customPresetLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
   m_customSlider = MakePresetSlider(page, ID_SLIDER2, VORAROZ_NAME(ID_SLIDER2));
-  sizer->Add(m_customSlider, 1, wxALL | wxEXPAND, kBorder);
+  presetRow->Add(m_customSlider, 1, wxALL | wxEXPAND, border);
+  sizer->Add(presetRow, 0, wxEXPAND);
 
-  auto* row = new wxFlexGridSizer(0, 3, 0, 0);
-  auto* chooser = new wxFlexGridSizer(0, 4, 0, 0);
-  chooser->Add(MakeLabel(page, ID_STATICTEXT8, "Custom Databases", VORAROZ_NAME(ID_STATICTEXT8)), 1,
-               wxALL | kCentred, kBorder);
+  // The table chooser and the buttons flow onto a second line when the page is narrow.
+  auto* row = new wxWrapSizer(wxHORIZONTAL);
+  row->Add(MakeLabel(page, ID_STATICTEXT8, "Custom Databases", VORAROZ_NAME(ID_STATICTEXT8)), 0,
+           wxALL | wxALIGN_CENTER_VERTICAL, border);
   m_customList = MakeComboBox(page, ID_COMBOBOX2, VORAROZ_NAME(ID_COMBOBOX2));
-  chooser->Add(m_customList, 1, wxALL | kCentred, kBorder);
+  row->Add(m_customList, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
   m_customOffsetsCheck =
-      MakeCheckBox(page, ID_CHECKBOX1, "Display Offsets", VORAROZ_NAME(ID_CHECKBOX1));
-  chooser->Add(m_customOffsetsCheck, 1, wxALL | kCentred, kBorder);
-  row->Add(chooser, 1, kCentred, 0);
+      MakeCheckBox(page, ID_CHECKBOX1, "Display &Offsets", VORAROZ_NAME(ID_CHECKBOX1));
+  row->Add(m_customOffsetsCheck, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
 
-  auto* buttons = new wxFlexGridSizer(0, 10, 0, 0);
-  m_customSaveButton = MakeButton(page, ID_BUTTON12, "Save", VORAROZ_NAME(ID_BUTTON12), wxSize(38, 23));
+  m_customSaveButton =
+      MakeButton(page, ID_BUTTON12, "&Save", VORAROZ_NAME(ID_BUTTON12), wxSize(38, 23));
   m_customSaveNewButton =
-      MakeButton(page, ID_BUTTON13, "Save New", VORAROZ_NAME(ID_BUTTON13), wxSize(61, 23));
+      MakeButton(page, ID_BUTTON13, "Save &New", VORAROZ_NAME(ID_BUTTON13), wxSize(61, 23));
   m_customDeleteButton =
-      MakeButton(page, ID_BUTTON14, "Delete", VORAROZ_NAME(ID_BUTTON14), wxSize(44, 23));
+      MakeButton(page, ID_BUTTON14, "&Delete", VORAROZ_NAME(ID_BUTTON14), wxSize(44, 23));
   m_customDefaultsButton =
-      MakeButton(page, ID_BUTTON15, "Defaults", VORAROZ_NAME(ID_BUTTON15), wxSize(49, 23));
-  m_customPatchGameButton = MakeButton(page, ID_BUTTON16, "Patch Game", VORAROZ_NAME(ID_BUTTON16));
+      MakeButton(page, ID_BUTTON15, "Def&aults", VORAROZ_NAME(ID_BUTTON15), wxSize(49, 23));
+  m_customPatchGameButton =
+      MakeButton(page, ID_BUTTON16, "Patch &Game", VORAROZ_NAME(ID_BUTTON16));
   m_customCompareButton =
-      MakeButton(page, ID_BUTTON21, "Compare with Game", VORAROZ_NAME(ID_BUTTON21));
+      MakeButton(page, ID_BUTTON21, "&Compare with Game", VORAROZ_NAME(ID_BUTTON21));
   m_customPatchFileButton =
-      MakeButton(page, ID_BUTTON19, "Patch File", VORAROZ_NAME(ID_BUTTON19), wxSize(58, 23));
+      MakeButton(page, ID_BUTTON19, "Patch F&ile", VORAROZ_NAME(ID_BUTTON19), wxSize(58, 23));
   m_customSaveNewVersionButton =
-      MakeButton(page, ID_BUTTON17, "Save New Version", VORAROZ_NAME(ID_BUTTON17));
+      MakeButton(page, ID_BUTTON17, "Save New &Version", VORAROZ_NAME(ID_BUTTON17));
   m_customDeleteVersionButton =
-      MakeButton(page, ID_BUTTON18, "Delete Version", VORAROZ_NAME(ID_BUTTON18));
+      MakeButton(page, ID_BUTTON18, "Delete Ve&rsion", VORAROZ_NAME(ID_BUTTON18));
   for (wxWindow* button : std::initializer_list<wxWindow*>{
            m_customSaveButton, m_customSaveNewButton, m_customDeleteButton, m_customDefaultsButton,
            m_customPatchGameButton, m_customCompareButton, m_customPatchFileButton,
            m_customSaveNewVersionButton,
            m_customDeleteVersionButton})
-    buttons->Add(button, 1, wxALL | kCentred, kBorder);
-  row->Add(buttons, 1, kCentred, 0);
-  sizer->Add(row, 1, kCentred, 0);
+    row->Add(button, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
+  sizer->Add(row, 0, wxLEFT | wxRIGHT | wxEXPAND, border);
 
+  // The grid takes the rest of the page and scrolls on its own.
   m_customGrid = MakeGrid(page, ID_GRID5, 21, 11, VORAROZ_NAME(ID_GRID5));
-  sizer->Add(m_customGrid, 1, wxALL | kCentred, kBorder);
+  m_customGrid->SetMinSize(FromDIP(wxSize(320, 160)));
+  sizer->Add(m_customGrid, 1, wxALL | wxEXPAND, border);
 
-  FitPage(page, sizer);
+  page->SetSizer(sizer);
   return page;
 }
 
 wxSizer* Voraroz_PatcherFrame::BuildVersionRow() {
-  auto* row = new wxFlexGridSizer(0, 2, 0, 0);
-
-  auto* chooser = new wxFlexGridSizer(0, 4, 0, 0);
-  chooser->Add(MakeLabel(this, ID_STATICTEXT1, "Version", VORAROZ_NAME(ID_STATICTEXT1)), 1,
-               wxALL | kCentred, kBorder);
-  m_versionList = MakeComboBox(this, ID_COMBOBOX1, VORAROZ_NAME(ID_COMBOBOX1));
-  chooser->Add(m_versionList, 1, wxALL | kCentred, kBorder);
+  const int border = FromDIP(kBorderDip);
+  // The version chooser and the buttons flow onto a second line when the window is narrow.
+  auto* row = new wxWrapSizer(wxHORIZONTAL);
+  row->Add(MakeLabel(m_rootPanel, ID_STATICTEXT1, "Version", VORAROZ_NAME(ID_STATICTEXT1)), 0,
+           wxALL | wxALIGN_CENTER_VERTICAL, border);
+  m_versionList = MakeComboBox(m_rootPanel, ID_COMBOBOX1, VORAROZ_NAME(ID_COMBOBOX1));
+  row->Add(m_versionList, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
   m_displayOffsetsCheck =
-      MakeCheckBox(this, ID_CHECKBOX2, "Display Offsets", VORAROZ_NAME(ID_CHECKBOX2));
-  chooser->Add(m_displayOffsetsCheck, 1, wxALL | kCentred, kBorder);
-  row->Add(chooser, 1, kCentred, 0);
+      MakeCheckBox(m_rootPanel, ID_CHECKBOX2, "Display &Offsets", VORAROZ_NAME(ID_CHECKBOX2));
+  row->Add(m_displayOffsetsCheck, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
 
-  auto* buttons = new wxFlexGridSizer(0, 9, 0, 0);
   for (wxWindow* button : std::initializer_list<wxWindow*>{
-           MakeButton(this, ID_BUTTON1, "Save", VORAROZ_NAME(ID_BUTTON1), wxSize(38, 23)),
-           MakeButton(this, ID_BUTTON2, "Save New", VORAROZ_NAME(ID_BUTTON2), wxSize(61, 23)),
-           MakeButton(this, ID_BUTTON3, "Delete", VORAROZ_NAME(ID_BUTTON3), wxSize(44, 23)),
-           MakeButton(this, ID_BUTTON9, "Defaults", VORAROZ_NAME(ID_BUTTON9), wxSize(49, 23)),
-           MakeButton(this, ID_BUTTON4, "Patch Game", VORAROZ_NAME(ID_BUTTON4)),
-           MakeButton(this, ID_BUTTON20, "Compare with Game", VORAROZ_NAME(ID_BUTTON20)),
-           MakeButton(this, ID_BUTTON5, "Save New Version", VORAROZ_NAME(ID_BUTTON5)),
-           MakeButton(this, ID_BUTTON6, "Delete Version", VORAROZ_NAME(ID_BUTTON6))})
-    buttons->Add(button, 1, wxALL | kCentred, kBorder);
-  row->Add(buttons, 1, kCentred, 0);
+           MakeButton(m_rootPanel, ID_BUTTON1, "&Save", VORAROZ_NAME(ID_BUTTON1), wxSize(38, 23)),
+           MakeButton(m_rootPanel, ID_BUTTON2, "Save &New", VORAROZ_NAME(ID_BUTTON2), wxSize(61, 23)),
+           MakeButton(m_rootPanel, ID_BUTTON3, "&Delete", VORAROZ_NAME(ID_BUTTON3), wxSize(44, 23)),
+           MakeButton(m_rootPanel, ID_BUTTON9, "Def&aults", VORAROZ_NAME(ID_BUTTON9), wxSize(49, 23)),
+           MakeButton(m_rootPanel, ID_BUTTON4, "Patch &Game", VORAROZ_NAME(ID_BUTTON4)),
+           MakeButton(m_rootPanel, ID_BUTTON20, "&Compare with Game", VORAROZ_NAME(ID_BUTTON20)),
+           MakeButton(m_rootPanel, ID_BUTTON5, "Save New &Version", VORAROZ_NAME(ID_BUTTON5)),
+           MakeButton(m_rootPanel, ID_BUTTON6, "Delete Ve&rsion", VORAROZ_NAME(ID_BUTTON6))})
+    row->Add(button, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
   return row;
 }
 
@@ -367,13 +447,13 @@ void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
   fileMenu->Append(new wxMenuItem(fileMenu, ID_MENUSAVE, "Save\tCtrl+S",
                                   "Save the preset shown", wxITEM_NORMAL));
   fileMenu->Append(ID_MENUCOMPARE, wxString::FromUTF8("Compare with Game\xE2\x80\xA6"),
-                   "Compare the shown preset with RezozuvE.exe");
+                   "Compare the preset with the game");
   fileMenu->Append(ID_MENURESTORE, wxString::FromUTF8("Restore Original\xE2\x80\xA6"),
-                   "Put the backup RezozuvE.exe.bak back in place of RezozuvE.exe");
+                   "Put the game's backup back");
   fileMenu->Append(ID_MENUEXPORTPRESET, wxString::FromUTF8("Export Preset\u2026"),
-                   "Write the shown preset to a preset file");
+                   "Save the preset to a preset file");
   fileMenu->Append(ID_MENUIMPORTPRESET, wxString::FromUTF8("Import Preset\u2026"),
-                   "Add the preset of a preset file to the shown version");
+                   "Add a preset from a preset file");
   fileMenu->AppendSeparator();
   fileMenu->Append(new wxMenuItem(fileMenu, ID_MENUQUIT, "Quit\tAlt-F4", "Quit the application",
                                   wxITEM_NORMAL));
@@ -384,19 +464,62 @@ void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
   menuBar->Append(helpMenu, "Help");
   SetMenuBar(menuBar);
 
-  m_statusBar = new StatusBar(this, ID_STATUSBAR1, VORAROZ_NAME(ID_STATUSBAR1));
-  const int widths[2] = {-1, -10};
+  // A text too long for its field ends in "..." and shows whole in a tooltip.
+  m_statusBar = new StatusBar(this, ID_STATUSBAR1, wxSTB_SHOW_TIPS | wxSTB_ELLIPSIZE_END,
+                              VORAROZ_NAME(ID_STATUSBAR1));
+  // Field 0 holds the status words and the menus' help texts: it is as wide as the longest of
+  // them, and field 1 (where the game file is looked for) takes the rest.
+  int statusWidth = 0;
+  for (const char* text : {"Deleteing Version", "Reorganizeing", "Show info about this application",
+                           "Quit the application", "Compare the preset with the game",
+                           "Put the game's backup back", "Save the preset to a preset file",
+                           "Add a preset from a preset file", "Save the preset shown"})
+    statusWidth = std::max(statusWidth, m_statusBar->GetTextExtent(text).x);
+  const int widths[2] = {statusWidth + FromDIP(16), -1};
   const int styles[2] = {wxSB_NORMAL, wxSB_NORMAL};
   m_statusBar->SetFieldsCount(2, widths);
   m_statusBar->SetStatusStyles(2, styles);
   SetStatusBar(m_statusBar);
+}
 
-  m_databaseDialog = new wxFileDialog(this, "Select DataBase", wxEmptyString, wxEmptyString, "*.db",
-                                      wxFD_DEFAULT_STYLE | wxFD_OPEN, wxDefaultPosition,
-                                      wxDefaultSize, "wxFileDialog");
-  m_patchFileDialog = new wxFileDialog(this, "Select file to patch", wxEmptyString, wxEmptyString,
-                                       "*.*", wxFD_DEFAULT_STYLE | wxFD_OPEN | wxFD_FILE_MUST_EXIST,
-                                       wxDefaultPosition, wxDefaultSize, "wxFileDialog");
+wxFileDialog* Voraroz_PatcherFrame::DatabaseDialog() {
+  // Made when first used and kept, so that it opens where it was left; it starts in the working
+  // folder, where the program keeps its own database.
+  if (!m_databaseDialog)
+    m_databaseDialog =
+        new wxFileDialog(this, "Select DataBase", wxGetCwd(), wxEmptyString,
+                         "Databases (*.db)|*.db|All files|" wxALL_FILES_PATTERN,
+                         wxFD_DEFAULT_STYLE | wxFD_OPEN, wxDefaultPosition, wxDefaultSize,
+                         "wxFileDialog");
+  return m_databaseDialog;
+}
+
+wxFileDialog* Voraroz_PatcherFrame::PatchFileDialog() {
+  if (!m_patchFileDialog)
+    m_patchFileDialog = new wxFileDialog(
+        this, "Select file to patch", wxGetCwd(), wxEmptyString,
+        "Programs (*.exe)|*.exe;*.EXE|All files|" wxALL_FILES_PATTERN,
+        wxFD_DEFAULT_STYLE | wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize,
+        "wxFileDialog");
+  return m_patchFileDialog;
+}
+
+void Voraroz_PatcherFrame::ShowPresetCount(wxSlider* slider, long count, long position) {
+  wxStaticText* label = slider == m_presetSlider ? m_presetLabel : m_customPresetLabel;
+  if (count <= 1) {
+    // One value is no choice: GTK would show it as a range of 1 to 2.
+    slider->SetRange(1, 1);
+    slider->SetValue(1);
+    slider->Disable();
+    label->SetLabel(count == 1 ? "Preset 1 of 1" : "No preset");
+    return;
+  }
+  position = std::clamp(position, 1L, count);
+  slider->SetRange(1, static_cast<int>(count));
+  slider->SetValue(static_cast<int>(position));
+  // The custom page's slider stays off while no custom patch table is chosen.
+  if (slider != m_customSlider || m_customSaveButton->IsEnabled()) slider->Enable();
+  label->SetLabel(wxString::Format("Preset %ld of %ld", position, count));
 }
 
 void Voraroz_PatcherFrame::SetFirstPageLabels() {
@@ -416,16 +539,124 @@ void Voraroz_PatcherFrame::SetFirstPageLabels() {
 }
 
 void Voraroz_PatcherFrame::FitToContents() {
-  // Labels and the first preset's values are read in full: the value grids' columns are made wide
-  // enough for both, and the page, the notebook and the window grow to match.
-  for (wxGrid* grid : {m_cellsGrid, m_enginesGrid, m_mothsGrid, m_podsGrid, m_pilotNamesGrid})
+  FitGridColumns();
+  // The item list is as wide as its longest name.
+  int itemWidth = 0;
+  for (const wxString& name : m_itemList->GetStrings())
+    itemWidth = std::max(itemWidth, m_itemList->GetTextExtent(name).x);
+  wxSize listSize = m_itemList->GetMinSize();
+  listSize.IncTo(wxSize(itemWidth + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_itemList) +
+                            FromDIP(16),
+                        -1));
+  m_itemList->SetMinSize(listSize);
+  SizeWindowToScreen();
+}
+
+void Voraroz_PatcherFrame::FitGridColumns() {
+  const int margin = FromDIP(12);
+  for (wxGrid* grid : {m_cellsGrid, m_enginesGrid, m_mothsGrid, m_podsGrid, m_randomNamesGrid,
+                       m_thugNamesGrid, m_pilotNamesGrid})
     grid->AutoSizeColumns(false);
-  for (wxPanel* page : {m_cellsPage, m_pilotNamesPage}) page->GetSizer()->SetSizeHints(page);
-  m_notebook->InvalidateBestSize();
-  wxSize notebookSize = m_notebook->GetMinSize();
-  notebookSize.IncTo(m_notebook->GetBestSize());
-  m_notebook->SetMinSize(notebookSize);
-  GetSizer()->SetSizeHints(this);
-  Fit();
-  Centre();
+
+  // The same columns show offsets while "Display Offsets" is checked: they are made wide enough
+  // for those too, so that switching does not clip them.
+  const wxString version = VersionName();
+  std::optional<voraroz::PresetRow> offsets;
+  const wxString offsetsTable =
+      voraroz::HasOffsetsSuffix(version) ? version : version + voraroz::kOffsetsSuffix;
+  if (!version.empty() && voraroz::TableExists(m_db, offsetsTable))
+    offsets = voraroz::ReadFirstRow(m_db, offsetsTable);
+  if (offsets) {
+    auto widen = [&](const std::vector<voraroz::EditorCell>& cells) {
+      for (const voraroz::EditorCell& cell : cells) {
+        wxGrid* grid = GridOf(cell.grid);
+        const int width =
+            grid->GetTextExtent(offsets->Text(cell.column, wxEmptyString)).x + margin;
+        if (width > grid->GetColSize(cell.col)) grid->SetColSize(cell.col, width);
+      }
+    };
+    widen(voraroz::ValueGridCells());
+    widen(voraroz::NameGridCells());
+  }
+  // Custom cells hold offsets such as "~0x105D04" or values of the same length.
+  const int customWidth = m_customGrid->GetTextExtent("~0x00000000").x + margin;
+  if (customWidth > m_customGrid->GetDefaultColSize())
+    m_customGrid->SetDefaultColSize(customWidth, true);
+
+  for (wxPanel* page : {m_cellsPage, m_pilotNamesPage}) {
+    page->Layout();
+    page->FitInside();
+  }
+}
+
+void Voraroz_PatcherFrame::SizeWindowToScreen() {
+  const int border = FromDIP(kBorderDip);
+  wxSize minNotebook = FromDIP(kMinNotebookDip);
+  // The custom page keeps its buttons in view: its rows, wrapped to the smallest width, and a
+  // few lines of its grid.
+  wxSizer* customSizer = m_customPage->GetSizer();
+  customSizer->InformFirstDirection(wxHORIZONTAL, minNotebook.x, -1);
+  minNotebook.IncTo(m_notebook->CalcSizeFromPage(customSizer->CalcMin()));
+
+  // The size at which every page shows whole: the largest page's contents, the custom grid at
+  // its full size.
+  wxSize page(0, 0);
+  for (wxWindow* shown : {static_cast<wxWindow*>(m_cellsPage), static_cast<wxWindow*>(m_pilotNamesPage),
+                          static_cast<wxWindow*>(m_itemsPage), static_cast<wxWindow*>(m_customPage)})
+    page.IncTo(shown->GetSizer()->GetMinSize());
+  wxSize customPage = m_customPage->GetSizer()->GetMinSize();
+  customPage += m_customGrid->GetBestSize() - m_customGrid->GetMinSize();
+  page.IncTo(customPage);
+  wxSize fullNotebook = m_notebook->CalcSizeFromPage(page);
+  fullNotebook.IncTo(minNotebook);
+
+  // The client size the rows need under a notebook of the given size, the version row wrapped to
+  // that width.
+  auto clientFor = [&](const wxSize& notebook) {
+    m_notebook->SetMinSize(notebook);
+    m_versionRow->InformFirstDirection(wxHORIZONTAL, notebook.x, -1);
+    wxSize client = m_topSizer->CalcMin();
+    client.IncTo(wxSize(notebook.x + 2 * border, -1));
+    return client;
+  };
+  const wxSize fullClient = clientFor(fullNotebook);
+  const wxSize minClient = clientFor(minNotebook);
+  SetMinClientSize(minClient);
+
+  // No larger than the work area of the screen the window is on.
+  int display = wxDisplay::GetFromWindow(this);
+  if (display == wxNOT_FOUND) display = 0;
+  const wxRect area = wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+  wxSize size = ClientToWindowSize(fullClient);
+  size.DecTo(area.GetSize());
+  size.IncTo(GetMinSize());
+  SetSize(size);
+  Layout();
+  CentreOnScreen();
+}
+
+void Voraroz_PatcherFrame::ShowControlsOfPage() {
+  const bool versionsPage = m_notebook->GetCurrentPage() != m_customPage;
+  if (m_topSizer->IsShown(m_versionRow) == versionsPage) return;
+  m_topSizer->Show(m_versionRow, versionsPage, true);
+  m_topSizer->Show(m_presetRow, versionsPage, true);
+  m_rootPanel->Layout();
+}
+
+void Voraroz_PatcherFrame::OnCharHook(wxKeyEvent& event) {
+  // Ctrl+Page Up and Ctrl+Page Down turn the notebook's pages from anywhere in the window (a
+  // grid would take them for its own paging otherwise).
+  const int key = event.GetKeyCode();
+  if (event.GetModifiers() == wxMOD_CONTROL &&
+      (key == WXK_PAGEUP || key == WXK_PAGEDOWN || key == WXK_NUMPAD_PAGEUP ||
+       key == WXK_NUMPAD_PAGEDOWN)) {
+    const bool forward = key == WXK_PAGEDOWN || key == WXK_NUMPAD_PAGEDOWN;
+    const int pages = static_cast<int>(m_notebook->GetPageCount());
+    m_notebook->ChangeSelection((m_notebook->GetSelection() + (forward ? 1 : pages - 1)) % pages);
+    ShowControlsOfPage();
+    // The focus may have been on a control that is now out of sight.
+    m_notebook->SetFocus();
+    return;
+  }
+  event.Skip();
 }

@@ -1,7 +1,7 @@
 #include "app/status_bar.h"
 
-StatusBar::StatusBar(wxWindow* parent, wxWindowID id, const wxString& name)
-    : wxStatusBar(parent, id, 0, name) {}
+StatusBar::StatusBar(wxWindow* parent, wxWindowID id, long style, const wxString& name)
+    : wxStatusBar(parent, id, style, name) {}
 
 void StatusBar::ShowNow(const wxString& text, int field) {
   m_paintNow = true;

@@ -9,7 +9,7 @@
 /// end long before their status word could be read; ShowNow() is for work long enough to see.
 class StatusBar final : public wxStatusBar {
  public:
-  StatusBar(wxWindow* parent, wxWindowID id, const wxString& name);
+  StatusBar(wxWindow* parent, wxWindowID id, long style, const wxString& name);
 
   /// Sets the text of a field and paints it at once.
   void ShowNow(const wxString& text, int field = 0);

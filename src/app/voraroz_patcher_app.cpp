@@ -1,10 +1,28 @@
 #include "app/voraroz_patcher_app.h"
 
+#include "app/game_folder.h"
+#include "app/program_log.h"
 #include "app/voraroz_patcher_frame.h"
 
+#include <wx/cmdline.h>
 #include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
 
 bool Voraroz_PatcherApp::OnInit() {
+  voraroz::NameApplication();
+  // Settings (the window's size and place, the game's folder) go where the desktop keeps them.
+  wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+  delete wxLog::SetActiveTarget(new voraroz::ProgramLog);
+
+  // Started from a desktop menu, the program asks for the game's folder first; started without
+  // options it works in the folder it was started in.
+  wxCmdLineParser commandLine(argc, argv);
+  commandLine.AddSwitch("", "choose-folder",
+                        "ask for the game's folder and work there (the last one is proposed)");
+  commandLine.AddSwitch("h", "help", "show this help", wxCMD_LINE_OPTION_HELP);
+  if (commandLine.Parse() != 0) return false;
+  if (commandLine.Found("choose-folder") && !voraroz::ChooseGameFolder()) return false;
+
   auto* frame = new Voraroz_PatcherFrame(nullptr, -1);
   if (frame->StartupFailed()) {
     // No window without a database: say why, then end with a failure status.

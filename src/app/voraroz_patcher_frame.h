@@ -9,6 +9,7 @@
 #include "store/table_lists.h"
 
 #include <wx/frame.h>
+#include <wx/infobar.h>  // wxInfoBar is a macro on some platforms: no forward declaration
 #include <wx/wxsqlite3.h>
 
 #include <array>
@@ -24,7 +25,7 @@ class wxComboBox;
 class wxFileDialog;
 class wxGrid;
 class wxGridEvent;
-class wxInfoBar;
+
 class wxListBox;
 class wxNotebook;
 class wxPanel;
@@ -34,6 +35,7 @@ class StatusBar;
 class wxTextCtrl;
 class wxTreeCtrl;
 class wxCloseEvent;
+class wxKeyEvent;
 
 namespace voraroz {
 enum class EditorGrid;
@@ -179,6 +181,18 @@ class Voraroz_PatcherFrame final : public wxFrame {
   void OnAbout(wxCommandEvent& event);
   /// Quit, Alt+F4 and the close box: unsaved edits are offered for saving first.
   void OnClose(wxCloseEvent& event);
+  /// The About box's text: thanks, author, the version number and the full paths of the
+  /// database and of the game file.
+  wxString AboutText() const;
+  /// Where "Patch Game" writes: "RezozuvE.exe" in the working folder, as a full path.
+  wxString GamePath() const;
+  /// Shows in status field 1 where the game file is looked for, and whether it is there.
+  void ShowGameLocation();
+  /// Stops a run on the game file when the file is missing: says where it was looked for and
+  /// what to do. True when it is missing.
+  bool ReportMissingGame();
+  /// Sets the item type boxes from the "Item Type" text, as typed; called when the text is left.
+  void SyncItemTypeFlagsFromText();
 
   /// Runs one user action: a failure of the database or of the program is caught, an open
   /// transaction rolled back, and "<what>: <reason>" reported through wxLog. Status field 0 ends
@@ -193,7 +207,7 @@ class Voraroz_PatcherFrame final : public wxFrame {
   void ShowReport(const wxString& text, bool offerComparison);
 
  private:
-  // Construction (src/app/frame_layout_frame.cpp and src/app/frame_bindings_frame.cpp).
+  // Construction (src/app/frame_layout.cpp and src/app/frame_bindings.cpp).
   void BuildControls();
   wxPanel* BuildCellsPage();
   wxPanel* BuildPilotNamesPage();
@@ -203,6 +217,18 @@ class Voraroz_PatcherFrame final : public wxFrame {
   void BuildMenuAndStatusBar();
   void SetFirstPageLabels();
   void FitToContents();
+  /// Widens the editor grids' columns so that labels, the shown values and the offsets all fit.
+  void FitGridColumns();
+  /// The window's minimum size and its first size: everything shown when the screen's work area
+  /// allows, never larger than the work area; a size remembered from the last run wins.
+  void SizeWindowToScreen();
+  /// The version row and the preset slider act on versions: hidden while the "Custom" page,
+  /// which has its own, is shown.
+  void ShowControlsOfPage();
+  void OnCharHook(wxKeyEvent& event);
+  /// The file dialogs are made when first used.
+  wxFileDialog* DatabaseDialog();
+  wxFileDialog* PatchFileDialog();
   void BindEvents();
   void StartUp();
 
@@ -210,6 +236,9 @@ class Voraroz_PatcherFrame final : public wxFrame {
   void SetStatus(const wxString& text, int field = 0);
   /// Sets status field 0 and paints it at once: for work long enough for the word to be read.
   void ShowStatusNow(const wxString& text);
+  /// Sets a preset slider to `count` presets standing at `position` and says so in its label
+  /// ("Preset 3 of 7"). A slider with one preset (or none) cannot be moved.
+  void ShowPresetCount(wxSlider* slider, long count, long position);
   wxGrid* GridOf(voraroz::EditorGrid grid) const;
   wxString VersionName() const;
   long PresetNumber() const;
@@ -318,7 +347,8 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// user loaded the program's own file.
   voraroz::Schema LoadedSchema();
 
-  // Notebook and pages
+  // Notebook and pages, and the panel that holds them with the version row and the slider
+  wxPanel* m_rootPanel = nullptr;
   wxNotebook* m_notebook = nullptr;
   wxPanel* m_cellsPage = nullptr;
   wxPanel* m_pilotNamesPage = nullptr;
@@ -371,6 +401,11 @@ class Voraroz_PatcherFrame final : public wxFrame {
   wxComboBox* m_versionList = nullptr;
   wxCheckBox* m_displayOffsetsCheck = nullptr;
   wxSlider* m_presetSlider = nullptr;
+  wxStaticText* m_presetLabel = nullptr;
+  wxStaticText* m_customPresetLabel = nullptr;
+  wxSizer* m_topSizer = nullptr;
+  wxSizer* m_versionRow = nullptr;
+  wxSizer* m_presetRow = nullptr;
 
   StatusBar* m_statusBar = nullptr;
   wxInfoBar* m_infoBar = nullptr;
@@ -414,4 +449,7 @@ class Voraroz_PatcherFrame final : public wxFrame {
   std::optional<voraroz::PresetRow> m_customLoaded;
   wxString m_customShownTable;
   long m_customShownPreset = 0;
+  /// How many guarded actions are running (one runs another's operations): messages are shown
+  /// when the outermost one ends.
+  int m_guardDepth = 0;
 };

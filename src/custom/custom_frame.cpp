@@ -187,8 +187,7 @@ bool Voraroz_PatcherFrame::SaveNewCustomPreset() {
   // The new row and the grid's texts in it are written together, or not at all.
   const long preset = AppendCustomPreset(m_db, m_customShownTable, CustomGridCells());
   m_treesStale = true;
-  m_customSlider->SetRange(1, preset);
-  m_customSlider->SetValue(preset);
+  ShowPresetCount(m_customSlider, preset, preset);
   SetStatus("Ready");
   return true;
 }
@@ -274,8 +273,7 @@ void Voraroz_PatcherFrame::SaveNewCustomTable() {
   // Choose what was just made, on its newest row.
   const wxString made = CustomTableName(base);
   const long presets = CountPresets(m_db, made);
-  m_customSlider->SetRange(1, presets);
-  m_customSlider->SetValue(presets);
+  ShowPresetCount(m_customSlider, presets, presets);
   FillCustomTableList(made);
 }
 

@@ -163,8 +163,9 @@ void Voraroz_PatcherFrame::RemoveLastTreeRow(const wxString& table) {
 
 void Voraroz_PatcherFrame::OnLoadDatabaseClick(wxCommandEvent&) {
   // Cancelling the dialog changes nothing.
-  if (m_databaseDialog->ShowModal() != wxID_OK) return;
-  const wxString path = m_databaseDialog->GetPath();
+  wxFileDialog* dialog = DatabaseDialog();
+  if (dialog->ShowModal() != wxID_OK) return;
+  const wxString path = dialog->GetPath();
   // An empty path would attach a temporary database that vanishes when detached.
   if (!path.empty()) LoadDatabase(path);
 }

@@ -22,8 +22,11 @@ constexpr size_t kListedProblems = 15;
 }  // namespace
 
 void Voraroz_PatcherFrame::OnExportPresetClick(wxCommandEvent&) {
-  const wxString version = VersionName();
-  const long preset = PresetNumber();
+  bool shown = false;
+  RunGuarded("Export Preset", [&] { shown = RequireShownVersion(); });
+  if (!shown) return;
+  const wxString version = m_shownTable;
+  const long preset = m_shownPreset;
   const int answer = AskUser(
       wxString::Format("Export preset %ld of \"%s\" with only the values that differ from "
                        "preset 1 (a mod to share), or the whole preset?",
@@ -32,7 +35,7 @@ void Voraroz_PatcherFrame::OnExportPresetClick(wxCommandEvent&) {
   if (answer == 2) return;
   const bool changesOnly = answer == 0;
 
-  wxFileDialog dialog(this, "Export Preset", wxEmptyString,
+  wxFileDialog dialog(this, "Export Preset", wxGetCwd(),
                       wxString::Format("%s preset %ld%s.json", version, preset,
                                        changesOnly ? " changes" : ""),
                       kPresetFileWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
@@ -42,12 +45,14 @@ void Voraroz_PatcherFrame::OnExportPresetClick(wxCommandEvent&) {
 
 void Voraroz_PatcherFrame::ExportPresetTo(const wxString& path, bool changesOnly) {
   RunGuarded("Export Preset", [&] {
+    if (!RequireShownVersion()) return;
     SetStatus("Exporting");
-    const long preset = PresetNumber();
+    // The preset as stored: edits not saved yet are not part of it.
+    const long preset = m_shownPreset;
     const PresetFileContent content =
-        ExportPresetFile(m_db, VersionName(), preset, path, changesOnly ? 1 : 0);
+        ExportPresetFile(m_db, m_shownTable, preset, path, changesOnly ? 1 : 0);
     ShowReport(wxString::Format("Exported preset %ld of %s to %s: %d values%s.", preset,
-                                VersionName(), wxFileName(path).GetFullName(),
+                                m_shownTable, wxFileName(path).GetFullName(),
                                 static_cast<int>(content.values.size()),
                                 changesOnly ? " that differ from preset 1" : ""),
                false);
@@ -56,7 +61,7 @@ void Voraroz_PatcherFrame::ExportPresetTo(const wxString& path, bool changesOnly
 }
 
 void Voraroz_PatcherFrame::OnImportPresetClick(wxCommandEvent&) {
-  wxFileDialog dialog(this, "Import Preset", wxEmptyString, wxEmptyString, kPresetFileWildcard,
+  wxFileDialog dialog(this, "Import Preset", wxGetCwd(), wxEmptyString, kPresetFileWildcard,
                       wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (dialog.ShowModal() != wxID_OK) return;
   ImportPresetFrom(dialog.GetPath());
@@ -64,11 +69,14 @@ void Voraroz_PatcherFrame::OnImportPresetClick(wxCommandEvent&) {
 
 void Voraroz_PatcherFrame::ImportPresetFrom(const wxString& path) {
   RunGuarded("Import Preset", [&] {
+    // The new preset is shown next: the edits of the one shown now are offered for saving first.
+    if (!RequireShownVersion() || !ConfirmLeavingPreset()) return;
+    const wxString version = m_shownTable;
     SetStatus("Importing");
-    const PresetImport imported = ImportPresetFile(m_db, VersionName(), path);
+    const PresetImport imported = ImportPresetFile(m_db, version, path);
     if (!imported.Imported()) {
       wxString message = wxString::Format("\"%s\" was not imported into \"%s\":",
-                                          wxFileName(path).GetFullName(), VersionName());
+                                          wxFileName(path).GetFullName(), version);
       for (size_t index = 0; index < imported.problems.size() && index < kListedProblems; ++index)
         message += "\n" + imported.problems[index];
       if (imported.problems.size() > kListedProblems)
@@ -84,7 +92,7 @@ void Voraroz_PatcherFrame::ImportPresetFrom(const wxString& path) {
     m_presetSlider->SetValue(imported.preset);
     LoadPreset();
     ShowReport(wxString::Format("Imported %s into %s as preset %ld.", wxFileName(path).GetFullName(),
-                                VersionName(), imported.preset),
+                                version, imported.preset),
                false);
   });
 }

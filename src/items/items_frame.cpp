@@ -119,3 +119,10 @@ void Voraroz_PatcherFrame::OnItemTypeFlagClick(wxCommandEvent&) {
     UpdateUnsavedMark();
   });
 }
+
+void Voraroz_PatcherFrame::SyncItemTypeFlagsFromText() {
+  // The boxes show a typed type once the text is left, as they do when an item is selected;
+  // while they are idle (no item, or offsets shown) there is nothing to show.
+  if (!m_itemTypeFlags[0]->IsEnabled()) return;
+  SetItemTypeFlags(ParseItemType(m_itemTypeText->GetValue()));
+}

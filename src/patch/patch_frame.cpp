@@ -64,8 +64,9 @@ void Voraroz_PatcherFrame::RunPatch(const wxString& table, long preset, const wx
 
 // The runs patch the preset shown, and refuse when the list names another.
 void Voraroz_PatcherFrame::PatchGame() {
-  if (!RequireShownVersion()) return;
+  if (!RequireShownVersion() || ReportMissingGame()) return;
   RunPatch(m_shownTable, m_shownPreset, kGameExecutable, PatchTableKind::Version);
+  ShowGameLocation();
   if (m_comparisonWindow && m_comparisonWindow->IsShown() && !m_comparingCustomPage)
     RefreshComparison();
 }
@@ -73,20 +74,29 @@ void Voraroz_PatcherFrame::PatchGame() {
 // The custom page's runs switch on the text marker: an offset that begins with "~" writes its
 // value as text even when it reads as a number.
 void Voraroz_PatcherFrame::PatchCustomGame() {
-  if (!RequireShownCustomTable()) return;
+  if (!RequireShownCustomTable() || ReportMissingGame()) return;
   RunPatch(m_customShownTable, m_customShownPreset, kGameExecutable, PatchTableKind::Custom);
+  ShowGameLocation();
   if (m_comparisonWindow && m_comparisonWindow->IsShown() && m_comparingCustomPage)
     RefreshComparison();
 }
 
 void Voraroz_PatcherFrame::PatchCustomFile() {
   if (!RequireShownCustomTable()) return;
-  if (m_patchFileDialog->ShowModal() != wxID_OK) return;
-  PatchCustomFileAt(m_patchFileDialog->GetPath());
+  wxFileDialog* dialog = PatchFileDialog();
+  if (dialog->ShowModal() != wxID_OK || dialog->GetPath().empty()) return;
+  PatchCustomFileAt(dialog->GetPath());
 }
 
 void Voraroz_PatcherFrame::PatchCustomFileAt(const wxString& path) {
   if (!RequireShownCustomTable()) return;
+  // Writing values at a game's offsets into the program's own database would ruin it.
+  if (wxFileName(path).SameAs(wxFileName(m_databasePath))) {
+    wxLogError("\"%s\" is Voraroz Patcher's own database and cannot be patched; nothing was "
+               "written. Choose the file to patch.",
+               path);
+    return;
+  }
   SetStatus("Loading: " + path, 1);
   RunPatch(m_customShownTable, m_customShownPreset, path, PatchTableKind::Custom);
 }

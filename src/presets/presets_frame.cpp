@@ -68,10 +68,9 @@ std::optional<PresetRow> Voraroz_PatcherFrame::ReadShownPreset(wxSlider* slider,
   } else if ((presets = CountPresets(m_db, table)) < 1) {
     problem = "it has no presets";
   } else {
-    slider->SetRange(1, presets);
     // Keep the position inside the range: a native slider may report 0 after its range changed.
     const long preset = std::clamp<long>(slider->GetValue(), 1, presets);
-    slider->SetValue(preset);
+    ShowPresetCount(slider, presets, preset);
     row = ReadPresetRow(m_db, table, preset);
     if (!row)
       problem = wxString::Format("it has no preset %ld", preset);
@@ -80,8 +79,7 @@ std::optional<PresetRow> Voraroz_PatcherFrame::ReadShownPreset(wxSlider* slider,
                                  columns);
   }
   if (problem.empty()) return row;
-  slider->SetRange(1, 1);
-  slider->SetValue(1);
+  ShowPresetCount(slider, 0, 1);
   return std::nullopt;
 }
 
@@ -198,7 +196,7 @@ bool Voraroz_PatcherFrame::RequireShownVersion() {
                                                        m_shownTable, m_shownPreset)
                                     : wxString("The editor shows no version.");
   if (chosen.empty())
-    message += " Choose a version in the list to load it first.";
+    message = "No version is chosen. " + message + " Choose a version in the list to load it first.";
   else
     message += wxString::Format(" Choose \"%s\" in the list to load it first.", chosen);
   wxLogWarning("%s", message);
@@ -293,8 +291,7 @@ bool Voraroz_PatcherFrame::SaveNewPreset() {
   transaction.Commit();
   WarnOfUnfitValues();
   m_treesStale = true;
-  m_presetSlider->SetRange(1, added);
-  m_presetSlider->SetValue(added);
+  ShowPresetCount(m_presetSlider, added, added);
   SetStatus("Ready");
   return true;
 }

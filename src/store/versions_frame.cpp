@@ -109,10 +109,7 @@ void Voraroz_PatcherFrame::SelectSavedVersion(const wxString& name) {
     m_versionList->SetSelection(entry);
     // The preset just added is the table's last one.
     const long presets = CountPresets(m_db, m_versionList->GetString(entry));
-    if (presets > 0) {
-      m_presetSlider->SetRange(1, presets);
-      m_presetSlider->SetValue(presets);
-    }
+    if (presets > 0) ShowPresetCount(m_presetSlider, presets, presets);
     return;
   }
   wxLogWarning("Version \"%s\" was saved, but the version list does not show tables named like it.",

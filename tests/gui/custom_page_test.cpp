@@ -15,6 +15,7 @@
 #include <wx/modalhook.h>
 #include <wx/notebook.h>
 #include <wx/slider.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
@@ -64,7 +65,11 @@ class CustomPageTest : public FrameTest {
   }
   bool Enabled(const char* name) { return Find<wxWindow>(name)->IsEnabled(); }
   void ExpectCustomControlsEnabled(bool enabled) {
-    for (const char* name : kCustomControls) EXPECT_EQ(Enabled(name), enabled) << name;
+    // The slider of a table with one preset cannot move, whatever the other controls do.
+    const bool onePreset =
+        Find<wxStaticText>("CustomPresetPosition")->GetLabel() == "Preset 1 of 1";
+    for (const char* name : kCustomControls)
+      EXPECT_EQ(Enabled(name), enabled && !(onePreset && wxString(name) == "ID_SLIDER2")) << name;
     for (const char* name : kAlwaysEnabled) EXPECT_TRUE(Enabled(name)) << name;
   }
   Names AllTables() { return ListTables(Db(), wxString()); }
@@ -386,7 +391,16 @@ class FileDialogAnswer final : public wxModalDialogHook {
     ++shown;
     if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
       message = files->GetMessage();
-      if (m_answer == wxID_OK) files->SetPath(m_path);
+      // The last filter is "All files", which lets the chooser take any file.
+      files->SetFilterIndex(static_cast<int>(files->GetWildcard().Freq('|')) / 2);
+      if (m_answer == wxID_OK) {
+        files->SetPath(m_path);
+        // GTK's chooser opens its folder in the background and takes the file after that.
+        for (int round = 0; round < 200 && files->GetPath() != m_path; ++round) {
+          wxYield();
+          wxMilliSleep(10);
+        }
+      }
     }
     return m_answer;
   }

@@ -4,6 +4,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/config.h>
 #include <wx/filefn.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
@@ -26,6 +27,8 @@ wxString LoggedProblems() {
 
 void FrameTest::SetUp() {
   LoggedMessages().clear();
+  // Each test starts with no remembered window size or folder.
+  wxConfigBase::Get()->DeleteAll();
   Voraroz_PatcherFrame::AskUserHook = [this](const wxString& question,
                                              const std::vector<wxString>&, int defaultAnswer) {
     m_questions.push_back(question);

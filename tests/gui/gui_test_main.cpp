@@ -7,6 +7,9 @@
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/memconf.h>
+
+#include "app/program_log.h"
 
 namespace {
 
@@ -40,6 +43,9 @@ int main(int argc, char** argv) {
   char* wxArgv[] = {argv[0], nullptr};
   if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit()) return 2;
   wxSetAssertHandler(FailOnAssert);
+  voraroz::NameApplication();
+  // Settings stay in memory: a test never reads the user's, nor leaves any behind.
+  delete wxConfigBase::Set(new wxMemoryConfig);
   delete wxLog::SetActiveTarget(new CapturingLog);
 
   const int result = RUN_ALL_TESTS();

@@ -12,6 +12,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/control.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
@@ -370,7 +371,7 @@ TEST_F(PresetEditingTest, AFailedOperationWritesNothingAndSaysWhy) {
     m_questions.clear();
     if (c.asks) Answer({1});
     Click(c.button);
-    const wxString label = Find<wxWindow>(c.button)->GetLabel();
+    const wxString label = Find<wxControl>(c.button)->GetLabelText();
     if (c.asks) {
       ASSERT_EQ(m_questions.size(), 1u);
       EXPECT_TRUE(m_questions[0].Contains(c.reason)) << m_questions[0];

@@ -1,0 +1,20 @@
+#pragma once
+// Starting in the game's folder when the program is started from a menu: the folder is asked
+// for, and remembered for the next start.
+
+#include <wx/string.h>
+
+namespace voraroz {
+
+/// The folder chosen last time, when it still exists; else the user's home folder.
+wxString ProposedGameFolder();
+
+/// Makes `folder` the working folder, where the program keeps its database and looks for the
+/// game, and remembers it. False, with nothing changed, when it cannot be entered.
+bool UseGameFolder(const wxString& folder);
+
+/// Asks for the game's folder, proposing the last one, and uses it. False when the user cancels
+/// or the folder cannot be used (then the reason has been shown).
+bool ChooseGameFolder();
+
+}  // namespace voraroz
