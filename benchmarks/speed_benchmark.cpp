@@ -608,6 +608,10 @@ int main(int argc, char** argv) {
   if (!wxEntryStart(toolkitArgc, argv) || !wxTheApp->CallOnInit()) return 2;
   // Messages go to the terminal: a message box would stop the run.
   delete wxLog::SetActiveTarget(new wxLogStderr);
+  // Questions ("Delete preset 3?") take their first answer, the one that goes on with the action.
+  Voraroz_PatcherFrame::AskUserHook = [](const wxString&, const std::vector<wxString>&, int) {
+    return 0;
+  };
   sqlite3* probe = nullptr;
   sqlite3_open(":memory:", &probe);
   std::printf("SQLite %s\n", sqlite3_libversion());

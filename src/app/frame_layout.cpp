@@ -392,7 +392,7 @@ wxPanel* Voraroz_PatcherFrame::BuildCustomPage() {
   m_customPatchGameButton =
       MakeButton(page, ID_BUTTON16, "Patch &Game", VORAROZ_NAME(ID_BUTTON16));
   m_customCompareButton =
-      MakeButton(page, ID_BUTTON21, "&Compare with Game", VORAROZ_NAME(ID_BUTTON21));
+      MakeButton(page, ID_BUTTON21, "Co&mpare with Game", VORAROZ_NAME(ID_BUTTON21));
   m_customPatchFileButton =
       MakeButton(page, ID_BUTTON19, "Patch F&ile", VORAROZ_NAME(ID_BUTTON19), wxSize(58, 23));
   m_customSaveNewVersionButton =
@@ -434,7 +434,7 @@ wxSizer* Voraroz_PatcherFrame::BuildVersionRow() {
            MakeButton(m_rootPanel, ID_BUTTON3, "&Delete", VORAROZ_NAME(ID_BUTTON3), wxSize(44, 23)),
            MakeButton(m_rootPanel, ID_BUTTON9, "Def&aults", VORAROZ_NAME(ID_BUTTON9), wxSize(49, 23)),
            MakeButton(m_rootPanel, ID_BUTTON4, "Patch &Game", VORAROZ_NAME(ID_BUTTON4)),
-           MakeButton(m_rootPanel, ID_BUTTON20, "&Compare with Game", VORAROZ_NAME(ID_BUTTON20)),
+           MakeButton(m_rootPanel, ID_BUTTON20, "Co&mpare with Game", VORAROZ_NAME(ID_BUTTON20)),
            MakeButton(m_rootPanel, ID_BUTTON5, "Save New &Version", VORAROZ_NAME(ID_BUTTON5)),
            MakeButton(m_rootPanel, ID_BUTTON6, "Delete Ve&rsion", VORAROZ_NAME(ID_BUTTON6))})
     row->Add(button, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);

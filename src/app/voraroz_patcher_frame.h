@@ -188,6 +188,8 @@ class Voraroz_PatcherFrame final : public wxFrame {
   wxString GamePath() const;
   /// Shows in status field 1 where the game file is looked for, and whether it is there.
   void ShowGameLocation();
+  /// Refuses a custom run while "Custom Databases" names no table, saying so.
+  bool RequireCustomTableChosen();
   /// Stops a run on the game file when the file is missing: says where it was looked for and
   /// what to do. True when it is missing.
   bool ReportMissingGame();

@@ -62,8 +62,18 @@ void Voraroz_PatcherFrame::RunPatch(const wxString& table, long preset, const wx
   SetStatus("Ready");
 }
 
+bool Voraroz_PatcherFrame::RequireCustomTableChosen() {
+  if (!CustomTableChosen().empty()) return true;
+  wxLogError("No custom patch table is chosen: choose one in \"Custom Databases\".");
+  return false;
+}
+
 // The runs patch the preset shown, and refuse when the list names another.
 void Voraroz_PatcherFrame::PatchGame() {
+  if (VersionName().empty()) {
+    wxLogError("No version is chosen: choose the version to patch with in the version list.");
+    return;
+  }
   if (!RequireShownVersion() || ReportMissingGame()) return;
   RunPatch(m_shownTable, m_shownPreset, kGameExecutable, PatchTableKind::Version);
   ShowGameLocation();
@@ -74,7 +84,7 @@ void Voraroz_PatcherFrame::PatchGame() {
 // The custom page's runs switch on the text marker: an offset that begins with "~" writes its
 // value as text even when it reads as a number.
 void Voraroz_PatcherFrame::PatchCustomGame() {
-  if (!RequireShownCustomTable() || ReportMissingGame()) return;
+  if (!RequireCustomTableChosen() || !RequireShownCustomTable() || ReportMissingGame()) return;
   RunPatch(m_customShownTable, m_customShownPreset, kGameExecutable, PatchTableKind::Custom);
   ShowGameLocation();
   if (m_comparisonWindow && m_comparisonWindow->IsShown() && m_comparingCustomPage)
@@ -82,14 +92,14 @@ void Voraroz_PatcherFrame::PatchCustomGame() {
 }
 
 void Voraroz_PatcherFrame::PatchCustomFile() {
-  if (!RequireShownCustomTable()) return;
+  if (!RequireCustomTableChosen() || !RequireShownCustomTable()) return;
   wxFileDialog* dialog = PatchFileDialog();
   if (dialog->ShowModal() != wxID_OK || dialog->GetPath().empty()) return;
   PatchCustomFileAt(dialog->GetPath());
 }
 
 void Voraroz_PatcherFrame::PatchCustomFileAt(const wxString& path) {
-  if (!RequireShownCustomTable()) return;
+  if (!RequireCustomTableChosen() || !RequireShownCustomTable()) return;
   // Writing values at a game's offsets into the program's own database would ruin it.
   if (wxFileName(path).SameAs(wxFileName(m_databasePath))) {
     wxLogError("\"%s\" is Voraroz Patcher's own database and cannot be patched; nothing was "

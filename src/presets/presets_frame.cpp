@@ -169,12 +169,14 @@ void Voraroz_PatcherFrame::UpdateUnsavedMark() {
              wxString::Format("%s, preset %ld", m_shownTable, m_shownPreset);
   if (unsaved) title += " *";
   if (GetTitle() != title) SetTitle(title);
-  // Field 1 is shared with "Patch File": only this mark's own text is taken away again.
+  // Field 1 is shared with "Patch File" and the game's location: only this mark's own text is
+  // taken away again.
   const wxString field = m_statusBar->GetStatusText(1);
   if (unsaved || customUnsaved) {
     if (field != kUnsavedStatus) SetStatus(kUnsavedStatus, 1);
   } else if (field == kUnsavedStatus) {
-    SetStatus(wxEmptyString, 1);
+    // The field goes back to saying where the game file is looked for.
+    ShowGameLocation();
   }
 }
 

@@ -190,21 +190,21 @@ TEST_F(NoLostWorkTest, TheTitleAndTheStatusBarSayWhenEditsAreNotSaved) {
   StartFrame();
   MoveSlider("ID_SLIDER1", 3);
   EXPECT_EQ(m_frame->GetTitle(), "Voraroz Patcher" + kDash + "UIM06, preset 3");
-  EXPECT_EQ(Status(1), "");
+  EXPECT_TRUE(Status(1).StartsWith("Game: ")) << Status(1);
   EditCell(0, 0, "typed");
   EXPECT_EQ(m_frame->GetTitle(), "Voraroz Patcher" + kDash + "UIM06, preset 3 *");
   EXPECT_EQ(Status(1), "Unsaved changes");
   // Typed back to what was loaded: nothing to save.
   EditCell(0, 0, "UIM063");
   EXPECT_EQ(m_frame->GetTitle(), "Voraroz Patcher" + kDash + "UIM06, preset 3");
-  EXPECT_EQ(Status(1), "");
+  EXPECT_TRUE(Status(1).StartsWith("Game: ")) << Status(1);
   // A field of the item form counts too; Save clears the mark.
   Select("ID_LISTBOX1", 0);
   Find<wxTextCtrl>("ID_TEXTCTRL3")->SetValue("999");
   EXPECT_EQ(Status(1), "Unsaved changes");
   Click("ID_BUTTON1");
   EXPECT_EQ(m_frame->GetTitle(), "Voraroz Patcher" + kDash + "UIM06, preset 3");
-  EXPECT_EQ(Status(1), "");
+  EXPECT_TRUE(Status(1).StartsWith("Game: ")) << Status(1);
   EXPECT_EQ(Value("UIM06", 3, ItemColumn(0, ItemField::Price)), "999");
 }
 
@@ -243,7 +243,7 @@ TEST_F(NoLostWorkTest, LeavingThePresetAsksAndCancelLeavesEverythingAsItWas) {
     StartFrame();
     Pick("ID_COMBOBOX1", "UIM06");
     MoveSlider("ID_SLIDER1", 2);
-    EditCell(0, 0, "typed");
+    EditCell(0, 0, "4242");
 
     // Cancel: nothing happens.
     m_questions.clear();
@@ -251,14 +251,14 @@ TEST_F(NoLostWorkTest, LeavingThePresetAsksAndCancelLeavesEverythingAsItWas) {
     c.leave();
     EXPECT_EQ(m_questions, (Names{"Save changes to preset 2 of UIM06?"}));
     EXPECT_TRUE(c.stayed());
-    EXPECT_EQ(Cell("ID_GRID1", 0, 0), "typed");
+    EXPECT_EQ(Cell("ID_GRID1", 0, 0), "4242");
     EXPECT_EQ(m_frame->GetTitle(), "Voraroz Patcher" + kDash + "UIM06, preset 2 *");
     EXPECT_EQ(Value("UIM06", 2, 0), "UIM062");
 
     // Save: the edit goes into the preset it was made in, then the editor leaves.
     Answer({0});
     c.leave();
-    EXPECT_EQ(Value("UIM06", 2, 0), "typed");
+    EXPECT_EQ(Value("UIM06", 2, 0), "4242");
     EXPECT_EQ(Value("UIM06", 1, 0), "UIM061");
     EXPECT_EQ(Value("B", 1, 0), "B1");
     EXPECT_FALSE(c.stayed());
@@ -377,15 +377,15 @@ TEST_F(NoLostWorkTest, CtrlSSavesThePageShown) {
   StartFrame();
   CreateCustomTable(Db(), "T");
   StartFrame();
-  EditCell(0, 0, "main");
+  EditCell(0, 0, "12345");
   Find<wxGrid>("ID_GRID5")->SetCellValue(0, 0, "custom");
   Menu(Voraroz_PatcherFrame::ID_MENUSAVE);
-  EXPECT_EQ(Value("UIM06", 1, 0), "main");
+  EXPECT_EQ(Value("UIM06", 1, 0), "12345");
   EXPECT_EQ(Value("T_CUST", 1, 0), "<NULL>");
   Find<wxNotebook>("ID_NOTEBOOK1")->SetSelection(3);
   Menu(Voraroz_PatcherFrame::ID_MENUSAVE);
   EXPECT_EQ(Value("T_CUST", 1, 0), "custom");
-  EXPECT_EQ(Status(1), "");
+  EXPECT_TRUE(Status(1).StartsWith("Game: ")) << Status(1);
   EXPECT_EQ(LoggedProblems(), "");
 }
 
@@ -416,7 +416,7 @@ TEST_F(NoLostWorkTest, ATypedCellIsMarkedAndSavedByCtrlS) {
   // Cell (1, 1) of the Cells grid is column 4.
   ASSERT_TRUE(WaitFor([&] { return Value("UIM06", 1, 4) == "777"; })) << Value("UIM06", 1, 4);
   EXPECT_TRUE(WaitFor([&] { return !m_frame->GetTitle().EndsWith(" *"); }));
-  EXPECT_EQ(Status(1), "");
+  EXPECT_TRUE(Status(1).StartsWith("Game: ")) << Status(1);
   EXPECT_EQ(LoggedProblems(), "");
 }
 
@@ -441,7 +441,8 @@ TEST_F(NoLostWorkTest, NullAndEightBitTextSurviveAnUnchangedSaveAndPatchAsThemse
   Click("ID_BUTTON4");
   EXPECT_EQ(LoggedProblems(), "");
   EXPECT_EQ(GameBytes(0x106204, 4), std::string(4, '\xAA'));
-  EXPECT_EQ(GameBytes(0x105D04, 6), std::string("Moon\xE9\xAA"));
+  // A text fills its field: zero bytes follow it.
+  EXPECT_EQ(GameBytes(0x105D04, 6), std::string("Moon\xE9\0", 6));
 }
 
 // ---- Another program changed the preset ----

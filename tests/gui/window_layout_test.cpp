@@ -138,7 +138,9 @@ TEST_F(WindowLayoutTest, TheFirstSizeFitsTheScreenAndLaterStartsRememberIt) {
   Resize(wxSize(1100, 720));
   m_frame->Move(40, 30);
   StartFrame();
-  EXPECT_EQ(m_frame->GetSize(), wxSize(1100, 720));
+  // Within a few pixels: GTK may round the width the window last had by the width of a border.
+  EXPECT_NEAR(m_frame->GetSize().x, 1100, 8);
+  EXPECT_NEAR(m_frame->GetSize().y, 720, 8);
 }
 
 TEST_F(WindowLayoutTest, TheItemListUsesThePagesHeight) {
@@ -192,8 +194,10 @@ TEST_F(WindowLayoutTest, TheSliderSaysWhereItStands) {
   EXPECT_TRUE(slider->IsEnabled());
   MoveSlider("ID_SLIDER1", 2);
   EXPECT_EQ(label->GetLabel(), "Preset 2 of 3");
+  Answer({0});  // "Delete preset 2?"
   Click("ID_BUTTON3");
   EXPECT_EQ(label->GetLabel(), "Preset 2 of 2");
+  Answer({0});
   Click("ID_BUTTON3");
   EXPECT_EQ(label->GetLabel(), "Preset 1 of 1");
   EXPECT_FALSE(slider->IsEnabled());
