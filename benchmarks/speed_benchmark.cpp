@@ -448,27 +448,48 @@ void EditorActions() {
   }
   if (Wanted("patch")) {
     MoveSlider(frame, 5000);
+    const std::string game = session.File("RezozuvE.exe").utf8_str().data();
+    auto readAll = [](const std::string& path) {
+      std::string bytes;
+      FILE* file = std::fopen(path.c_str(), "rb");
+      char buffer[65536];
+      for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.append(buffer, got);
+      std::fclose(file);
+      return bytes;
+    };
+    auto writeAll = [](const std::string& path, const std::string& bytes) {
+      FILE* file = std::fopen(path.c_str(), "wb");
+      std::fwrite(bytes.data(), 1, bytes.size(), file);
+      std::fflush(file);
+      fsync(fileno(file));
+      std::fclose(file);
+    };
+    const std::string original = readAll(game);
     wxSQLite3Database db;
     db.Open(session.DbPath());
-    const PatchPlan plan = PlanPatchFromDatabase(db, "UIM06", 5000, false);
+    const PatchPlan plan =
+        PlanPatchFromDatabase(db, "UIM06", 5000, PatchTableKind::Version,
+                              PatchTarget{"RezozuvE.exe", original.size()});
     db.Close();
-    const std::string game = session.File("RezozuvE.exe").utf8_str().data();
+    // Both sides start from the unpatched game each round, so each has the whole run to do.
+    auto restoreGame = [&] { writeAll(game, original); };
     Measure(
-        wxString::Format("Patch Game (%d writes, in place), 10,000 presets",
+        wxString::Format("Patch Game (%d writes, whole-file replace), 10,000 presets",
                          static_cast<int>(plan.writes.size()))
             .utf8_str()
             .data(),
-        "fopen r+b, a seek and a write each, fflush, fclose", [&] { Click(frame, "ID_BUTTON4"); },
+        "read the file, write the patched copy, flush it, rename it over the file",
+        [&] { Click(frame, "ID_BUTTON4"); },
         [&] {
-          FILE* file = std::fopen(game.c_str(), "r+b");
-          for (const PatchWrite& write : plan.writes) {
-            std::fseek(file, static_cast<long>(write.position), SEEK_SET);
-            std::fwrite(write.bytes.data(), 1, write.bytes.size(), file);
-          }
-          std::fflush(file);
-          std::fclose(file);
+          std::string bytes = readAll(game);
+          for (const PatchWrite& write : plan.writes)
+            bytes.replace(write.position, write.bytes.size(), write.bytes);
+          const std::string copy = game + ".patching";
+          writeAll(copy, bytes);
+          std::rename(copy.c_str(), game.c_str());
         },
-        none, none);
+        restoreGame, restoreGame);
   }
 }
 
