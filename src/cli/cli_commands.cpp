@@ -110,6 +110,12 @@ int Guarded(const wxString& databasePath, Work work) {
   }
 }
 
+// A refusal: the first line says what, each problem follows on a line of its own.
+[[noreturn]] void RefuseWithProblems(wxString message, const std::vector<wxString>& problems) {
+  for (const wxString& problem : problems) message += "\n" + problem;
+  throw CommandFailure(message);
+}
+
 }  // namespace
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str().data()); }
@@ -162,11 +168,10 @@ int PatchCommand(Session& session, const wxString& version, long preset, bool dr
                                                  PatchTableKind::Version,
                                                  PatchTarget{targetName, bytes.size()});
     if (!plan.IsWritable()) {
-      wxString message = wxString::Format(
-          "nothing was written to %s: preset %ld of %s cannot be patched", targetName, preset,
-          version);
-      for (const wxString& problem : plan.problems) message += "\n" + problem;
-      throw CommandFailure(message);
+      RefuseWithProblems(wxString::Format("nothing was written to %s: preset %ld of %s cannot be "
+                                          "patched",
+                                          targetName, preset, version),
+                         plan.problems);
     }
     if (dryRun) {
       const Comparison comparison = ComparePlanWithTarget(plan, bytes);
@@ -178,7 +183,7 @@ int PatchCommand(Session& session, const wxString& version, long preset, bool dr
                                            comparison.Summary(), targetName));
       return kExitSuccess;
     }
-    const ApplyOutcome outcome = ApplyPatch(session.targetPath, plan);
+    const ApplyOutcome outcome = ApplyPatch(session.targetPath, plan, bytes);
     if (!outcome.ok) throw CommandFailure(outcome.error);
     session.out << Utf8(DescribePatchRun(version, preset, targetName, outcome)) << '\n';
     return kExitSuccess;
@@ -207,10 +212,9 @@ int CompareCommand(Session& session, const wxString& version, long preset, bool 
     }
     // Values that could not be patched make the preset one the target cannot hold.
     if (!comparison.problems.empty()) {
-      wxString message = wxString::Format("%s cannot hold preset %ld of %s as it stands",
-                                          targetName, preset, version);
-      for (const wxString& problem : comparison.problems) message += "\n" + problem;
-      throw CommandFailure(message);
+      RefuseWithProblems(wxString::Format("%s cannot hold preset %ld of %s as it stands",
+                                          targetName, preset, version),
+                         comparison.problems);
     }
     return comparison.differing == 0 ? kExitSuccess : kExitDifference;
   });

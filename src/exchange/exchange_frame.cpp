@@ -7,6 +7,7 @@
 #include "presets/preset_rows.h"
 #include "presets/preset_writes.h"
 #include "store/sql_names.h"
+#include "store/transaction.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -226,16 +227,15 @@ void Voraroz_PatcherFrame::CopyRows(const wxString& status, const std::vector<Co
   }
   // The whole copy is one transaction: every row lands, or, after a failure or a Cancel, none
   // does and both files stay as they were (tables made for the copy included).
-  wxSQLite3Transaction transaction(&m_db);
+  Transaction transaction(m_db);
   makeDestinations();
   ProgressOfCopy dialog(this, status);
   const bool complete = AppendRowCopies(m_db, copies, [&](size_t copied, size_t total) {
     return m_copyProgress ? m_copyProgress(copied, total) : dialog.Update(copied, total);
   });
   if (!complete) {
-    transaction.Rollback();
     SetStatus("Ready");
-    return;
+    return;  // the transaction rolls back as it goes
   }
   transaction.Commit();
   m_treesStale = true;

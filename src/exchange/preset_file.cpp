@@ -4,6 +4,7 @@
 #include "store/builtin_data.h"
 #include "store/field_catalog.h"
 #include "store/sql_names.h"
+#include "store/transaction.h"
 
 #include <nlohmann/json.hpp>
 #include <wx/ffile.h>
@@ -249,16 +250,11 @@ PresetImport ImportPresetFile(wxSQLite3Database& db, const wxString& version,
     return result;
   }
 
-  db.Begin();
-  try {
-    result.preset = AppendEmptyPreset(db, version, names);
-    CopyColumns(db, version, names, check.base, result.preset, 0, static_cast<int>(names.size()));
-    WriteColumns(db, version, names, result.preset, check.texts);
-    db.Commit();
-  } catch (...) {
-    if (!db.GetAutoCommit()) db.Rollback();
-    throw;
-  }
+  Transaction transaction(db);
+  result.preset = AppendEmptyPreset(db, version, names);
+  CopyColumns(db, version, names, check.base, result.preset, 0, static_cast<int>(names.size()));
+  WriteColumns(db, version, names, result.preset, check.texts);
+  transaction.Commit();
   return result;
 }
 

@@ -2,18 +2,12 @@
 
 #include "patch/patch_plan.h"
 
+#include "store/stored_text.h"
+
 #include <cstddef>
 
 namespace voraroz {
 namespace {
-
-// The characters that Windows-1252 puts at 0x80..0x9F; 0 marks the five bytes it leaves undefined.
-constexpr char32_t kHighControlRange[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80..87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,       // 88..8F
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90..97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 98..9F
-};
 
 bool IsBlank(char32_t c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -114,8 +108,10 @@ namespace detail {
 int Windows1252Byte(char32_t c) {
   if (c < 0x80) return static_cast<int>(c);
   if (c >= 0xA0 && c <= 0xFF) return static_cast<int>(c);
-  for (int index = 0; index < 32; ++index) {
-    if (kHighControlRange[index] != 0 && kHighControlRange[index] == c) return 0x80 + index;
+  // The rest of the code page lies at 0x80..0x9F; its five undefined bytes stand for nothing.
+  for (int byte = 0x80; byte < 0xA0; ++byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    if (!IsUndefinedInWindows1252(value) && Windows1252Character(value) == c) return byte;
   }
   return -1;
 }
@@ -144,10 +140,8 @@ wxString DecodeWindows1252(const std::string& bytes) {
   text.reserve(bytes.size());
   for (char byte : bytes) {
     const auto value = static_cast<unsigned char>(byte);
-    char32_t c = value;
-    if (value >= 0x80 && value < 0xA0) c = kHighControlRange[value - 0x80];
-    if (c == 0) c = 0xFFFD;  // a byte the code page leaves undefined (a zero byte stays zero)
-    if (value == 0) c = 0;
+    // A byte the code page leaves undefined reads as the replacement character.
+    const char32_t c = IsUndefinedInWindows1252(value) ? 0xFFFD : Windows1252Character(value);
     text << wxUniChar(static_cast<unsigned>(c));
   }
   return text;

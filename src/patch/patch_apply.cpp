@@ -22,20 +22,29 @@ const char kNotWritable[] = "it is read-only or this user may not write it";
 
 wxString FileNameOf(const wxString& path) { return wxFileName(path).GetFullName(); }
 
+// A plan with problems is never applied.
+ApplyOutcome RefusedPlan(const wxString& path, const PatchPlan& plan) {
+  return Failure(wxString::Format("file '%s' not patched: the plan has %lu problem%s", path,
+                                  static_cast<unsigned long>(plan.problems.size()),
+                                  plan.problems.size() == 1 ? "" : "s"));
+}
+
 }  // namespace
 
 wxString BackupPathOf(const wxString& target) { return target + ".bak"; }
 
 ApplyOutcome ApplyPatch(const wxString& path, const PatchPlan& plan) {
-  if (!plan.IsWritable()) {
-    return Failure(wxString::Format("file '%s' not patched: the plan has %lu problem%s", path,
-                                    static_cast<unsigned long>(plan.problems.size()),
-                                    plan.problems.size() == 1 ? "" : "s"));
-  }
+  if (!plan.IsWritable()) return RefusedPlan(path, plan);
 
   std::string original;
   wxString error;
   if (!ReadWholeFile(path, original, error)) return Failure(error);
+  return ApplyPatch(path, plan, original);
+}
+
+ApplyOutcome ApplyPatch(const wxString& path, const PatchPlan& plan, const std::string& original) {
+  if (!plan.IsWritable()) return RefusedPlan(path, plan);
+  wxString error;
   // A target that may not be written keeps that protection: replacing it would get around it.
   if (!wxFileName::IsFileWritable(path))
     return Failure(wxString::Format("can't open file '%s' for writing (%s)", path, kNotWritable));

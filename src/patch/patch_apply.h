@@ -34,6 +34,10 @@ wxString BackupPathOf(const wxString& target);
 /// is replaced as a whole with the patched content, keeping its permissions.
 ApplyOutcome ApplyPatch(const wxString& path, const PatchPlan& plan);
 
+/// The same, for a caller that has just read the file for its plan: `original` is its content,
+/// so the file is not read a second time.
+ApplyOutcome ApplyPatch(const wxString& path, const PatchPlan& plan, const std::string& original);
+
 /// What is known of a target's backup.
 struct BackupInfo final {
   wxString path;

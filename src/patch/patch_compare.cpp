@@ -8,6 +8,7 @@
 #include "store/field_catalog.h"
 #include "store/sql_names.h"
 #include "store/table_lists.h"
+#include "store/transaction.h"
 
 #include <wx/wxsqlite3.h>
 
@@ -155,7 +156,7 @@ long AppendPresetFromTarget(wxSQLite3Database& db, const wxString& table,
   for (std::size_t column = 0; column < values.size(); ++column)
     texts.push_back({static_cast<int>(column), values[column]});
 
-  wxSQLite3Transaction transaction(&db);
+  Transaction transaction(db);
   const long added = AppendEmptyPreset(db, table, names);
   WriteColumns(db, table, names, added, texts);
   transaction.Commit();

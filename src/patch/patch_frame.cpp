@@ -52,7 +52,7 @@ void Voraroz_PatcherFrame::RunPatch(const wxString& table, long preset, const wx
                                   static_cast<int>(plan.problems.size() - kListedProblems));
     wxLogError("%s", message);
   } else {
-    const ApplyOutcome outcome = ApplyPatch(target, plan);
+    const ApplyOutcome outcome = ApplyPatch(target, plan, bytes);
     if (!outcome.ok)
       wxLogError("Patching failed: %s", outcome.error);
     else

@@ -13,6 +13,14 @@ constexpr unsigned kHighControls[32] = {
 
 }  // namespace
 
+char32_t Windows1252Character(unsigned char byte) {
+  return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
+}
+
+bool IsUndefinedInWindows1252(unsigned char byte) {
+  return byte >= 0x80 && byte < 0xA0 && kHighControls[byte - 0x80] == byte;
+}
+
 bool IsUtf8(const char* bytes, std::size_t length) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes);
   std::size_t i = 0;
@@ -49,8 +57,7 @@ wxString FromWindows1252(const char* bytes, std::size_t length) {
   wxString text;
   text.reserve(length);
   for (std::size_t i = 0; i < length; ++i) {
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    text += wxUniChar(byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte);
+    text += wxUniChar(static_cast<unsigned>(Windows1252Character(static_cast<unsigned char>(bytes[i]))));
   }
   return text;
 }
