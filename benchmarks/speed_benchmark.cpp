@@ -592,7 +592,7 @@ void StartUp(const char* name, const std::string& action, long versions, long pr
 }
 
 // The child of a start-up measurement: shows the window (or a bare frame), paints, and ends.
-int StartOnce(int argc, char** argv) {
+int StartOnce(char** argv) {
   wxApp::SetInstance(new BenchmarkApp);
   int toolkitArgc = 1;
   if (!wxEntryStart(toolkitArgc, argv) || !wxTheApp->CallOnInit()) return 2;
@@ -621,7 +621,7 @@ int StartOnce(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   g_self = argv[0];
-  if (argc > 3 && std::string(argv[1]) == "--start-once") return StartOnce(argc, argv);
+  if (argc > 3 && std::string(argv[1]) == "--start-once") return StartOnce(argv);
   if (argc > 1) g_rounds = std::max(1, std::atoi(argv[1]));
   for (int arg = 2; arg < argc; ++arg) g_only.insert(argv[arg]);
   wxApp::SetInstance(new BenchmarkApp);

@@ -114,9 +114,29 @@ endfunction()
 voraroz_wx_target(voraroz_wx_base base)
 voraroz_wx_target(voraroz_wx_core core base)
 
-pkg_check_modules(WXSQLITE3 REQUIRED IMPORTED_TARGET wxsqlite3-3.2)
-add_library(voraroz_wxsqlite3 INTERFACE)
-target_link_libraries(voraroz_wxsqlite3 INTERFACE PkgConfig::WXSQLITE3)
+# wxSQLite3 is compiled here from Debian's source, against wxBase and the system's SQLite: Debian's
+# shared libwxsqlite3 is linked against the window library, which would make the command line
+# load GTK and some eighty libraries at each start. scripts/wxsqlite3-source fetches the source.
+set(VORAROZ_WXSQLITE3_SOURCE "" CACHE PATH "Folder of wxSQLite3's source (scripts/wxsqlite3-source)")
+if(NOT VORAROZ_WXSQLITE3_SOURCE)
+  execute_process(COMMAND "${CMAKE_SOURCE_DIR}/scripts/wxsqlite3-source"
+                  OUTPUT_VARIABLE fetched OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "scripts/wxsqlite3-source could not fetch wxSQLite3's source; "
+                        "pass its folder with -DVORAROZ_WXSQLITE3_SOURCE=...")
+  endif()
+  set(VORAROZ_WXSQLITE3_SOURCE "${fetched}" CACHE PATH "Folder of wxSQLite3's source (scripts/wxsqlite3-source)" FORCE)
+endif()
+if(NOT EXISTS "${VORAROZ_WXSQLITE3_SOURCE}/src/wxsqlite3.cpp")
+  message(FATAL_ERROR "${VORAROZ_WXSQLITE3_SOURCE} holds no src/wxsqlite3.cpp")
+endif()
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+add_library(voraroz_wxsqlite3 STATIC "${VORAROZ_WXSQLITE3_SOURCE}/src/wxsqlite3.cpp")
+target_include_directories(voraroz_wxsqlite3 SYSTEM PUBLIC "${VORAROZ_WXSQLITE3_SOURCE}/include")
+target_compile_options(voraroz_wxsqlite3 PRIVATE -w)
+# Without it, wx's headers bring window classes whose tables would need the window library.
+target_compile_definitions(voraroz_wxsqlite3 PRIVATE wxUSE_GUI=0)
+target_link_libraries(voraroz_wxsqlite3 PUBLIC voraroz_wx_base PkgConfig::SQLITE3)
 
 if(VORAROZ_TESTS)
   find_package(GTest REQUIRED)

@@ -381,7 +381,9 @@ TEST_F(PresetEditingTest, AFailedOperationWritesNothingAndSaysWhy) {
     }
     EXPECT_EQ(Status(), "Ready");
     EXPECT_EQ(RowCount(table), rows);
-    if (!c.asks) EXPECT_EQ(Row(table, 2), before);
+    if (!c.asks) {
+      EXPECT_EQ(Row(table, 2), before);
+    }
     EXPECT_TRUE(Db().GetAutoCommit()) << "a transaction was left open";
     EXPECT_TRUE(m_frame->Database().GetAutoCommit()) << "a transaction was left open";
     // The editor keeps the user's edit, and the slider its place.

@@ -25,7 +25,7 @@ deb="$(ls "$scratch"/out/*.deb)"
 dpkg-deb --info "$deb"
 [ "$(dpkg-deb --field "$deb" Package)" = voraroz-patcher ] || fail "package name"
 depends="$(dpkg-deb --field "$deb" Depends)"
-for library in libwxgtk3.2 libwxbase3.2 libwxsqlite3-3.2 libc6 libstdc++6; do
+for library in libwxgtk3.2 libwxbase3.2 libsqlite3-0 libc6 libstdc++6; do
   echo "$depends" | grep -q "$library" || fail "Depends does not name $library: $depends"
 done
 
