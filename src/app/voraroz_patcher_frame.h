@@ -338,6 +338,9 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// After a preset of `table` was deleted: takes its last row item off the "Current Database"
   /// tree, so that the tree need not be rebuilt.
   void RemoveLastTreeRow(const wxString& table);
+  /// After rows were appended to `tables` of `schema`: gives the tree that shows that schema the
+  /// new row items, and the item of a table made meanwhile, so that it need not be rebuilt.
+  void GrowTreeRows(voraroz::Schema schema, const std::vector<wxString>& tables);
   /// Puts the four exchange buttons into the attached or the detached state.
   void EnableExchangeButtons(bool attached);
   /// The frame of Import and Export: writes `status`, then, in one transaction, makes the tables

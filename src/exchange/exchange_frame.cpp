@@ -19,6 +19,8 @@
 #include <wx/treectrl.h>
 #include <wx/wupdlock.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -162,6 +164,55 @@ void Voraroz_PatcherFrame::RemoveLastTreeRow(const wxString& table) {
   }
 }
 
+void Voraroz_PatcherFrame::GrowTreeRows(Schema schema, const std::vector<wxString>& tables) {
+  if (m_treesStale) return;
+  // The program's own file loaded a second time shows in both trees: rebuilt, as after a delete.
+  if (!m_attachedName.empty() && LoadedSchema() == Schema::Main) {
+    m_treesStale = true;
+    return;
+  }
+  const bool custom = m_customTreesCheck->GetValue();
+  const bool current = schema == Schema::Main;
+  wxTreeCtrl* tree = current ? m_currentTree : m_loadedTree;
+  const wxString& filter = current ? (custom ? m_filters.custom : m_filters.version)
+                                   : (custom ? m_filters.externalCustom : m_filters.externalVersion);
+  const wxTreeItemId root = tree->GetRootItem();
+  if (!root.IsOk()) {
+    m_treesStale = true;
+    return;
+  }
+  // The table items, by name; only the tables written to are counted again.
+  std::map<wxString, wxTreeItemId> items;
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId item = tree->GetFirstChild(root, cookie); item.IsOk();
+       item = tree->GetNextChild(root, cookie))
+    items[tree->GetItemText(item)] = item;
+  // A destination named in other letter case is the same table.
+  auto written = [&tables](const wxString& name) {
+    return std::any_of(tables.begin(), tables.end(),
+                       [&name](const wxString& table) { return table.IsSameAs(name, false); });
+  };
+
+  wxWindowUpdateLocker noRedraw(tree);
+  const std::vector<wxString> listed = ListTables(m_db, filter, schema);
+  for (size_t at = 0; at < listed.size(); ++at) {
+    const wxString& name = listed[at];
+    wxTreeItemId item;
+    const auto known = items.find(name);
+    if (known != items.end()) {
+      item = known->second;
+      if (!written(name)) continue;
+    } else {
+      // A table made by the copy takes its place in the list's order.
+      item = tree->InsertItem(root, at, name);
+    }
+    const long rows = CountRows(m_db, name, schema);
+    for (long row = static_cast<long>(tree->GetChildrenCount(item, false)) + 1; row <= rows; ++row)
+      tree->AppendItem(item, wxString::Format("%li", row));
+    tree->Expand(item);
+  }
+}
+
 void Voraroz_PatcherFrame::OnLoadDatabaseClick(wxCommandEvent&) {
   // Cancelling the dialog changes nothing.
   wxFileDialog* dialog = DatabaseDialog();
@@ -238,7 +289,10 @@ void Voraroz_PatcherFrame::CopyRows(const wxString& status, const std::vector<Co
     return;  // the transaction rolls back as it goes
   }
   transaction.Commit();
-  m_treesStale = true;
+  // The trees gain the copied rows, and the tables made for them, without being rebuilt.
+  std::map<Schema, std::vector<wxString>> written;
+  for (const CopyRun& copy : copies) written[copy.destination.schema].push_back(copy.destination.name);
+  for (const auto& [schema, tables] : written) GrowTreeRows(schema, tables);
   LoadPreset();
 }
 

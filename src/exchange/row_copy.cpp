@@ -74,9 +74,14 @@ std::vector<long> RowIdsOf(wxSQLite3Database& db, const TableRef& table,
   return rowIds;
 }
 
-// The statement that appends a copy of one source row to the destination, matching columns by
-// name: the engine moves the values itself, as text, NULL as the empty text, so that no value
-// passes through the program. Prepared once per run; each copy binds the source ROWID.
+// Rows copied by one statement at most: a copy that takes long still reports its progress, and
+// can be stopped, a few times a second.
+constexpr size_t kRowsPerStatement = 64;
+
+// The statement that appends copies of the source rows whose ROWIDs lie in a range, in ROWID
+// order, matching columns by name: the engine moves the values itself, as text, NULL as the
+// empty text, so that no value passes through the program. Prepared once per run; each use binds
+// the first and the last ROWID.
 wxString AppendCopySql(const TableRef& source, const std::vector<wxString>& names,
                        const TableRef& destination) {
   wxString columns, values;
@@ -90,7 +95,7 @@ wxString AppendCopySql(const TableRef& source, const std::vector<wxString>& name
     values += "ifnull(CAST(" + quoted + " AS TEXT), '')";
   }
   return "INSERT INTO " + destination.Sql() + " (" + columns + ") SELECT " + values + " FROM " +
-         source.Sql() + " WHERE rowid = ?;";
+         source.Sql() + " WHERE rowid BETWEEN ? AND ? ORDER BY rowid;";
 }
 
 }  // namespace
@@ -140,12 +145,20 @@ bool AppendRowCopies(wxSQLite3Database& db, const std::vector<CopyRun>& runs,
 
     wxSQLite3Statement append =
         db.PrepareStatement(AppendCopySql(run.source, names, run.destination));
-    for (long sourceRowId : sourceRowIds) {
-      append.Bind(1, wxLongLong(sourceRowId));
-      if (append.ExecuteUpdate() != 1)
+    // Rows whose ROWIDs follow one another, as a table's rows in their own order do, go in
+    // together.
+    for (size_t first = 0; first < sourceRowIds.size();) {
+      size_t end = first + 1;
+      while (end < sourceRowIds.size() && end - first < kRowsPerStatement &&
+             sourceRowIds[end] == sourceRowIds[end - 1] + 1)
+        ++end;
+      append.Bind(1, wxLongLong(sourceRowIds[first]));
+      append.Bind(2, wxLongLong(sourceRowIds[end - 1]));
+      if (append.ExecuteUpdate() != static_cast<int>(end - first))
         Fail(wxString::Format("a row of \"%s\" has gone", run.source.name));
       append.Reset();
-      ++copied;
+      copied += end - first;
+      first = end;
       if (progress && !progress(copied, total)) return false;
     }
   }

@@ -64,8 +64,8 @@ struct CopyRun final {
   TableRef destination;
 };
 
-/// Told after each copied row how many rows of all runs are copied so far; returns false to stop
-/// the copy. The caller then rolls its transaction back.
+/// Told after each group of copied rows (a few dozen at most) how many rows of all runs are copied
+/// so far; returns false to stop the copy. The caller then rolls its transaction back.
 using CopyProgress = std::function<bool(size_t copied, size_t total)>;
 
 /// Appends to each run's destination a copy of each row of its source that its numbers name, run
@@ -77,7 +77,7 @@ using CopyProgress = std::function<bool(size_t copied, size_t total)>;
 /// none of it does. Each run is checked before its first row is copied: both tables must exist,
 /// the destination must hold every column of the source (else the message names the missing
 /// columns), and every number must name a row. Each run prepares one statement, which then copies
-/// its rows one by one inside the engine. Returns false when `progress` asked to stop.
+/// its rows inside the engine, rows with consecutive ROWIDs a group at a time. Returns false when `progress` asked to stop.
 bool AppendRowCopies(wxSQLite3Database& db, const std::vector<CopyRun>& runs,
                      const CopyProgress& progress);
 

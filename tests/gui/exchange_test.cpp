@@ -647,7 +647,7 @@ TEST_F(ExchangeTest, ACancelledCopyLeavesBothFilesAsTheyWere) {
   std::vector<std::pair<size_t, size_t>> told;
   m_frame->SetCopyProgress([&](size_t copied, size_t total) {
     told.push_back({copied, total});
-    return false;  // Cancel, after the first row
+    return false;  // Cancel, after the first group of rows
   });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -658,7 +658,8 @@ TEST_F(ExchangeTest, ACancelledCopyLeavesBothFilesAsTheyWere) {
     Select(c.tree, c.selection);
     Click(c.button);
 
-    EXPECT_EQ(told, (std::vector<std::pair<size_t, size_t>>{{1, c.selection.size()}}));
+    // The selected rows follow one another: they are copied as one group, then cancelled.
+    EXPECT_EQ(told, (std::vector<std::pair<size_t, size_t>>{{c.selection.size(), c.selection.size()}}));
     EXPECT_EQ(ReadFileBytes(m_frame->DatabasePath()), programBytes);
     EXPECT_EQ(ReadFileBytes(path), otherBytes);
     EXPECT_FALSE(Db().TableExists("Mods_CUST"));

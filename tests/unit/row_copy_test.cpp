@@ -235,7 +235,8 @@ TEST_F(RowCopyTest, AFailureOrAStopHalfwayLeavesTheDestinationAsItWas) {
   EXPECT_EQ(Rows({"UIM06"}), before);
   EXPECT_TRUE(m_db.GetAutoCommit()) << "no transaction may stay open";
 
-  // Progress is told after every row, counted over all runs; answering false stops the copy.
+  // Progress is told after each group of rows with consecutive ROWIDs (rows 1 and 3 are two
+  // groups), counted over all runs; answering false stops the copy.
   std::vector<std::pair<size_t, size_t>> told;
   const bool complete = Copy(m_db, {"UIM06_ext", Schema::External}, {1, 3}, {"UIM06"},
                              [&](size_t copied, size_t total) {
