@@ -428,9 +428,20 @@ void EditorActions() {
       sqlite3_finalize(names);
     }
     update += " WHERE rowid = 5000;";
+    // Each Save has every cell to write: the cells are edited, untimed, before each one.
+    bool seven = false;
+    auto editCells = [&] {
+      seven = !seven;
+      for (const auto& [grid, cell] : cells) grid->SetCellValue(cell.row, cell.col, seven ? "7" : "8");
+    };
+    editCells();
     Measure(
-        "Save (318 cells, with its reload), 10,000 presets",
-        "one 318-column UPDATE in a transaction",
+        wxString::Format("Save (%d changed cells), 10,000 presets", static_cast<int>(cells.size()))
+            .utf8_str()
+            .data(),
+        wxString::Format("one %d-column UPDATE in a transaction", static_cast<int>(cells.size()))
+            .utf8_str()
+            .data(),
         [&] { Click(frame, "ID_BUTTON1"); },
         [&] {
           raw.Exec("BEGIN;");
@@ -444,7 +455,7 @@ void EditorActions() {
           sqlite3_finalize(statement);
           raw.Exec("COMMIT;");
         },
-        none, none);
+        editCells, none);
   }
   if (Wanted("patch")) {
     MoveSlider(frame, 5000);

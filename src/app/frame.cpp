@@ -141,7 +141,11 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
     m_startupError = wxString::Format("Voraroz Patcher cannot open its database \"%s\": %s",
                                       m_databasePath, wxString::FromUTF8(error.what()));
   }
-  if (StartupFailed() && m_db.IsOpen()) m_db.Close();
+  if (StartupFailed() && m_db.IsOpen()) {
+    m_presetRows.Forget();
+    m_customRows.Forget();
+    m_db.Close();
+  }
   if (StartupFailed()) return;
   FitToContents();
   ShowGameLocation();

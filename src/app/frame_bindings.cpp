@@ -51,7 +51,7 @@ void Voraroz_PatcherFrame::BindEvents() {
   Bind(wxEVT_COMBOBOX, guarded("Load preset", [this] { OnVersionPicked(); }), ID_COMBOBOX1);
   Bind(wxEVT_CHECKBOX, guarded("Display Offsets", [this] { OnDisplayOffsetsClicked(); }), ID_CHECKBOX2);
   Bind(wxEVT_BUTTON, guarded("Save", [this] {
-         if (SavePreset()) LoadPreset();
+         if (SavePreset()) ShowSavedPreset();
        }),
        ID_BUTTON1);
   Bind(wxEVT_BUTTON, guarded("Save New", [this] {

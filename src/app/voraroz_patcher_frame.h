@@ -286,8 +286,11 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// Returns false when the user cancels (or the save fails): the caller then stays.
   bool ConfirmLeavingPreset();
   bool ConfirmLeavingCustomPreset();
-  /// The work of "Save" on the preset shown, without looking at the version list.
+  /// The work of "Save" on the preset shown, without looking at the version list. The loaded
+  /// values become the saved ones.
   bool WriteShownPreset();
+  /// After "Save": the window as a reload of the saved preset would show it.
+  void ShowSavedPreset();
   bool WriteShownCustomPreset();
   /// True when the version list names the version the editor shows; otherwise says what is
   /// shown and how to load the other, and returns false.
@@ -313,7 +316,8 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// preset as with thousands. A table that cannot be shown (no name, no such table, no presets,
   /// fewer than `columns` columns) gives no row, the reason in `problem`, and the slider at 1.
   /// `kind` names what the table should be ("version", "custom patch table").
-  std::optional<voraroz::PresetRow> ReadShownPreset(wxSlider* slider, const wxString& table,
+  std::optional<voraroz::PresetRow> ReadShownPreset(voraroz::PresetRowReader& reader,
+                                                    wxSlider* slider, const wxString& table,
                                                     int columns, const wxString& kind,
                                                     wxString& problem);
 
@@ -423,6 +427,10 @@ class Voraroz_PatcherFrame final : public wxFrame {
 
   // State
   wxSQLite3Database m_db;
+  /// The rows of the shown version and of the shown custom patch table are read through these,
+  /// whose statements stay prepared.
+  voraroz::PresetRowReader m_presetRows{m_db};
+  voraroz::PresetRowReader m_customRows{m_db};
   wxString m_databasePath;
   wxString m_startupError;
   voraroz::TableFilters m_filters;

@@ -18,15 +18,24 @@ wxString StoredText(wxSQLite3ResultSet& rows, int column) {
   return DecodeStoredText(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
 }
 
-std::optional<PresetRow> ReadOneRow(wxSQLite3ResultSet& rows) {
+std::vector<wxString> ColumnNamesOf(wxSQLite3ResultSet& rows) {
+  std::vector<wxString> names;
+  names.reserve(rows.GetColumnCount());
+  for (int column = 0; column < rows.GetColumnCount(); ++column)
+    names.push_back(rows.GetColumnName(column));
+  return names;
+}
+
+// The result's next row; `names`, when given, are its column names, read before.
+std::optional<PresetRow> ReadOneRow(wxSQLite3ResultSet& rows,
+                                    const std::vector<wxString>* names = nullptr) {
   if (!rows.NextRow()) return std::nullopt;
   PresetRow row;
   const int count = rows.GetColumnCount();
-  row.names.reserve(count);
+  row.names = names ? *names : ColumnNamesOf(rows);
   row.values.reserve(count);
   row.nulls.reserve(count);
   for (int column = 0; column < count; ++column) {
-    row.names.push_back(rows.GetColumnName(column));
     const bool isNull = rows.IsNull(column);
     row.nulls.push_back(isNull);
     row.values.push_back(isNull ? wxString() : StoredText(rows, column));
@@ -56,6 +65,54 @@ std::optional<PresetRow> ReadPresetRow(wxSQLite3Database& db, const wxString& ta
   return ReadOneRow(rows);
 }
 
+PresetRowReader::PresetRowReader(wxSQLite3Database& db) : m_db(db) {}
+
+PresetRowReader::~PresetRowReader() { Forget(); }
+
+void PresetRowReader::Forget() {
+  if (m_statement) {
+    try {
+      m_statement->Finalize();
+    } catch (const wxSQLite3Exception&) {
+      // Finalizing reports the statement's last failure again, which was reported then.
+    }
+  }
+  m_statement.reset();
+  m_table.clear();
+  m_names.clear();
+}
+
+long long PresetRowReader::SchemaVersion() {
+  wxSQLite3ResultSet rows = m_db.ExecuteQuery("PRAGMA main.schema_version;");
+  return rows.NextRow() ? rows.GetInt64(0).GetValue() : -1;
+}
+
+std::optional<PresetRow> PresetRowReader::Read(const wxString& table, long rowid) {
+  const long long schemaVersion = SchemaVersion();
+  if (!m_statement || table != m_table || schemaVersion != m_schemaVersion) {
+    Forget();
+    m_statement = std::make_unique<wxSQLite3Statement>(
+        m_db.PrepareStatement("SELECT * FROM " + QuoteMain(table) + " WHERE rowid = ?;"));
+    m_table = table;
+    m_schemaVersion = schemaVersion;
+  }
+  // A statement left stepping would hold the read open, and a later VACUUM would fail: it is
+  // reset however the read ends.
+  struct ResetAtEnd {
+    wxSQLite3Statement& statement;
+    ~ResetAtEnd() {
+      try {
+        statement.Reset();
+      } catch (const wxSQLite3Exception&) {
+      }
+    }
+  } resetAtEnd{*m_statement};
+  m_statement->Bind(1, wxLongLong(rowid));
+  wxSQLite3ResultSet rows = m_statement->ExecuteQuery();
+  if (static_cast<int>(m_names.size()) != rows.GetColumnCount()) m_names = ColumnNamesOf(rows);
+  return ReadOneRow(rows, &m_names);
+}
+
 std::optional<PresetRow> ReadFirstRow(wxSQLite3Database& db, const wxString& table) {
   wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT * FROM " + QuoteMain(table) + " ORDER BY rowid LIMIT 1;");
   return ReadOneRow(rows);
@@ -64,10 +121,7 @@ std::optional<PresetRow> ReadFirstRow(wxSQLite3Database& db, const wxString& tab
 std::vector<wxString> ReadColumnNames(wxSQLite3Database& db, const wxString& table,
                                       Schema schema) {
   wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT * FROM " + QuoteTable(table, schema) + " LIMIT 0;");
-  std::vector<wxString> names;
-  for (int column = 0; column < rows.GetColumnCount(); ++column)
-    names.push_back(rows.GetColumnName(column));
-  return names;
+  return ColumnNamesOf(rows);
 }
 
 }  // namespace voraroz

@@ -5,10 +5,12 @@
 
 #include <wx/string.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 class wxSQLite3Database;
+class wxSQLite3Statement;
 
 namespace voraroz {
 
@@ -35,6 +37,32 @@ struct PresetRow final {
 /// The row whose ROWID is `rowid`, or nothing when there is none. The table must exist.
 std::optional<PresetRow> ReadPresetRow(wxSQLite3Database& db, const wxString& table, long rowid,
                                        Schema schema = Schema::Main);
+
+/// Reads rows of the main schema's tables by ROWID through one statement kept prepared: preparing
+/// a SELECT of a version's 941 columns takes longer than running it, and the editor reads the
+/// same table again and again. Another table, or a schema changed since, prepares anew.
+/// Forget() it before its database closes: a statement left open keeps the file open.
+class PresetRowReader final {
+ public:
+  explicit PresetRowReader(wxSQLite3Database& db);
+  ~PresetRowReader();
+  PresetRowReader(const PresetRowReader&) = delete;
+  PresetRowReader& operator=(const PresetRowReader&) = delete;
+
+  /// As ReadPresetRow.
+  std::optional<PresetRow> Read(const wxString& table, long rowid);
+  /// Finalizes the kept statement.
+  void Forget();
+
+ private:
+  long long SchemaVersion();
+
+  wxSQLite3Database& m_db;
+  wxString m_table;
+  long long m_schemaVersion = -1;
+  std::unique_ptr<wxSQLite3Statement> m_statement;
+  std::vector<wxString> m_names;
+};
 
 /// The first row in ROWID order, or nothing when the table is empty.
 std::optional<PresetRow> ReadFirstRow(wxSQLite3Database& db, const wxString& table);

@@ -96,15 +96,26 @@ void CopyColumns(wxSQLite3Database& db, const wxString& table, const std::vector
   WriteColumns(db, table, names, toRowid, texts);
 }
 
-void RequireRowAsLoaded(wxSQLite3Database& db, const wxString& table, long rowid,
-                        const PresetRow& loaded) {
-  const std::optional<PresetRow> stored = ReadPresetRow(db, table, rowid);
+namespace {
+void RequireSameRow(const std::optional<PresetRow>& stored, const wxString& table, long rowid,
+                    const PresetRow& loaded) {
   if (stored && stored->SameValues(loaded)) return;
   throw RowChangedElsewhere(
       wxString::Format("preset %ld of \"%s\" was %s by another program since it was loaded", rowid,
                        table, stored ? "changed" : "deleted")
           .utf8_str()
           .data());
+}
+}  // namespace
+
+void RequireRowAsLoaded(wxSQLite3Database& db, const wxString& table, long rowid,
+                        const PresetRow& loaded) {
+  RequireSameRow(ReadPresetRow(db, table, rowid), table, rowid, loaded);
+}
+
+void RequireRowAsLoaded(PresetRowReader& rows, const wxString& table, long rowid,
+                        const PresetRow& loaded) {
+  RequireSameRow(rows.Read(table, rowid), table, rowid, loaded);
 }
 
 void DeleteRowAndRenumber(wxSQLite3Database& db, const wxString& table, long rowid) {

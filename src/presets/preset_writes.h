@@ -24,6 +24,7 @@ struct ColumnText final {
 };
 
 struct PresetRow;
+class PresetRowReader;
 
 /// Thrown when a row no longer holds what the editor loaded from it: another program (or another
 /// copy of this one) changed, deleted or renumbered it since. The message says so in the user's
@@ -37,6 +38,9 @@ class RowChangedElsewhere final : public std::runtime_error {
 /// (NULLs in the same columns). Run it inside the transaction that writes the row, begun as an
 /// immediate one, so that nothing can change the row between the check and the write.
 void RequireRowAsLoaded(wxSQLite3Database& db, const wxString& table, long rowid,
+                        const PresetRow& loaded);
+/// The same, reading the row through a reader that keeps its statement.
+void RequireRowAsLoaded(PresetRowReader& rows, const wxString& table, long rowid,
                         const PresetRow& loaded);
 
 /// How many columns one UPDATE sets. Well below SQLite's lowest limit of bound parameters (999),

@@ -55,7 +55,8 @@ const char kUnsavedStatus[] = "Unsaved changes";
 
 }  // namespace
 
-std::optional<PresetRow> Voraroz_PatcherFrame::ReadShownPreset(wxSlider* slider,
+std::optional<PresetRow> Voraroz_PatcherFrame::ReadShownPreset(PresetRowReader& reader,
+                                                               wxSlider* slider,
                                                                const wxString& table, int columns,
                                                                const wxString& kind,
                                                                wxString& problem) {
@@ -71,7 +72,7 @@ std::optional<PresetRow> Voraroz_PatcherFrame::ReadShownPreset(wxSlider* slider,
     // Keep the position inside the range: a native slider may report 0 after its range changed.
     const long preset = std::clamp<long>(slider->GetValue(), 1, presets);
     ShowPresetCount(slider, presets, preset);
-    row = ReadPresetRow(m_db, table, preset);
+    row = reader.Read(table, preset);
     if (!row)
       problem = wxString::Format("it has no preset %ld", preset);
     else if (row->ColumnCount() < columns)
@@ -87,7 +88,7 @@ void Voraroz_PatcherFrame::LoadPreset() {
   SetStatus("Loading");
   const wxString table = VersionName();
   wxString problem;
-  m_loadedPreset = ReadShownPreset(m_presetSlider, table, kVersionColumnCount, "version", problem);
+  m_loadedPreset = ReadShownPreset(m_presetRows, m_presetSlider, table, kVersionColumnCount, "version", problem);
   m_itemEdits.clear();
   m_formItem = -1;
   if (!m_loadedPreset) {
@@ -244,7 +245,7 @@ void Voraroz_PatcherFrame::SaveShownPage() {
   if (m_notebook->GetCurrentPage() == m_customPage) {
     if (SaveCustomPreset()) LoadCustomTable();
   } else if (SavePreset()) {
-    LoadPreset();
+    ShowSavedPreset();
   }
 }
 
@@ -255,23 +256,48 @@ bool Voraroz_PatcherFrame::WriteShownPreset() {
   CommitGridEdits();
   const wxString table = m_shownTable;
   const long rowid = m_shownPreset;
-  const std::vector<wxString> names = ColumnsOfTable(m_db, table, kVersionColumnCount);
+  if (!TableExists(m_db, table)) Refuse(wxString::Format("there is no table \"%s\"", table));
   // Only what the user changed is written: an unchanged cell keeps its stored value, so a NULL
-  // stays NULL and text in another code page keeps its bytes.
+  // stays NULL and text in another code page keeps its bytes. The row is checked to hold what
+  // was loaded, so the column names read with it still hold too.
   const std::vector<ColumnText> changes = EditorColumns(true);
   try {
     Transaction transaction(m_db, Transaction::Kind::Immediate);
-    RequireRowAsLoaded(m_db, table, rowid, *m_loadedPreset);
-    WriteColumns(m_db, table, names, rowid, changes);
+    RequireRowAsLoaded(m_presetRows, table, rowid, *m_loadedPreset);
+    WriteColumns(m_db, table, m_loadedPreset->names, rowid, changes);
     transaction.Commit();
-    WarnOfUnfitValues();
   } catch (const RowChangedElsewhere& change) {
     SetStatus("Ready");
     OfferReload(change, [this] { LoadPreset(); });
     return false;
   }
+  // What the row holds now becomes the loaded preset: read back, since a column declared with
+  // another type than the program's may store a text otherwise ("007" as 7).
+  if (std::optional<PresetRow> saved = m_presetRows.Read(table, rowid);
+      saved && saved->ColumnCount() == m_loadedPreset->ColumnCount())
+    m_loadedPreset = std::move(saved);
+  WarnOfUnfitValues();
   SetStatus("Ready");
   return true;
+}
+
+void Voraroz_PatcherFrame::ShowSavedPreset() {
+  if (!m_loadedPreset) return LoadPreset();
+  // What a reload would show, without filling every grid again: the grids hold the saved texts
+  // already, but for one the table stores otherwise. The item list takes the saved names, the
+  // item form starts empty.
+  for (const std::vector<EditorCell>* cells : {&ValueGridCells(), &NameGridCells()})
+    for (const EditorCell& cell : *cells) {
+      wxGrid* grid = GridOf(cell.grid);
+      const wxString stored = m_loadedPreset->Shown(cell.column);
+      if (grid->GetCellValue(cell.row, cell.col) != stored) grid->SetCellValue(cell.row, cell.col, stored);
+    }
+  m_itemEdits.clear();
+  m_formItem = -1;
+  FillItemList();
+  ClearItemForm();
+  MarkUnfitValues();
+  UpdateUnsavedMark();
 }
 
 bool Voraroz_PatcherFrame::SaveNewPreset() {
@@ -319,7 +345,7 @@ bool Voraroz_PatcherFrame::DeletePreset() {
   SetStatus("Deleteing");
   try {
     Transaction transaction(m_db, Transaction::Kind::Immediate);
-    RequireRowAsLoaded(m_db, table, rowid, *m_loadedPreset);
+    RequireRowAsLoaded(m_presetRows, table, rowid, *m_loadedPreset);
     DeleteRowAndRenumber(m_db, table, rowid);
     transaction.Commit();
   } catch (const RowChangedElsewhere& change) {
@@ -343,7 +369,7 @@ bool Voraroz_PatcherFrame::ResetPreset() {
   const std::vector<wxString> names = ColumnsOfTable(m_db, table, kVersionColumnCount);
   try {
     Transaction transaction(m_db, Transaction::Kind::Immediate);
-    RequireRowAsLoaded(m_db, table, rowid, *m_loadedPreset);
+    RequireRowAsLoaded(m_presetRows, table, rowid, *m_loadedPreset);
     CopyColumns(m_db, table, names, 1, rowid, 0, static_cast<int>(names.size()));
     transaction.Commit();
   } catch (const RowChangedElsewhere& change) {

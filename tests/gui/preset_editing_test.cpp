@@ -193,6 +193,28 @@ TEST_F(PresetEditingTest, AnUnchangedSaveKeepsEveryValueNullsIncluded) {
   EXPECT_EQ(Cell("ID_GRID1", 0, 0), "it's");
 }
 
+TEST_F(PresetEditingTest, AfterSaveTheEditorHoldsWhatTheRowStores) {
+  StartFrame();
+  // A version made by another tool, whose first column holds numbers: "007" is stored as 7.
+  wxString schema = VersionSchema();
+  schema.Replace("Cell1_Storage char", "Cell1_Storage integer", false);
+  Db().ExecuteUpdate("CREATE TABLE Ints (" + schema + ");");
+  Db().ExecuteUpdate("INSERT INTO Ints VALUES (" + DefaultValues() + ");");
+  StartFrame();
+  Pick("ID_COMBOBOX1", "Ints");
+  Find<wxGrid>("ID_GRID1")->SetCellValue(0, 0, "007");
+  Click("ID_BUTTON1");
+  EXPECT_EQ(Value("Ints", 1, 0), "7");
+  EXPECT_EQ(Cell("ID_GRID1", 0, 0), "7");
+
+  // The next Save finds the row as the editor holds it: no "changed by another program".
+  Find<wxGrid>("ID_GRID1")->SetCellValue(0, 1, "411");
+  Click("ID_BUTTON1");
+  EXPECT_EQ(OtherProblems(), "");
+  EXPECT_EQ(Value("Ints", 1, 1), "411");
+  EXPECT_FALSE(m_frame->GetTitle().EndsWith("*")) << m_frame->GetTitle();
+}
+
 TEST_F(PresetEditingTest, ACellStillBeingEditedIsSavedAsTyped) {
   StartFrame();
   auto* grid = Find<wxGrid>("ID_GRID3");
