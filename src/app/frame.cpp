@@ -144,6 +144,7 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
   if (StartupFailed() && m_db.IsOpen()) {
     m_presetRows.Forget();
     m_customRows.Forget();
+    m_offsetRows.Forget();
     m_db.Close();
   }
   if (StartupFailed()) return;

@@ -6,7 +6,9 @@
 
 void Voraroz_PatcherFrame::ShowReport(const wxString& text, bool offerComparison) {
   m_infoBarText = text;
-  if (m_infoBar->HasButtonId(ID_INFOBARCOMPARE)) m_infoBar->RemoveButton(ID_INFOBARCOMPARE);
-  if (offerComparison) m_infoBar->AddButton(ID_INFOBARCOMPARE, "Compare with Game");
+  // The button stays when it is wanted again: adding one lays the bar out anew.
+  const bool offered = m_infoBar->HasButtonId(ID_INFOBARCOMPARE);
+  if (offered && !offerComparison) m_infoBar->RemoveButton(ID_INFOBARCOMPARE);
+  if (!offered && offerComparison) m_infoBar->AddButton(ID_INFOBARCOMPARE, "Compare with Game");
   m_infoBar->ShowMessage(text, wxICON_INFORMATION);
 }

@@ -431,6 +431,8 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// whose statements stay prepared.
   voraroz::PresetRowReader m_presetRows{m_db};
   voraroz::PresetRowReader m_customRows{m_db};
+  /// The offsets row of the version patched last.
+  voraroz::PresetRowReader m_offsetRows{m_db, voraroz::PresetRowReader::Rows::First};
   wxString m_databasePath;
   wxString m_startupError;
   voraroz::TableFilters m_filters;

@@ -18,10 +18,6 @@ namespace {
   throw std::runtime_error(std::string(reason.utf8_str()));
 }
 
-void RequireTable(wxSQLite3Database& db, const wxString& table) {
-  if (!TableExists(db, table)) Fail(wxString::Format("there is no table \"%s\"", table));
-}
-
 // The table's column names, when it has a column for each of `cells`.
 std::vector<wxString> CellColumns(wxSQLite3Database& db, const wxString& table,
                                   const std::vector<wxString>& cells) {

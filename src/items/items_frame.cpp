@@ -26,11 +26,22 @@ void Voraroz_PatcherFrame::FillItemList() {
     if (listPreset && listPreset->ColumnCount() < kVersionColumnCount) listPreset.reset();
   }
   const PresetRow& row = listPreset ? *listPreset : *m_loadedPreset;
-  wxArrayString labels;
-  labels.reserve(kItemCount);
-  for (int item = 0; item < kItemCount; ++item)
-    labels.push_back(row.Shown(ItemColumn(item, ItemField::InGameName)));
-  m_itemList->Set(labels);
+  // Refilling the whole list costs more than loading the rest of a preset: only the names that
+  // differ are replaced. No item stays selected either way.
+  if (m_itemList->GetCount() != static_cast<unsigned>(kItemCount)) {
+    wxArrayString labels;
+    labels.reserve(kItemCount);
+    for (int item = 0; item < kItemCount; ++item)
+      labels.push_back(row.Shown(ItemColumn(item, ItemField::InGameName)));
+    m_itemList->Set(labels);
+    return;
+  }
+  m_itemList->SetSelection(wxNOT_FOUND);
+  for (int item = 0; item < kItemCount; ++item) {
+    const wxString label = row.Shown(ItemColumn(item, ItemField::InGameName));
+    if (m_itemList->GetString(static_cast<unsigned>(item)) != label)
+      m_itemList->SetString(static_cast<unsigned>(item), label);
+  }
 }
 
 void Voraroz_PatcherFrame::ClearItemForm() {

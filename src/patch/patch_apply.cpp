@@ -9,6 +9,10 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace voraroz {
 namespace {
 
@@ -32,6 +36,32 @@ ApplyOutcome RefusedPlan(const wxString& path, const PatchPlan& plan) {
 }  // namespace
 
 wxString BackupPathOf(const wxString& target) { return target + ".bak"; }
+
+namespace {
+
+// The bytes that differ between the two contents, looked for only where the writes went: the
+// rest of a game's megabytes is the same by construction. Writes may overlap (in custom tables the
+// later one wins), so each byte is counted once.
+std::size_t BytesChangedWithin(const std::vector<PatchWrite>& writes, const std::string& original,
+                               const std::string& patched) {
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;  // [begin, end)
+  ranges.reserve(writes.size());
+  for (const PatchWrite& write : writes)
+    ranges.emplace_back(write.position, std::size_t{write.position} + write.bytes.size());
+  std::sort(ranges.begin(), ranges.end());
+  std::size_t changed = 0;
+  std::size_t counted = 0;  // bytes before this are counted
+  for (auto [begin, end] : ranges) {
+    begin = std::max(begin, counted);
+    end = std::min(end, original.size());
+    for (std::size_t index = begin; index < end; ++index)
+      if (original[index] != patched[index]) ++changed;
+    counted = std::max(counted, end);
+  }
+  return changed;
+}
+
+}  // namespace
 
 ApplyOutcome ApplyPatch(const wxString& path, const PatchPlan& plan) {
   if (!plan.IsWritable()) return RefusedPlan(path, plan);
@@ -63,8 +93,7 @@ ApplyOutcome ApplyPatch(const wxString& path, const PatchPlan& plan, const std::
     }
   }
   outcome.valuesWritten = plan.writes.size();
-  for (std::size_t index = 0; index < original.size(); ++index)
-    if (original[index] != patched[index]) ++outcome.bytesChanged;
+  outcome.bytesChanged = BytesChangedWithin(plan.writes, original, patched);
 
   const wxString backup = BackupPathOf(path);
   if (outcome.bytesChanged > 0) {

@@ -39,8 +39,11 @@ void Voraroz_PatcherFrame::RunPatch(const wxString& table, long preset, const wx
     SetStatus("Ready");
     return;
   }
+  const PatchTarget about{FileNameOf(target), bytes.size()};
   const PatchPlan plan =
-      PlanPatchFromDatabase(m_db, table, preset, kind, PatchTarget{FileNameOf(target), bytes.size()});
+      kind == PatchTableKind::Version
+          ? PlanPatchFromDatabase(m_db, m_presetRows, m_offsetRows, table, preset, kind, about)
+          : PlanPatchFromDatabase(m_db, m_customRows, m_offsetRows, table, preset, kind, about);
   if (!plan.IsWritable()) {
     wxString message = wxString::Format(
         "Nothing was written to \"%s\": preset %ld of \"%s\" cannot be patched.", target, preset,

@@ -11,6 +11,8 @@
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace voraroz {
 namespace {
@@ -184,15 +186,20 @@ void CheckPlanInsideTarget(PatchPlan& plan, const PatchTarget& target) {
   }
 }
 
-PatchPlan PlanPatchFromDatabase(wxSQLite3Database& db, const wxString& table, long preset,
-                                PatchTableKind kind, const PatchTarget& target) {
+namespace {
+
+using RowRead = std::function<std::optional<PresetRow>(const wxString& table, long preset)>;
+
+PatchPlan PlanFromRows(wxSQLite3Database& db, const RowRead& readValues, const RowRead& readOffsets,
+                       const wxString& table, long preset, PatchTableKind kind,
+                       const PatchTarget& target) {
   PatchPlan plan;
   const wxString offsetsTable = table + kOffsetsSuffix;
 
   std::optional<PresetRow> values;
   if (!TableExists(db, table)) {
     plan.problems.push_back(wxString::Format("table \"%s\" does not exist", table));
-  } else if (!(values = ReadPresetRow(db, table, preset))) {
+  } else if (!(values = readValues(table, preset))) {
     plan.problems.push_back(wxString::Format("\"%s\" has no preset %ld", table, preset));
   }
 
@@ -200,7 +207,7 @@ PatchPlan PlanPatchFromDatabase(wxSQLite3Database& db, const wxString& table, lo
   if (!TableExists(db, offsetsTable)) {
     plan.problems.push_back(wxString::Format("table \"%s\" (offsets of \"%s\") does not exist",
                                              offsetsTable, table));
-  } else if (!(offsets = ReadFirstRow(db, offsetsTable))) {
+  } else if (!(offsets = readOffsets(offsetsTable, 1))) {
     plan.problems.push_back(wxString::Format("table \"%s\" (offsets of \"%s\") has no row",
                                              offsetsTable, table));
   }
@@ -219,6 +226,25 @@ PatchPlan PlanPatchFromDatabase(wxSQLite3Database& db, const wxString& table, lo
     plan.problems.insert(plan.problems.end(), paired.problems.begin(), paired.problems.end());
   }
   return plan;
+}
+
+}  // namespace
+
+PatchPlan PlanPatchFromDatabase(wxSQLite3Database& db, const wxString& table, long preset,
+                                PatchTableKind kind, const PatchTarget& target) {
+  return PlanFromRows(
+      db, [&db](const wxString& name, long rowid) { return ReadPresetRow(db, name, rowid); },
+      [&db](const wxString& name, long) { return ReadFirstRow(db, name); }, table, preset, kind,
+      target);
+}
+
+PatchPlan PlanPatchFromDatabase(wxSQLite3Database& db, PresetRowReader& valueRows,
+                                PresetRowReader& offsetRows, const wxString& table, long preset,
+                                PatchTableKind kind, const PatchTarget& target) {
+  return PlanFromRows(
+      db, [&valueRows](const wxString& name, long rowid) { return valueRows.Read(name, rowid); },
+      [&offsetRows](const wxString& name, long rowid) { return offsetRows.Read(name, rowid); },
+      table, preset, kind, target);
 }
 
 }  // namespace voraroz

@@ -25,6 +25,8 @@ class wxSQLite3Database;
 
 namespace voraroz {
 
+class PresetRowReader;
+
 /// Reads an offset text as a byte position: optional leading white space, an optional "+",
 /// an optional "0x"/"0X", then one or more hexadecimal digits (either case) and nothing else.
 /// The position must lie in 0 .. 0x7FFFFFFF; anything else gives no value.
@@ -109,6 +111,11 @@ void CheckPlanInsideTarget(PatchPlan& plan, const PatchTarget& target);
 /// a missing or empty offsets table, a preset number with no row and a version table without
 /// 941 columns are problems of the plan. Never writes to the database.
 PatchPlan PlanPatchFromDatabase(wxSQLite3Database& db, const wxString& table, long preset,
+                                PatchTableKind kind, const PatchTarget& target);
+/// The same, reading the two rows through readers that keep their statements prepared
+/// (`offsetRows` one that reads first rows).
+PatchPlan PlanPatchFromDatabase(wxSQLite3Database& db, PresetRowReader& valueRows,
+                                PresetRowReader& offsetRows, const wxString& table, long preset,
                                 PatchTableKind kind, const PatchTarget& target);
 
 }  // namespace voraroz

@@ -65,7 +65,7 @@ std::optional<PresetRow> ReadPresetRow(wxSQLite3Database& db, const wxString& ta
   return ReadOneRow(rows);
 }
 
-PresetRowReader::PresetRowReader(wxSQLite3Database& db) : m_db(db) {}
+PresetRowReader::PresetRowReader(wxSQLite3Database& db, Rows rows) : m_db(db), m_rows(rows) {}
 
 PresetRowReader::~PresetRowReader() { Forget(); }
 
@@ -91,8 +91,10 @@ std::optional<PresetRow> PresetRowReader::Read(const wxString& table, long rowid
   const long long schemaVersion = SchemaVersion();
   if (!m_statement || table != m_table || schemaVersion != m_schemaVersion) {
     Forget();
+    const wxString which = m_rows == Rows::First ? " WHERE ? IS NOT NULL ORDER BY rowid LIMIT 1;"
+                                                 : " WHERE rowid = ?;";
     m_statement = std::make_unique<wxSQLite3Statement>(
-        m_db.PrepareStatement("SELECT * FROM " + QuoteMain(table) + " WHERE rowid = ?;"));
+        m_db.PrepareStatement("SELECT * FROM " + QuoteMain(table) + which));
     m_table = table;
     m_schemaVersion = schemaVersion;
   }

@@ -44,7 +44,12 @@ std::optional<PresetRow> ReadPresetRow(wxSQLite3Database& db, const wxString& ta
 /// Forget() it before its database closes: a statement left open keeps the file open.
 class PresetRowReader final {
  public:
-  explicit PresetRowReader(wxSQLite3Database& db);
+  /// Which row Read() reads.
+  enum class Rows {
+    ByRowid,  ///< the row of the ROWID asked for
+    First,    ///< the first row in ROWID order, whatever ROWID is asked for (an offsets table)
+  };
+  explicit PresetRowReader(wxSQLite3Database& db, Rows rows = Rows::ByRowid);
   ~PresetRowReader();
   PresetRowReader(const PresetRowReader&) = delete;
   PresetRowReader& operator=(const PresetRowReader&) = delete;
@@ -58,6 +63,7 @@ class PresetRowReader final {
   long long SchemaVersion();
 
   wxSQLite3Database& m_db;
+  Rows m_rows;
   wxString m_table;
   long long m_schemaVersion = -1;
   std::unique_ptr<wxSQLite3Statement> m_statement;

@@ -22,9 +22,13 @@ wxString NoRow(const wxString& table, long rowid) {
 
 }  // namespace
 
+void RequireTable(wxSQLite3Database& db, const wxString& table) {
+  if (!TableExists(db, table)) Fail(wxString::Format("there is no table \"%s\"", table));
+}
+
 std::vector<wxString> ColumnsOfTable(wxSQLite3Database& db, const wxString& table, int minColumns) {
   if (table.empty()) Fail("no version is chosen");
-  if (!TableExists(db, table)) Fail(wxString::Format("there is no table \"%s\"", table));
+  RequireTable(db, table);
   std::vector<wxString> names = ReadColumnNames(db, table);
   if (static_cast<int>(names.size()) < minColumns)
     Fail(wxString::Format("\"%s\" has %d columns, where a version has %d", table, static_cast<int>(names.size()),

@@ -47,6 +47,9 @@ void RequireRowAsLoaded(PresetRowReader& rows, const wxString& table, long rowid
 /// and enough that a whole preset takes two statements.
 constexpr int kColumnsPerStatement = 500;
 
+/// Throws a message that names the table unless it exists.
+void RequireTable(wxSQLite3Database& db, const wxString& table);
+
 /// The column names of `table` by position, when it is a table of at least `minColumns` columns;
 /// otherwise throws a message that says what is wrong.
 std::vector<wxString> ColumnsOfTable(wxSQLite3Database& db, const wxString& table, int minColumns);

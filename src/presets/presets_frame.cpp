@@ -256,7 +256,7 @@ bool Voraroz_PatcherFrame::WriteShownPreset() {
   CommitGridEdits();
   const wxString table = m_shownTable;
   const long rowid = m_shownPreset;
-  if (!TableExists(m_db, table)) Refuse(wxString::Format("there is no table \"%s\"", table));
+  RequireTable(m_db, table);
   // Only what the user changed is written: an unchanged cell keeps its stored value, so a NULL
   // stays NULL and text in another code page keeps its bytes. The row is checked to hold what
   // was loaded, so the column names read with it still hold too.
@@ -328,7 +328,7 @@ bool Voraroz_PatcherFrame::DeletePreset() {
   if (!RequireShownVersion()) return false;
   const wxString table = m_shownTable;
   const long rowid = m_shownPreset;
-  ColumnsOfTable(m_db, table, kVersionColumnCount);
+  RequireTable(m_db, table);
   if (!HasPreset(m_db, table, rowid))
     Refuse(wxString::Format("\"%s\" has no preset %ld", table, rowid));
   // The editor cannot show a version without presets: its last one stays.
