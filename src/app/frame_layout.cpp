@@ -175,10 +175,7 @@ void Voraroz_PatcherFrame::BuildControls() {
   m_rootPanel->SetBackgroundColour(GetBackgroundColour());
   m_topSizer = new wxBoxSizer(wxVERTICAL);
 
-  // Reports after a run show here, at the top, without a modal box.
-  m_infoBar = new wxInfoBar(m_rootPanel, ID_INFOBAR1);
-  m_infoBar->SetName(VORAROZ_NAME(ID_INFOBAR1));
-  m_topSizer->Add(m_infoBar, 0, wxEXPAND, 0);
+  // Reports after a run show at the top, in a bar made with the first report (ShowReport).
 
   m_notebook = new wxNotebook(m_rootPanel, ID_NOTEBOOK1, wxDefaultPosition, wxDefaultSize, 0,
                               VORAROZ_NAME(ID_NOTEBOOK1));
