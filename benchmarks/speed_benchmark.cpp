@@ -176,6 +176,16 @@ class Raw final {
   sqlite3* m_db = nullptr;
 };
 
+// The column names of a table, read with the raw API.
+std::vector<wxString> ReadColumnNamesRaw(Raw& raw, const wxString& table) {
+  sqlite3_stmt* statement = raw.Prepare("SELECT * FROM " + table + " LIMIT 0;");
+  std::vector<wxString> names;
+  for (int column = 0; column < sqlite3_column_count(statement); ++column)
+    names.push_back(wxString::FromUTF8(sqlite3_column_name(statement, column)));
+  sqlite3_finalize(statement);
+  return names;
+}
+
 // A version table of `presets` rows of the built-in values, filled by doubling.
 void FillVersion(const wxString& path, const wxString& table, long presets) {
   Raw db(path);
@@ -313,6 +323,25 @@ void ExportAndImport() {
           raw.Exec("BEGIN;");
           raw.Exec("CREATE TABLE ext.UIM06_ext (" + VersionSchema() + ");");
           raw.Exec("INSERT INTO ext.UIM06_ext SELECT * FROM main.UIM06;");
+          raw.Exec("COMMIT;");
+        },
+        clear, clear);
+    // The floor above copies stored records byte for byte (SQLite's transfer of whole tables).
+    // The program turns every value into text, NULL into the empty text, as it must: here the
+    // same export against the engine doing that conversion alone, in one statement.
+    wxString columns, texts;
+    for (const wxString& name : ReadColumnNamesRaw(raw, "main.UIM06")) {
+      columns += (columns.empty() ? "\"" : ", \"") + name + "\"";
+      texts += (texts.empty() ? "" : ", ") + wxString("ifnull(CAST(\"") + name + "\" AS TEXT), '')";
+    }
+    Measure(
+        "Export of 1,000 presets (against the engine's converting copy)",
+        "CREATE + one INSERT INTO ext.t (cols) SELECT ifnull(CAST(col AS TEXT), '') ... in a transaction",
+        [&] { Click(frame, "ID_BUTTON8"); },
+        [&] {
+          raw.Exec("BEGIN;");
+          raw.Exec("CREATE TABLE ext.UIM06_ext (" + VersionSchema() + ");");
+          raw.Exec("INSERT INTO ext.UIM06_ext (" + columns + ") SELECT " + texts + " FROM main.UIM06;");
           raw.Exec("COMMIT;");
         },
         clear, clear);
