@@ -408,5 +408,43 @@ TEST_F(GamePatch, ReadIntoNewPresetCapturesWhatTheGameHolds) {
   EXPECT_EQ(again.bytesChanged, 0u);
 }
 
+TEST(PatchCount, ChangedBytesAreCountedOnceWhereverTheWritesGo) {
+  // Custom tables may write the same bytes twice, overlap, or write what is there already.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::uint32_t, std::string>> writes;
+    std::size_t changed;
+  };
+  const Case cases[] = {
+      {"apart", {{0, "ab"}, {10, "cd"}}, 4},
+      {"overlapping, the later wins", {{2, "abcd"}, {4, "XY"}}, 4},
+      {"the same bytes twice", {{3, "ab"}, {3, "ab"}}, 2},
+      {"one inside another, out of order", {{8, "x"}, {6, "abcdef"}}, 6},
+      {"what is there already", {{0, std::string(4, '.')}, {5, "z"}}, 1},
+  };
+  testing::TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const wxString target = folder.File("target.bin");
+    const std::string original(16, '.');
+    WriteFileBytes(target, original);
+    PatchPlan plan;
+    for (const auto& [position, bytes] : c.writes) {
+      PatchWrite write;
+      write.position = position;
+      write.bytes = bytes;
+      plan.writes.push_back(write);
+    }
+    const ApplyOutcome outcome = ApplyPatch(target, plan);
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    const std::string patched = ReadFileBytes(target);
+    std::size_t differing = 0;
+    for (std::size_t at = 0; at < original.size(); ++at) differing += original[at] != patched[at];
+    EXPECT_EQ(differing, c.changed);
+    EXPECT_EQ(outcome.bytesChanged, c.changed);
+    wxRemoveFile(target + ".bak");
+  }
+}
+
 }  // namespace
 }  // namespace voraroz
