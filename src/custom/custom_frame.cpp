@@ -75,7 +75,8 @@ void Voraroz_PatcherFrame::LoadCustomTable() {
 
   wxString problem;
   m_customLoaded =
-      ReadShownPreset(m_customRows, m_customSlider, table, kCustomColumnCount, "custom patch table", problem);
+      ReadShownPreset(m_customRows, m_customSlider, table, kCustomColumnCount,
+                      "custom patch table", problem);
   if (!m_customLoaded) {
     m_customShownTable.clear();
     m_customShownPreset = 0;

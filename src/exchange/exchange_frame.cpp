@@ -174,8 +174,9 @@ void Voraroz_PatcherFrame::GrowTreeRows(Schema schema, const std::vector<wxStrin
   const bool custom = m_customTreesCheck->GetValue();
   const bool current = schema == Schema::Main;
   wxTreeCtrl* tree = current ? m_currentTree : m_loadedTree;
-  const wxString& filter = current ? (custom ? m_filters.custom : m_filters.version)
-                                   : (custom ? m_filters.externalCustom : m_filters.externalVersion);
+  const wxString& filter =
+      current ? (custom ? m_filters.custom : m_filters.version)
+              : (custom ? m_filters.externalCustom : m_filters.externalVersion);
   const wxTreeItemId root = tree->GetRootItem();
   if (!root.IsOk()) {
     m_treesStale = true;
@@ -291,7 +292,8 @@ void Voraroz_PatcherFrame::CopyRows(const wxString& status, const std::vector<Co
   transaction.Commit();
   // The trees gain the copied rows, and the tables made for them, without being rebuilt.
   std::map<Schema, std::vector<wxString>> written;
-  for (const CopyRun& copy : copies) written[copy.destination.schema].push_back(copy.destination.name);
+  for (const CopyRun& copy : copies)
+    written[copy.destination.schema].push_back(copy.destination.name);
   for (const auto& [schema, tables] : written) GrowTreeRows(schema, tables);
   LoadPreset();
 }

@@ -77,7 +77,8 @@ using CopyProgress = std::function<bool(size_t copied, size_t total)>;
 /// none of it does. Each run is checked before its first row is copied: both tables must exist,
 /// the destination must hold every column of the source (else the message names the missing
 /// columns), and every number must name a row. Each run prepares one statement, which then copies
-/// its rows inside the engine, rows with consecutive ROWIDs a group at a time. Returns false when `progress` asked to stop.
+/// its rows inside the engine, rows with consecutive ROWIDs a group at a time. Returns false
+/// when `progress` asked to stop.
 bool AppendRowCopies(wxSQLite3Database& db, const std::vector<CopyRun>& runs,
                      const CopyProgress& progress);
 

@@ -88,7 +88,8 @@ void Voraroz_PatcherFrame::LoadPreset() {
   SetStatus("Loading");
   const wxString table = VersionName();
   wxString problem;
-  m_loadedPreset = ReadShownPreset(m_presetRows, m_presetSlider, table, kVersionColumnCount, "version", problem);
+  m_loadedPreset =
+      ReadShownPreset(m_presetRows, m_presetSlider, table, kVersionColumnCount, "version", problem);
   m_itemEdits.clear();
   m_formItem = -1;
   if (!m_loadedPreset) {
@@ -271,11 +272,19 @@ bool Voraroz_PatcherFrame::WriteShownPreset() {
     OfferReload(change, [this] { LoadPreset(); });
     return false;
   }
-  // What the row holds now becomes the loaded preset: read back, since a column declared with
-  // another type than the program's may store a text otherwise ("007" as 7).
-  if (std::optional<PresetRow> saved = m_presetRows.Read(table, rowid);
-      saved && saved->ColumnCount() == m_loadedPreset->ColumnCount())
-    m_loadedPreset = std::move(saved);
+  // The saved texts become the loaded values. The row is read back as well, since a column
+  // declared with another type than the program's may store a text otherwise ("007" as 7); the
+  // save stands even should that read fail.
+  for (const ColumnText& change : changes) {
+    m_loadedPreset->values[change.column] = change.text;
+    m_loadedPreset->nulls[change.column] = change.null;
+  }
+  try {
+    if (std::optional<PresetRow> saved = m_presetRows.Read(table, rowid);
+        saved && saved->ColumnCount() == m_loadedPreset->ColumnCount())
+      m_loadedPreset = std::move(saved);
+  } catch (const wxSQLite3Exception&) {
+  }
   WarnOfUnfitValues();
   SetStatus("Ready");
   return true;
@@ -290,7 +299,8 @@ void Voraroz_PatcherFrame::ShowSavedPreset() {
     for (const EditorCell& cell : *cells) {
       wxGrid* grid = GridOf(cell.grid);
       const wxString stored = m_loadedPreset->Shown(cell.column);
-      if (grid->GetCellValue(cell.row, cell.col) != stored) grid->SetCellValue(cell.row, cell.col, stored);
+      if (grid->GetCellValue(cell.row, cell.col) != stored)
+        grid->SetCellValue(cell.row, cell.col, stored);
     }
   m_itemEdits.clear();
   m_formItem = -1;
