@@ -53,8 +53,10 @@ class OpenDatabase final {
   wxSQLite3Database& Db() { return m_db; }
   const wxString& Path() const { return m_path; }
 
-  /// Checks that `version` is a version of this database; returns its column names.
-  std::vector<wxString> RequireVersion(const wxString& version) {
+  /// Checks that `version` is a version of this database, with a version's columns. Patching
+  /// passes `checkColumns` false: its plan refuses a table without them itself, and the check
+  /// costs a statement over all of them.
+  void RequireVersion(const wxString& version, bool checkColumns = true) {
     if (!TableExists(m_db, version))
       throw CommandFailure(wxString::Format("there is no version \"%s\" in \"%s\"", version,
                                             wxFileName(m_path).GetFullName()));
@@ -62,8 +64,9 @@ class OpenDatabase final {
       throw CommandFailure(wxString::Format(
           "\"%s\" is the offsets table of a version, not a version; name the version (\"%s\")",
           version, version.Left(version.length() - wxStrlen(kOffsetsSuffix))));
+    if (!checkColumns) return;
     try {
-      return PresetFileColumns(m_db, version);
+      PresetFileColumns(m_db, version);
     } catch (const std::runtime_error& error) {
       throw CommandFailure(wxString::FromUTF8(error.what()));
     }
@@ -160,7 +163,7 @@ int ShowCommand(Session& session, const wxString& version, long preset, bool jso
 int PatchCommand(Session& session, const wxString& version, long preset, bool dryRun) {
   OpenDatabase database(session.databasePath);
   return Guarded(session.databasePath, [&] {
-    database.RequireVersion(version);
+    database.RequireVersion(version, false);
     database.RequirePreset(version, preset);
     const std::string bytes = ReadTarget(session.targetPath);
     const wxString targetName = FileNameOf(session.targetPath);
