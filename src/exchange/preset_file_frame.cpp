@@ -3,6 +3,8 @@
 
 #include "app/voraroz_patcher_frame.h"
 
+#include "app/problem_list.h"
+
 #include "exchange/preset_file.h"
 
 #include <wx/filedlg.h>
@@ -15,9 +17,6 @@ using namespace voraroz;
 namespace {
 
 const char kPresetFileWildcard[] = "Preset files (*.json)|*.json|All files|*";
-
-// At most this many problems of a file are listed in one message; the rest are counted.
-constexpr size_t kListedProblems = 15;
 
 }  // namespace
 
@@ -75,14 +74,9 @@ void Voraroz_PatcherFrame::ImportPresetFrom(const wxString& path) {
     SetStatus("Importing");
     const PresetImport imported = ImportPresetFile(m_db, version, path);
     if (!imported.Imported()) {
-      wxString message = wxString::Format("\"%s\" was not imported into \"%s\":",
-                                          wxFileName(path).GetFullName(), version);
-      for (size_t index = 0; index < imported.problems.size() && index < kListedProblems; ++index)
-        message += "\n" + imported.problems[index];
-      if (imported.problems.size() > kListedProblems)
-        message += wxString::Format("\n... and %d more.",
-                                    static_cast<int>(imported.problems.size() - kListedProblems));
-      wxLogError("%s", message);
+      wxLogError("%s", ListProblems(wxString::Format("\"%s\" was not imported into \"%s\":",
+                                                     wxFileName(path).GetFullName(), version),
+                                    imported.problems));
       SetStatus("Ready");
       return;
     }

@@ -3,6 +3,8 @@
 
 #include "app/voraroz_patcher_frame.h"
 
+#include "app/problem_list.h"
+
 #include "patch/comparison_window.h"
 #include "patch/file_replace.h"
 #include "patch/patch_apply.h"
@@ -21,9 +23,6 @@ namespace {
 
 // The game executable, looked for in the working folder.
 const char kGameExecutable[] = "RezozuvE.exe";
-
-// At most this many problems are listed in one message; the rest are counted.
-constexpr size_t kListedProblems = 15;
 
 wxString FileNameOf(const wxString& path) { return wxFileName(path).GetFullName(); }
 
@@ -45,15 +44,10 @@ void Voraroz_PatcherFrame::RunPatch(const wxString& table, long preset, const wx
           ? PlanPatchFromDatabase(m_db, m_presetRows, m_offsetRows, table, preset, kind, about)
           : PlanPatchFromDatabase(m_db, m_customRows, m_offsetRows, table, preset, kind, about);
   if (!plan.IsWritable()) {
-    wxString message = wxString::Format(
-        "Nothing was written to \"%s\": preset %ld of \"%s\" cannot be patched.", target, preset,
-        table);
-    for (size_t index = 0; index < plan.problems.size() && index < kListedProblems; ++index)
-      message += "\n" + plan.problems[index];
-    if (plan.problems.size() > kListedProblems)
-      message += wxString::Format("\n... and %d more.",
-                                  static_cast<int>(plan.problems.size() - kListedProblems));
-    wxLogError("%s", message);
+    wxLogError("%s", ListProblems(wxString::Format("Nothing was written to \"%s\": preset %ld of "
+                                                   "\"%s\" cannot be patched.",
+                                                   target, preset, table),
+                                  plan.problems));
   } else {
     const ApplyOutcome outcome = ApplyPatch(target, plan, bytes);
     if (!outcome.ok)

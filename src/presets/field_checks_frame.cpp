@@ -4,6 +4,8 @@
 
 #include "app/voraroz_patcher_frame.h"
 
+#include "app/problem_list.h"
+
 #include "items/item_slots.h"
 #include "presets/editor_layout.h"
 #include "store/field_catalog.h"
@@ -152,13 +154,8 @@ std::vector<wxString> Voraroz_PatcherFrame::UnfitValues() {
 void Voraroz_PatcherFrame::WarnOfUnfitValues() {
   const std::vector<wxString> unfit = UnfitValues();
   if (unfit.empty()) return;
-  constexpr size_t kListed = 15;
-  wxString message = wxString::Format(
-      "Saved. %lu value%s will not patch into the game until corrected:",
-      static_cast<unsigned long>(unfit.size()), unfit.size() == 1 ? "" : "s");
-  for (size_t index = 0; index < unfit.size() && index < kListed; ++index)
-    message += "\n" + unfit[index];
-  if (unfit.size() > kListed)
-    message += wxString::Format("\n... and %lu more.", static_cast<unsigned long>(unfit.size() - kListed));
-  wxLogWarning("%s", message);
+  wxLogWarning("%s", ListProblems(wxString::Format(
+                         "Saved. %lu value%s will not patch into the game until corrected:",
+                         static_cast<unsigned long>(unfit.size()), unfit.size() == 1 ? "" : "s"),
+                     unfit));
 }

@@ -315,9 +315,10 @@ TEST_F(CustomPageTest, DeleteVersionDropsOnlyACustomPatchTableWithItsOffsets) {
     if (test.answer >= 0) Answer({test.answer});
     DeleteTable(test.chosen);
     EXPECT_EQ(AllTables(), test.left);
-    if (test.answer >= 0)
+    if (test.answer >= 0) {
       EXPECT_EQ(m_questions, (Names{"Delete custom patch table \"Engines_CUST\" with its 1 preset "
                                     "and its offsets? This cannot be undone."}));
+    }
     EXPECT_EQ(LoggedProblems().empty(), test.answer >= 0) << LoggedProblems();
     EXPECT_EQ(Status(), "Ready");
     for (const char* name : {"Engines_CUST", "Engines_CUST_OFFS", "TAK_CUST"})

@@ -54,22 +54,6 @@ class StatusAtStatements final : public wxSQLite3Authorizer {
   }
 };
 
-/// Answers the modal dialogs opened while it lives, without showing them.
-class DialogAnswer final : public wxModalDialogHook {
- public:
-  explicit DialogAnswer(int answer) : m_answer(answer) { Register(); }
-  int shown = 0;
-
- protected:
-  int Enter(wxDialog*) override {
-    ++shown;
-    return m_answer;
-  }
-
- private:
-  int m_answer;
-};
-
 /// One row of a table with its column names; NULL reads as "<NULL>".
 struct RowTexts {
   std::vector<wxString> names;

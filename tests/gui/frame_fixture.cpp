@@ -10,6 +10,7 @@
 #include <wx/listbox.h>
 #include <wx/slider.h>
 #include <wx/statusbr.h>
+#include <wx/uiaction.h>
 
 namespace voraroz::testing {
 
@@ -113,6 +114,27 @@ void FrameTest::Select(const char* listBoxName, int entry) {
   event.SetEventObject(list);
   event.SetInt(entry);
   list->ProcessWindowEvent(event);
+}
+
+bool FrameTest::TypeIntoCell(wxGrid* grid, int row, int col, const wxString& text) {
+  wxUIActionSimulator input;
+  const wxRect cellRect = grid->CellToRect(row, col);
+  input.MouseMove(grid->GetGridWindow()->ClientToScreen(
+      grid->CalcScrolledPosition(cellRect.GetPosition()) +
+      wxPoint(cellRect.width / 2, cellRect.height / 2)));
+  wxYield();
+  input.MouseClick();
+  // A click moves the grid cursor to the cell and gives the grid the keyboard.
+  if (!WaitFor([&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return (focus == grid || focus == grid->GetGridWindow()) &&
+               grid->GetGridCursorRow() == row && grid->GetGridCursorCol() == col;
+      }))
+    return false;
+  input.Text(text.utf8_str());
+  if (!WaitFor([&] { return grid->IsCellEditControlEnabled(); })) return false;
+  input.Char(WXK_RETURN);
+  return true;
 }
 
 bool FrameTest::WaitFor(const std::function<bool()>& condition) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/log.h>
+#include <wx/modalhook.h>
 #include <wx/wxsqlite3.h>
 
 #include <deque>
@@ -22,6 +23,24 @@ class wxGrid;
 class wxSlider;
 
 namespace voraroz::testing {
+
+/// Answers every modal dialog opened while it lives with `answer`, without showing it, and
+/// counts them.
+class DialogAnswer final : public wxModalDialogHook {
+ public:
+  explicit DialogAnswer(int answer) : m_answer(answer) { Register(); }
+  int shown = 0;
+
+ protected:
+  int Enter(wxDialog*) override {
+    ++shown;
+    return m_answer;
+  }
+  void Exit(wxDialog*) override {}
+
+ private:
+  int m_answer;
+};
 
 /// Every message logged while a test runs.
 struct LoggedMessage {
@@ -64,6 +83,10 @@ class FrameTest : public ::testing::Test {
   /// Real input arrives asynchronously: pumps events until the condition holds, for a few
   /// seconds at most, and tells whether it came to hold.
   static bool WaitFor(const std::function<bool()>& condition);
+  /// Real input, as a user types: clicks the middle of a grid cell, waits until the grid has the
+  /// keyboard with its cursor there, types `text` and Return. False when the grid never took the
+  /// click or the typing.
+  static bool TypeIntoCell(wxGrid* grid, int row, int col, const wxString& text);
 
   wxString Status(int field = 0);
   wxString Cell(const char* gridName, int row, int col);

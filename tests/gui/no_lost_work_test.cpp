@@ -394,21 +394,7 @@ TEST_F(NoLostWorkTest, ATypedCellIsMarkedAndSavedByCtrlS) {
   StartFrame();
   m_frame->Raise();
   wxUIActionSimulator input;
-  auto* grid = Find<wxGrid>("ID_GRID1");
-  const wxRect cellRect = grid->CellToRect(1, 1);
-  input.MouseMove(grid->GetGridWindow()->ClientToScreen(
-      grid->CalcScrolledPosition(cellRect.GetPosition()) +
-      wxPoint(cellRect.width / 2, cellRect.height / 2)));
-  wxYield();
-  input.MouseClick();
-  ASSERT_TRUE(WaitFor([&] {
-    wxWindow* focus = wxWindow::FindFocus();
-    return (focus == grid || focus == grid->GetGridWindow()) && grid->GetGridCursorRow() == 1 &&
-           grid->GetGridCursorCol() == 1;
-  }));
-  input.Text("777");
-  ASSERT_TRUE(WaitFor([&] { return grid->IsCellEditControlEnabled(); }));
-  input.Char(WXK_RETURN);
+  ASSERT_TRUE(TypeIntoCell(Find<wxGrid>("ID_GRID1"), 1, 1, "777"));
   ASSERT_TRUE(WaitFor([&] { return m_frame->GetTitle().EndsWith(" *"); })) << m_frame->GetTitle();
   EXPECT_EQ(Status(1), "Unsaved changes");
 

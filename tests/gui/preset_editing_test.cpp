@@ -461,18 +461,7 @@ TEST_F(PresetEditingTest, ACellAndAFieldTypedByHandAreSavedByAClickOnSave) {
   };
 
   auto* grid = Find<wxGrid>("ID_GRID1");
-  const wxRect cellRect = grid->CellToRect(1, 1);
-  clickAt(grid->GetGridWindow(), grid->CalcScrolledPosition(cellRect.GetPosition()) +
-                                     wxPoint(cellRect.width / 2, cellRect.height / 2));
-  // A click moves the grid cursor to the cell and gives the grid the keyboard.
-  ASSERT_TRUE(WaitFor([&] {
-    wxWindow* focus = wxWindow::FindFocus();
-    return (focus == grid || focus == grid->GetGridWindow()) && grid->GetGridCursorRow() == 1 &&
-           grid->GetGridCursorCol() == 1;
-  }));
-  input.Text("777");
-  ASSERT_TRUE(WaitFor([&] { return grid->IsCellEditControlEnabled(); }));
-  input.Char(WXK_RETURN);
+  ASSERT_TRUE(TypeIntoCell(grid, 1, 1, "777"));
   ASSERT_TRUE(WaitFor([&] { return grid->GetCellValue(1, 1) == "777"; }))
       << grid->GetCellValue(1, 1);
 

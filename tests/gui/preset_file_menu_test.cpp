@@ -14,23 +14,6 @@
 namespace voraroz::testing {
 namespace {
 
-/// Answers every modal dialog opened while it lives with `answer`, without showing it.
-class DialogAnswer final : public wxModalDialogHook {
- public:
-  explicit DialogAnswer(int answer) : m_answer(answer) { Register(); }
-  int shown = 0;
-
- protected:
-  int Enter(wxDialog*) override {
-    ++shown;
-    return m_answer;
-  }
-  void Exit(wxDialog*) override {}
-
- private:
-  int m_answer;
-};
-
 class PresetFileMenuTest : public FrameTest {};
 
 TEST_F(PresetFileMenuTest, ExportAndImportThroughTheFileMenu) {
