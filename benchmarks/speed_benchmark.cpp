@@ -27,6 +27,7 @@
 #include <wx/grid.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/notebook.h>
 #include <wx/slider.h>
 #include <wx/treectrl.h>
 #include <wx/wxsqlite3.h>
@@ -243,6 +244,9 @@ void RefreshTrees(wxWindow* frame) {
 // Selects rows 1..count of the tree's table named `table`.
 void SelectRows(wxWindow* frame, const char* treeName, const wxString& table, long count) {
   auto* tree = Find<wxTreeCtrl>(frame, treeName);
+  // The trees are filled while their page is shown, where the user selects rows.
+  auto* notebook = Find<wxNotebook>(frame, "ID_NOTEBOOK1");
+  notebook->SetSelection(notebook->FindPage(tree->GetParent()));
   tree->UnselectAll();
   wxTreeItemIdValue tables;
   for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), tables); item.IsOk();

@@ -103,7 +103,7 @@ void Voraroz_PatcherFrame::BindEvents() {
   // Beside the actions: the window's own behaviour, which changes nothing stored.
   m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
     event.Skip();
-    ShowControlsOfPage();
+    OnPageShown();
   });
   Bind(wxEVT_CHAR_HOOK, &Voraroz_PatcherFrame::OnCharHook, this);
   m_itemTypeText->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {

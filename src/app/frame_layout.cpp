@@ -640,6 +640,11 @@ void Voraroz_PatcherFrame::ShowControlsOfPage() {
   m_rootPanel->Layout();
 }
 
+void Voraroz_PatcherFrame::OnPageShown() {
+  ShowControlsOfPage();
+  RunGuarded("Database trees", [this] { FillTableTrees(); });
+}
+
 void Voraroz_PatcherFrame::OnCharHook(wxKeyEvent& event) {
   // Ctrl+Page Up and Ctrl+Page Down turn the notebook's pages from anywhere in the window (a
   // grid would take them for its own paging otherwise).
@@ -650,7 +655,7 @@ void Voraroz_PatcherFrame::OnCharHook(wxKeyEvent& event) {
     const bool forward = key == WXK_PAGEDOWN || key == WXK_NUMPAD_PAGEDOWN;
     const int pages = static_cast<int>(m_notebook->GetPageCount());
     m_notebook->ChangeSelection((m_notebook->GetSelection() + (forward ? 1 : pages - 1)) % pages);
-    ShowControlsOfPage();
+    OnPageShown();
     // The focus may have been on a control that is now out of sight.
     m_notebook->SetFocus();
     return;

@@ -120,6 +120,8 @@ class Voraroz_PatcherFrame final : public wxFrame {
   void OnItemTypeFlagClick(wxCommandEvent& event);
 
   // ---- Loaded database, import and export (src/exchange) ----
+  /// Rebuilds the trees when something they list may have changed, once their page is shown:
+  /// while it is hidden they wait, and the page's first showing fills them.
   void FillTableTrees();
   void OnLoadDatabaseClick(wxCommandEvent& event);
   /// The work of "Load DataBase" after the file dialog: attaches the file at `path`.
@@ -227,6 +229,8 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// The version row and the preset slider act on versions: hidden while the "Custom" page,
   /// which has its own, is shown.
   void ShowControlsOfPage();
+  /// What a newly shown notebook page needs: the rows for its page, and trees brought up to date.
+  void OnPageShown();
   void OnCharHook(wxKeyEvent& event);
   /// The file dialogs are made when first used.
   wxFileDialog* DatabaseDialog();

@@ -14,6 +14,7 @@
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/notebook.h>
 #include <wx/progdlg.h>
 #include <wx/stopwatch.h>
 #include <wx/treectrl.h>
@@ -130,6 +131,9 @@ void Voraroz_PatcherFrame::FillTableTrees() {
   std::swap(listed, m_versionListTables);
   std::swap(listedFilter, m_versionListFilter);
   if (!m_treesStale) return;
+  // Trees out of sight wait for their page. Filling a tree measures the text of every row item
+  // it lists: with hundreds of versions that costs more than building the rest of the window.
+  if (m_notebook->GetCurrentPage() != m_itemsPage) return;
   const bool custom = m_customTreesCheck->GetValue();
   const wxString& filter = custom ? m_filters.custom : m_filters.version;
   const std::vector<wxString> tables =

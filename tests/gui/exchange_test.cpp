@@ -178,7 +178,7 @@ class ExchangeTest : public FrameTest {
   /// labelled "1" to "n" and that every table item is expanded.
   Listing ListingOf(const char* treeName) {
     Listing listing;
-    auto* tree = Find<wxTreeCtrl>(treeName);
+    auto* tree = ShownTree(treeName);
     if (!tree || !tree->GetRootItem().IsOk()) return listing;
     wxTreeItemIdValue tables;
     for (wxTreeItemId table = tree->GetFirstChild(tree->GetRootItem(), tables); table.IsOk();
@@ -202,7 +202,7 @@ class ExchangeTest : public FrameTest {
 
   /// Selects exactly these items of a tree, in the order given.
   void Select(const char* treeName, const std::vector<TreeItem>& items) {
-    auto* tree = Find<wxTreeCtrl>(treeName);
+    auto* tree = ShownTree(treeName);
     ASSERT_NE(tree, nullptr);
     tree->UnselectAll();
     for (const auto& [table, label] : items) {
@@ -263,7 +263,7 @@ TEST_F(ExchangeTest, CancellingTheFileDialogChangesNothing) {
   EXPECT_EQ(Status(0), "before");
   EXPECT_EQ(Buttons(), kDetached);
   EXPECT_EQ(ListingOf("ID_TREECTRL1"), current);
-  EXPECT_EQ(Find<wxTreeCtrl>("ID_TREECTRL2")->GetCount(), 0u);
+  EXPECT_EQ(ShownTree("ID_TREECTRL2")->GetCount(), 0u);
   EXPECT_TRUE(m_statuses.seen.empty());
   EXPECT_EQ(AttachedSchemas(), std::vector<wxString>{"main"});
 }
@@ -275,7 +275,7 @@ TEST_F(ExchangeTest, ANewFileIsCreatedAttachedAndUnloaded) {
   EXPECT_TRUE(FileExists(path));
   EXPECT_EQ(AttachedSchemas(), (std::vector<wxString>{"main", "ext"}));
   EXPECT_EQ(Buttons(), kAttached);
-  auto* loaded = Find<wxTreeCtrl>("ID_TREECTRL2");
+  auto* loaded = ShownTree("ID_TREECTRL2");
   EXPECT_TRUE(loaded->GetRootItem().IsOk());
   EXPECT_EQ(ListingOf("ID_TREECTRL2"), Listing{});
   EXPECT_EQ(ListingOf("ID_TREECTRL1"), (Listing{{"UIM06", 1}}));
@@ -322,7 +322,7 @@ TEST_F(ExchangeTest, AFailedAttachLeavesTheProgramDetached) {
     EXPECT_TRUE(LoggedProblems().Contains(c.reason)) << LoggedProblems();
     EXPECT_EQ(AttachedSchemas(), std::vector<wxString>{"main"});
     EXPECT_EQ(Buttons(), kDetached);
-    EXPECT_EQ(Find<wxTreeCtrl>("ID_TREECTRL2")->GetCount(), 0u);
+    EXPECT_EQ(ShownTree("ID_TREECTRL2")->GetCount(), 0u);
     EXPECT_EQ(Status(0), "Ready");
   }
   EXPECT_EQ(RowCount("UIM06"), 1);

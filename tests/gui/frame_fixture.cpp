@@ -8,8 +8,10 @@
 #include <wx/filefn.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
+#include <wx/notebook.h>
 #include <wx/slider.h>
 #include <wx/statusbr.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 namespace voraroz::testing {
@@ -114,6 +116,16 @@ void FrameTest::Select(const char* listBoxName, int entry) {
   event.SetEventObject(list);
   event.SetInt(entry);
   list->ProcessWindowEvent(event);
+}
+
+wxTreeCtrl* FrameTest::ShownTree(const char* treeName) {
+  auto* tree = Find<wxTreeCtrl>(treeName);
+  auto* notebook = Find<wxNotebook>("ID_NOTEBOOK1");
+  if (!tree || !notebook) return tree;
+  const int page = notebook->FindPage(tree->GetParent());
+  EXPECT_NE(page, wxNOT_FOUND) << treeName << " is not on a page of its own";
+  if (page != wxNOT_FOUND && notebook->GetSelection() != page) notebook->SetSelection(page);
+  return tree;
 }
 
 bool FrameTest::TypeIntoCell(wxGrid* grid, int row, int col, const wxString& text) {

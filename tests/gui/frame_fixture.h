@@ -21,6 +21,7 @@ class wxCheckBox;
 class wxComboBox;
 class wxGrid;
 class wxSlider;
+class wxTreeCtrl;
 
 namespace voraroz::testing {
 
@@ -80,6 +81,9 @@ class FrameTest : public ::testing::Test {
   void Select(const char* listBoxName, int entry);
   /// Sends a menu command.
   void Menu(long id);
+  /// A database tree, with its page shown as a user shows it to look at the tree: a tree out of
+  /// sight is filled only when its page comes up.
+  wxTreeCtrl* ShownTree(const char* treeName);
   /// Real input arrives asynchronously: pumps events until the condition holds, for a few
   /// seconds at most, and tells whether it came to hold.
   static bool WaitFor(const std::function<bool()>& condition);

@@ -303,7 +303,7 @@ TEST_F(NoLostWorkTest, ImportAndTheCustomPageAskBeforeLeavingToo) {
   }
   StartFrame();
   m_frame->LoadDatabase(loaded);
-  auto* tree = Find<wxTreeCtrl>("ID_TREECTRL2");
+  auto* tree = ShownTree("ID_TREECTRL2");
   wxTreeItemIdValue cookie;
   const wxTreeItemId table = tree->GetFirstChild(tree->GetRootItem(), cookie);
   ASSERT_EQ(tree->GetItemText(table), "UIM06_ext");

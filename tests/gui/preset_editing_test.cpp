@@ -101,7 +101,7 @@ class PresetEditingTest : public FrameTest {
   int Slider() { return Find<wxSlider>("ID_SLIDER1")->GetValue(); }
 
   size_t TreeRows(const wxString& table) {
-    auto* tree = Find<wxTreeCtrl>("ID_TREECTRL1");
+    auto* tree = ShownTree("ID_TREECTRL1");
     wxTreeItemIdValue cookie;
     for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
          item = tree->GetNextChild(tree->GetRootItem(), cookie))

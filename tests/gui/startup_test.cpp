@@ -57,7 +57,7 @@ TEST_F(StartupTest, FirstStartCreatesAndShowsTheBuiltInVersion) {
   }
 
   // The "Current Database" tree lists the version with its one preset.
-  auto* tree = Find<wxTreeCtrl>("ID_TREECTRL1");
+  auto* tree = ShownTree("ID_TREECTRL1");
   wxTreeItemIdValue cookie;
   const wxTreeItemId table = tree->GetFirstChild(tree->GetRootItem(), cookie);
   ASSERT_TRUE(table.IsOk());

@@ -7,6 +7,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/notebook.h>
 #include <wx/slider.h>
 #include <wx/treectrl.h>
 
@@ -34,7 +35,7 @@ class VersionsTest : public FrameTest {
   Names Tables() { return ListTables(Db(), wxString()); }
   Names TreeTables() {
     Names names;
-    auto* tree = Find<wxTreeCtrl>("ID_TREECTRL1");
+    auto* tree = ShownTree("ID_TREECTRL1");
     wxTreeItemIdValue cookie;
     for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
          item = tree->GetNextChild(tree->GetRootItem(), cookie))
@@ -70,6 +71,26 @@ TEST_F(VersionsTest, ANewVersionIsListedChosenAndShownWithTheBuiltInValues) {
   EXPECT_EQ(Versions()->GetValue(), odd);
   EXPECT_EQ(RowCount(odd + "_OFFS"), 1);
   EXPECT_EQ(Cell("ID_GRID1", 0, 0), "2000000");
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+TEST_F(VersionsTest, TreesOutOfSightCatchUpWhenTheirPageIsShown) {
+  EXPECT_EQ(TreeTables(), Names{"UIM06"});
+  auto* notebook = Find<wxNotebook>("ID_NOTEBOOK1");
+  const int treesPage = notebook->GetSelection();
+  // Versions made while another page is shown.
+  notebook->SetSelection(0);
+  SaveNewVersion("B");
+  SaveNewVersion("B");
+  SaveNewVersion("C");
+  EXPECT_EQ(TreeTables(), (Names{"UIM06", "B", "C"}));
+  EXPECT_EQ(notebook->GetSelection(), treesPage);
+  auto* tree = ShownTree("ID_TREECTRL1");
+  wxTreeItemIdValue cookie;
+  wxTreeItemId b = tree->GetFirstChild(tree->GetRootItem(), cookie);
+  b = tree->GetNextChild(tree->GetRootItem(), cookie);
+  ASSERT_TRUE(b.IsOk());
+  EXPECT_EQ(tree->GetChildrenCount(b), 2u);
   EXPECT_EQ(LoggedProblems(), "");
 }
 
