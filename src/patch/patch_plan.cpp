@@ -69,6 +69,8 @@ void CheckNoOverlaps(PatchPlan& plan) {
 PatchPlan PlanPatch(const std::vector<wxString>& columnNames, const std::vector<wxString>& values,
                     const std::vector<wxString>& offsets, bool textMarker) {
   PatchPlan plan;
+  // Reserved: a write's strings would be copied, not moved, each time the list grew.
+  plan.writes.reserve(values.size());
   for (std::size_t index = 0; index < values.size(); ++index) {
     const wxString column = ColumnLabel(columnNames, index);
     if (index >= offsets.size()) {
@@ -133,6 +135,7 @@ PatchPlan PlanVersionPatch(const std::vector<wxString>& values,
         static_cast<unsigned long>(fields.size())));
     return plan;
   }
+  plan.writes.reserve(fields.size());
   for (const FieldInfo& field : fields) {
     const wxString& offsetText = offsets[field.column];
     if (offsetText.empty()) continue;
@@ -196,18 +199,30 @@ PatchPlan PlanFromRows(wxSQLite3Database& db, const RowRead& readValues, const R
   PatchPlan plan;
   const wxString offsetsTable = table + kOffsetsSuffix;
 
-  std::optional<PresetRow> values;
-  if (!TableExists(db, table)) {
+  // A row is read straight away; only a read that fails looks whether its table is missing.
+  auto read = [&db](const RowRead& reader, const wxString& name, long row, bool& missing) {
+    try {
+      return reader(name, row);
+    } catch (const wxSQLite3Exception&) {
+      if (TableExists(db, name)) throw;
+      missing = true;
+      return std::optional<PresetRow>();
+    }
+  };
+  bool missing = false;
+  const std::optional<PresetRow> values = read(readValues, table, preset, missing);
+  if (missing) {
     plan.problems.push_back(wxString::Format("table \"%s\" does not exist", table));
-  } else if (!(values = readValues(table, preset))) {
+  } else if (!values) {
     plan.problems.push_back(wxString::Format("\"%s\" has no preset %ld", table, preset));
   }
 
-  std::optional<PresetRow> offsets;
-  if (!TableExists(db, offsetsTable)) {
+  missing = false;
+  const std::optional<PresetRow> offsets = read(readOffsets, offsetsTable, 1, missing);
+  if (missing) {
     plan.problems.push_back(wxString::Format("table \"%s\" (offsets of \"%s\") does not exist",
                                              offsetsTable, table));
-  } else if (!(offsets = readOffsets(offsetsTable, 1))) {
+  } else if (!offsets) {
     plan.problems.push_back(wxString::Format("table \"%s\" (offsets of \"%s\") has no row",
                                              offsetsTable, table));
   }
