@@ -229,7 +229,8 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// The version row and the preset slider act on versions: hidden while the "Custom" page,
   /// which has its own, is shown.
   void ShowControlsOfPage();
-  /// What a newly shown notebook page needs: the rows for its page, and trees brought up to date.
+  /// A notebook page came into view: the version row and the slider follow it, and the trees,
+  /// when it is theirs, are brought up to date.
   void OnPageShown();
   void OnCharHook(wxKeyEvent& event);
   /// The file dialogs are made when first used.
