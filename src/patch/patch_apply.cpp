@@ -79,10 +79,10 @@ ApplyOutcome ApplyPatch(const wxString& path, const PatchPlan& plan, const std::
   if (!wxFileName::IsFileWritable(path))
     return Failure(wxString::Format("can't open file '%s' for writing (%s)", path, kNotWritable));
 
-  PatchPlan checked = plan;
-  CheckPlanInsideTarget(checked, PatchTarget{FileNameOf(path), original.size()});
-  if (!checked.IsWritable())
-    return Failure(wxString::Format("file '%s' not patched: %s", path, checked.problems.front()));
+  const std::vector<wxString> pastTheEnd =
+      WritesPastTheEnd(plan.writes, PatchTarget{FileNameOf(path), original.size()});
+  if (!pastTheEnd.empty())
+    return Failure(wxString::Format("file '%s' not patched: %s", path, pastTheEnd.front()));
 
   ApplyOutcome outcome;
   std::string patched = original;

@@ -175,7 +175,14 @@ PatchPlan PlanVersionPatch(const std::vector<wxString>& values,
 }
 
 void CheckPlanInsideTarget(PatchPlan& plan, const PatchTarget& target) {
-  for (const PatchWrite& write : plan.writes) {
+  for (wxString& problem : WritesPastTheEnd(plan.writes, target))
+    plan.problems.push_back(std::move(problem));
+}
+
+std::vector<wxString> WritesPastTheEnd(const std::vector<PatchWrite>& writes,
+                                       const PatchTarget& target) {
+  std::vector<wxString> problems;
+  for (const PatchWrite& write : writes) {
     const std::uint64_t end = std::uint64_t{write.position} + write.bytes.size();
     if (end <= target.size) continue;
     const wxString where = write.position >= target.size
@@ -183,10 +190,10 @@ void CheckPlanInsideTarget(PatchPlan& plan, const PatchTarget& target) {
                                : wxString::Format("%lu bytes at offset 0x%X run",
                                                   static_cast<unsigned long>(write.bytes.size()),
                                                   write.position);
-    plan.problems.push_back(wxString::Format("%s: %s past the end of %s (%s bytes)",
-                                             Subject(write), where, target.name,
-                                             FormatCount(target.size)));
+    problems.push_back(wxString::Format("%s: %s past the end of %s (%s bytes)", Subject(write),
+                                        where, target.name, FormatCount(target.size)));
   }
+  return problems;
 }
 
 namespace {

@@ -104,6 +104,9 @@ PatchPlan PlanVersionPatch(const std::vector<wxString>& values,
 /// Adds a problem for every write of `plan` that would end past the end of the target
 /// ("offset 0x1061F40 lies past the end of RezozuvE.exe (1,245,184 bytes)").
 void CheckPlanInsideTarget(PatchPlan& plan, const PatchTarget& target);
+/// The problems CheckPlanInsideTarget would add, for writes checked where they stand.
+std::vector<wxString> WritesPastTheEnd(const std::vector<PatchWrite>& writes,
+                                       const PatchTarget& target);
 
 /// Reads the preset row (ROWID = preset) of `table` and the first row of `table` + "_OFFS"
 /// (NULL read as empty text) and plans the run for a target of the given size: a version table
