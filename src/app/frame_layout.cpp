@@ -641,6 +641,8 @@ void Voraroz_PatcherFrame::ShowControlsOfPage() {
 }
 
 void Voraroz_PatcherFrame::OnPageShown() {
+  // Pages taken down with the window change nothing.
+  if (IsBeingDeleted()) return;
   ShowControlsOfPage();
   RunGuarded("Database trees", [this] { FillTableTrees(); });
 }
