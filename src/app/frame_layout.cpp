@@ -561,8 +561,9 @@ void Voraroz_PatcherFrame::FitGridColumns() {
   std::optional<voraroz::PresetRow> offsets;
   const wxString offsetsTable =
       voraroz::HasOffsetsSuffix(version) ? version : version + voraroz::kOffsetsSuffix;
+  // Read through the offsets reader, which Patch Game finds prepared then.
   if (!version.empty() && voraroz::TableExists(m_db, offsetsTable))
-    offsets = voraroz::ReadFirstRow(m_db, offsetsTable);
+    offsets = m_offsetRows.Read(offsetsTable, 1);
   if (offsets) {
     auto widen = [&](const std::vector<voraroz::EditorCell>& cells) {
       for (const voraroz::EditorCell& cell : cells) {

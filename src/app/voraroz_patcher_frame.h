@@ -249,7 +249,7 @@ class Voraroz_PatcherFrame final : public wxFrame {
   wxGrid* GridOf(voraroz::EditorGrid grid) const;
   wxString VersionName() const;
   long PresetNumber() const;
-  /// Puts the editor into its empty state: grids, item list and form emptied.
+  /// Puts the editor into its empty state: grids, item list and form emptied, item edits dropped.
   void ClearEditor();
   /// Reports a patch plan's problems, or applies it to `target` and reports what changed.
   void RunPatch(const wxString& table, long preset, const wxString& target,
@@ -296,6 +296,9 @@ class Voraroz_PatcherFrame final : public wxFrame {
   bool WriteShownPreset();
   /// After "Save": the window as a reload of the saved preset would show it.
   void ShowSavedPreset();
+  /// Shows the loaded preset in the grids and the item list, with the item form empty and the
+  /// values that will not patch marked.
+  void ShowLoadedPreset();
   bool WriteShownCustomPreset();
   /// True when the version list names the version the editor shows; otherwise says what is
   /// shown and how to load the other, and returns false.
@@ -344,6 +347,13 @@ class Voraroz_PatcherFrame final : public wxFrame {
   void CompactAfterDeletion();
 
   // ---- Private helpers of the exchange (src/exchange) ----
+  /// The table filter of the tree that shows `schema`, versions or custom patch tables as the
+  /// "Custom" box says.
+  const wxString& TreeFilter(voraroz::Schema schema) const;
+  /// True when the trees are to be rebuilt rather than updated in place: they are stale already,
+  /// or the program's own file is loaded a second time, so that one change shows in both trees
+  /// (they are marked stale then).
+  bool TreesAwaitRebuild();
   /// After a preset of `table` was deleted: takes its last row item off the "Current Database"
   /// tree, so that the tree need not be rebuilt.
   void RemoveLastTreeRow(const wxString& table);
@@ -436,7 +446,7 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// whose statements stay prepared.
   voraroz::PresetRowReader m_presetRows{m_db};
   voraroz::PresetRowReader m_customRows{m_db};
-  /// The offsets row of the version patched last.
+  /// The offsets row of the table patched last (a version's, or a custom patch table's).
   voraroz::PresetRowReader m_offsetRows{m_db, voraroz::PresetRowReader::Rows::First};
   wxString m_databasePath;
   wxString m_startupError;

@@ -134,26 +134,30 @@ void Voraroz_PatcherFrame::FillTableTrees() {
   // Trees out of sight wait for their page. Filling a tree measures the text of every row item
   // it lists: with hundreds of versions that costs more than building the rest of the window.
   if (m_notebook->GetCurrentPage() != m_itemsPage) return;
-  const bool custom = m_customTreesCheck->GetValue();
-  const wxString& filter = custom ? m_filters.custom : m_filters.version;
+  const wxString& filter = TreeFilter(Schema::Main);
   const std::vector<wxString> tables =
       !listedFilter.empty() && filter == listedFilter ? listed : ListTables(m_db, filter);
   FillTree(m_currentTree, m_db, tables, Schema::Main);
   if (!m_attachedName.empty())
-    FillTree(m_loadedTree, m_db,
-             ListTables(m_db, custom ? m_filters.externalCustom : m_filters.externalVersion,
-                        Schema::External),
+    FillTree(m_loadedTree, m_db, ListTables(m_db, TreeFilter(Schema::External), Schema::External),
              Schema::External);
   m_treesStale = false;
 }
 
+const wxString& Voraroz_PatcherFrame::TreeFilter(Schema schema) const {
+  const bool custom = m_customTreesCheck->GetValue();
+  if (schema == Schema::Main) return custom ? m_filters.custom : m_filters.version;
+  return custom ? m_filters.externalCustom : m_filters.externalVersion;
+}
+
+bool Voraroz_PatcherFrame::TreesAwaitRebuild() {
+  if (m_treesStale) return true;
+  if (!m_attachedName.empty() && LoadedSchema() == Schema::Main) m_treesStale = true;
+  return m_treesStale;
+}
+
 void Voraroz_PatcherFrame::RemoveLastTreeRow(const wxString& table) {
-  if (m_treesStale) return;
-  // The loaded database may be the program's own file, listed in the other tree as well.
-  if (!m_attachedName.empty() && LoadedSchema() == Schema::Main) {
-    m_treesStale = true;
-    return;
-  }
+  if (TreesAwaitRebuild()) return;
   // Rows are numbered 1..N, so a table with one row fewer has lost its last row item, whichever
   // row was deleted. A table the tree does not list leaves it as it is.
   wxTreeItemIdValue tables;
@@ -169,18 +173,9 @@ void Voraroz_PatcherFrame::RemoveLastTreeRow(const wxString& table) {
 }
 
 void Voraroz_PatcherFrame::GrowTreeRows(Schema schema, const std::vector<wxString>& tables) {
-  if (m_treesStale) return;
-  // The program's own file loaded a second time shows in both trees: rebuilt, as after a delete.
-  if (!m_attachedName.empty() && LoadedSchema() == Schema::Main) {
-    m_treesStale = true;
-    return;
-  }
-  const bool custom = m_customTreesCheck->GetValue();
-  const bool current = schema == Schema::Main;
-  wxTreeCtrl* tree = current ? m_currentTree : m_loadedTree;
-  const wxString& filter =
-      current ? (custom ? m_filters.custom : m_filters.version)
-              : (custom ? m_filters.externalCustom : m_filters.externalVersion);
+  if (TreesAwaitRebuild()) return;
+  wxTreeCtrl* tree = schema == Schema::Main ? m_currentTree : m_loadedTree;
+  const wxString& filter = TreeFilter(schema);
   const wxTreeItemId root = tree->GetRootItem();
   if (!root.IsOk()) {
     m_treesStale = true;

@@ -31,6 +31,8 @@ namespace {
 // Writes the loaded row into the cells of a list of grid cells, one grid batch at a time. A
 // NULL shows as an empty cell.
 template <typename GridOf>
+// Shows the row's texts in the cells, a batch per grid. A cell that shows its text already is left
+// alone: presets of one version differ in few cells.
 void FillCells(const std::vector<EditorCell>& cells, const PresetRow& row, GridOf gridOf) {
   wxGrid* batched = nullptr;
   for (const EditorCell& cell : cells) {
@@ -40,7 +42,8 @@ void FillCells(const std::vector<EditorCell>& cells, const PresetRow& row, GridO
       grid->BeginBatch();
       batched = grid;
     }
-    grid->SetCellValue(cell.row, cell.col, row.Shown(cell.column));
+    const wxString shown = row.Shown(cell.column);
+    if (grid->GetCellValue(cell.row, cell.col) != shown) grid->SetCellValue(cell.row, cell.col, shown);
   }
   if (batched) batched->EndBatch();
 }
@@ -90,8 +93,6 @@ void Voraroz_PatcherFrame::LoadPreset() {
   wxString problem;
   m_loadedPreset =
       ReadShownPreset(m_presetRows, m_presetSlider, table, kVersionColumnCount, "version", problem);
-  m_itemEdits.clear();
-  m_formItem = -1;
   if (!m_loadedPreset) {
     m_shownTable.clear();
     m_shownPreset = 0;
@@ -100,19 +101,27 @@ void Voraroz_PatcherFrame::LoadPreset() {
   } else {
     m_shownTable = table;
     m_shownPreset = PresetNumber();
-    auto gridOf = [this](EditorGrid grid) { return GridOf(grid); };
-    FillCells(ValueGridCells(), *m_loadedPreset, gridOf);
-    FillItemList();
-    FillCells(NameGridCells(), *m_loadedPreset, gridOf);
-    ClearItemForm();
-    MarkUnfitValues();
+    ShowLoadedPreset();
   }
   FillTableTrees();
   UpdateUnsavedMark();
   SetStatus("Ready");
 }
 
+void Voraroz_PatcherFrame::ShowLoadedPreset() {
+  m_itemEdits.clear();
+  m_formItem = -1;
+  auto gridOf = [this](EditorGrid grid) { return GridOf(grid); };
+  FillCells(ValueGridCells(), *m_loadedPreset, gridOf);
+  FillItemList();
+  FillCells(NameGridCells(), *m_loadedPreset, gridOf);
+  ClearItemForm();
+  MarkUnfitValues();
+}
+
 void Voraroz_PatcherFrame::ClearEditor() {
+  m_itemEdits.clear();
+  m_formItem = -1;
   for (EditorGrid grid : {EditorGrid::Cells, EditorGrid::Engines, EditorGrid::Moths,
                           EditorGrid::Pods, EditorGrid::RandomNames, EditorGrid::ThugNames,
                           EditorGrid::PilotNames})
@@ -291,22 +300,13 @@ bool Voraroz_PatcherFrame::WriteShownPreset() {
 }
 
 void Voraroz_PatcherFrame::ShowSavedPreset() {
-  if (!m_loadedPreset) return LoadPreset();
-  // What a reload would show, without filling every grid again: the grids hold the saved texts
-  // already, but for one the table stores otherwise. The item list takes the saved names, the
-  // item form starts empty.
-  for (const std::vector<EditorCell>* cells : {&ValueGridCells(), &NameGridCells()})
-    for (const EditorCell& cell : *cells) {
-      wxGrid* grid = GridOf(cell.grid);
-      const wxString stored = m_loadedPreset->Shown(cell.column);
-      if (grid->GetCellValue(cell.row, cell.col) != stored)
-        grid->SetCellValue(cell.row, cell.col, stored);
-    }
-  m_itemEdits.clear();
-  m_formItem = -1;
-  FillItemList();
-  ClearItemForm();
-  MarkUnfitValues();
+  if (!m_loadedPreset) {
+    LoadPreset();
+    return;
+  }
+  // What a reload would show, without reading the row again: the saved row is loaded already,
+  // and the grids change only where the table stores a text otherwise.
+  ShowLoadedPreset();
   UpdateUnsavedMark();
 }
 

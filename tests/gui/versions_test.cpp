@@ -87,8 +87,8 @@ TEST_F(VersionsTest, TreesOutOfSightCatchUpWhenTheirPageIsShown) {
   EXPECT_EQ(notebook->GetSelection(), treesPage);
   auto* tree = ShownTree("ID_TREECTRL1");
   wxTreeItemIdValue cookie;
-  wxTreeItemId b = tree->GetFirstChild(tree->GetRootItem(), cookie);
-  b = tree->GetNextChild(tree->GetRootItem(), cookie);
+  tree->GetFirstChild(tree->GetRootItem(), cookie);  // UIM06
+  const wxTreeItemId b = tree->GetNextChild(tree->GetRootItem(), cookie);
   ASSERT_TRUE(b.IsOk());
   EXPECT_EQ(tree->GetChildrenCount(b), 2u);
   EXPECT_EQ(LoggedProblems(), "");
