@@ -3,6 +3,7 @@
 
 #include "app/voraroz_patcher_frame.h"
 
+#include "app/classic_scrollbars.h"
 #include "app/status_bar.h"
 #include "store/field_catalog.h"
 
@@ -104,6 +105,7 @@ wxStaticText* MakePresetLabel(wxWindow* parent, const wxString& name) {
 wxGrid* MakeGrid(wxWindow* parent, long id, int rows, int cols, const wxString& name) {
   auto* grid = new wxGrid(parent, id, wxDefaultPosition, wxDefaultSize, 0, name);
   grid->CreateGrid(rows, cols, wxGrid::wxGridSelectCells);
+  voraroz::UseClassicScrollbars(grid);
   // Tab moves on to the next control (Shift+Tab back), as everywhere else in the window, ending
   // an edit in progress as Enter does; the arrow keys move between cells. Left to itself the grid
   // would first walk the cells of the row.
@@ -145,6 +147,7 @@ wxScrolledWindow* MakePage(wxWindow* notebook, long id, const wxString& name) {
   auto* page = new wxScrolledWindow(notebook, id, wxDefaultPosition, wxDefaultSize,
                                     wxTAB_TRAVERSAL | wxHSCROLL | wxVSCROLL, name);
   page->SetScrollRate(page->FromDIP(10), page->FromDIP(10));
+  voraroz::UseClassicScrollbars(page);
   return page;
 }
 
