@@ -1,8 +1,9 @@
 #include "store/builtin_data.h"
 
-#include <wx/tokenzr.h>
-
+#include <algorithm>
+#include <charconv>
 #include <stdexcept>
+#include <string_view>
 
 namespace voraroz {
 
@@ -10,21 +11,40 @@ extern const char kBuiltinColumnsTsv[];  // generated from data/builtin_columns.
 
 namespace {
 
+// The data set is read at every start, so it is split in place rather than through wxString's
+// tokenizers, which cost as much as the rest of the start-up's database work.
 std::vector<BuiltinColumn> ParseBuiltinColumns() {
   std::vector<BuiltinColumn> columns;
-  wxStringTokenizer lines(wxString::FromUTF8(kBuiltinColumnsTsv), "\n", wxTOKEN_STRTOK);
-  while (lines.HasMoreTokens()) {
-    wxString line = lines.GetNextToken();
-    if (line.EndsWith("\r")) line.RemoveLast();
-    if (line.empty() || line.StartsWith("#")) continue;
-    wxArrayString fields = wxSplit(line, '\t', '\0');
-    unsigned long room = 0;
-    if (fields.size() != 5 || (fields[3] != "number" && fields[3] != "text") ||
-        !fields[4].ToULong(&room) || room == 0)
-      throw std::logic_error("malformed line in the built-in data set");
-    columns.push_back({fields[0], fields[1], fields[2],
-                       fields[3] == "text" ? FieldKind::Text : FieldKind::Number,
-                       static_cast<std::uint32_t>(room)});
+  columns.reserve(kVersionColumnCount);
+  const auto malformed = [] { return std::logic_error("malformed line in the built-in data set"); };
+  std::string_view rest(kBuiltinColumnsTsv);
+  while (!rest.empty()) {
+    const size_t lineEnd = std::min(rest.find('\n'), rest.size());
+    std::string_view line = rest.substr(0, lineEnd);
+    rest.remove_prefix(std::min(lineEnd + 1, rest.size()));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+
+    std::string_view fields[5];
+    size_t count = 0;
+    for (;;) {
+      const size_t tab = line.find('\t');
+      if (count == 5) throw malformed();
+      fields[count++] = line.substr(0, tab);
+      if (tab == std::string_view::npos) break;
+      line.remove_prefix(tab + 1);
+    }
+    std::uint32_t room = 0;
+    const std::string_view roomText = fields[4];
+    const auto parsed = std::from_chars(roomText.data(), roomText.data() + roomText.size(), room);
+    if (count != 5 || (fields[3] != "number" && fields[3] != "text") || parsed.ec != std::errc() ||
+        parsed.ptr != roomText.data() + roomText.size() || room == 0)
+      throw malformed();
+    const auto text = [](std::string_view field) {
+      return wxString::FromUTF8(field.data(), field.size());
+    };
+    columns.push_back({text(fields[0]), text(fields[1]), text(fields[2]),
+                       fields[3] == "text" ? FieldKind::Text : FieldKind::Number, room});
   }
   if (columns.size() != static_cast<size_t>(kVersionColumnCount))
     throw std::logic_error("the built-in data set does not hold 941 columns");

@@ -19,16 +19,26 @@ bool IsListedTable(wxSQLite3Database& db, const wxString& name, const wxString& 
   return rows.NextRow();
 }
 
+// Creates a version table of the built-in columns unless a table (or view) of that name is there.
+// "create table IF NOT EXISTS" alone would parse all 941 column definitions at every start before
+// finding the table in place.
+void CreateVersionTableIfMissing(wxSQLite3Database& db, const wxString& name) {
+  wxSQLite3Statement statement = db.PrepareStatement(
+      "SELECT 1 FROM main.sqlite_master WHERE type IN ('table', 'view') AND name = ? COLLATE "
+      "NOCASE;");
+  statement.Bind(1, name);
+  if (statement.ExecuteQuery().NextRow()) return;
+  db.ExecuteUpdate("create table IF NOT EXISTS " + QuoteMain(name) + "(" + VersionSchema() + ");");
+}
+
 }  // namespace
 
 void PrepareProgramDatabase(wxSQLite3Database& db) {
   const wxString version = kBuiltinVersionName;
   const wxString offsets = version + kOffsetsSuffix;
   Transaction preparing(db);
-  db.ExecuteUpdate("create table IF NOT EXISTS " + QuoteMain(version) + "(" + VersionSchema() +
-                   ");");
-  db.ExecuteUpdate("create table IF NOT EXISTS " + QuoteMain(offsets) + "(" + VersionSchema() +
-                   ");");
+  CreateVersionTableIfMissing(db, version);
+  CreateVersionTableIfMissing(db, offsets);
   // Each table is seeded when it is empty: an offsets table left without its row would make every
   // patch run of the version fail, for good.
   if (CountPresets(db, version) == 0)
