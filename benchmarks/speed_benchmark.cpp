@@ -235,18 +235,27 @@ void MoveSlider(wxWindow* frame, int value) {
   slider->ProcessWindowEvent(event);
 }
 
+// The trees are on the items page, whose controls are made when it is first shown, and they are
+// filled while it is shown, where the user selects rows.
+void ShowItemsPage(wxWindow* frame) {
+  auto* notebook = Find<wxNotebook>(frame, "ID_NOTEBOOK1");
+  for (size_t page = 0; page < notebook->GetPageCount(); ++page)
+    if (notebook->GetPageText(page) == "Items/Import/Export" &&
+        notebook->GetSelection() != static_cast<int>(page))
+      notebook->SetSelection(page);
+}
+
 // Rebuilds both trees, as after a change made behind the window's back.
 void RefreshTrees(wxWindow* frame) {
+  ShowItemsPage(frame);
   Toggle(frame, "ID_CHECKBOX11");
   Toggle(frame, "ID_CHECKBOX11");
 }
 
 // Selects rows 1..count of the tree's table named `table`.
 void SelectRows(wxWindow* frame, const char* treeName, const wxString& table, long count) {
+  ShowItemsPage(frame);
   auto* tree = Find<wxTreeCtrl>(frame, treeName);
-  // The trees are filled while their page is shown, where the user selects rows.
-  auto* notebook = Find<wxNotebook>(frame, "ID_NOTEBOOK1");
-  notebook->SetSelection(notebook->FindPage(tree->GetParent()));
   tree->UnselectAll();
   wxTreeItemIdValue tables;
   for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), tables); item.IsOk();

@@ -106,6 +106,16 @@ void Voraroz_PatcherFrame::BindEvents() {
     OnPageShown();
   });
   Bind(wxEVT_CHAR_HOOK, &Voraroz_PatcherFrame::OnCharHook, this);
+}
+
+void Voraroz_PatcherFrame::BindItemForm() {
+  for (wxTextCtrl* field : {m_terminalNameText, m_inGameNameText, m_priceText, m_itemTypeText,
+                            m_modelText, m_descriptionText, m_massText}) {
+    field->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+      MarkUnfitItemFields();
+      event.Skip();
+    });
+  }
   m_itemTypeText->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
     event.Skip();
     SyncItemTypeFlagsFromText();

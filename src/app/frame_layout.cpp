@@ -247,8 +247,16 @@ wxPanel* Voraroz_PatcherFrame::BuildPilotNamesPage() {
 }
 
 wxPanel* Voraroz_PatcherFrame::BuildItemsPage() {
+  // Its controls are made when it is first shown (BuildItemsPageControls): many users never open
+  // it, and its sizes never decide the window's, the first page being larger both ways.
+  m_itemsPage = MakePage(m_notebook, ID_PANEL2, VORAROZ_NAME(ID_PANEL2));
+  return m_itemsPage;
+}
+
+void Voraroz_PatcherFrame::BuildItemsPageControls() {
+  if (ItemsPageBuilt()) return;
   const int border = FromDIP(kBorderDip);
-  wxPanel* page = m_itemsPage = MakePage(m_notebook, ID_PANEL2, VORAROZ_NAME(ID_PANEL2));
+  wxPanel* page = m_itemsPage;
   // The item list and the trees use the page's height; the exchange box takes spare width.
   auto* sizer = new wxFlexGridSizer(0, 4, 0, 0);
   sizer->AddGrowableRow(0);
@@ -333,9 +341,6 @@ wxPanel* Voraroz_PatcherFrame::BuildItemsPage() {
            m_loadDatabaseButton, m_importButton, m_exportButton, m_unloadDatabaseButton,
            m_customTreesCheck})
     buttons->Add(control, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
-  m_importButton->Disable();
-  m_exportButton->Disable();
-  m_unloadDatabaseButton->Disable();
   exchange->Add(buttons, 1, wxLEFT | wxRIGHT | wxTOP | kCentred, border);
 
   auto* trees = new wxFlexGridSizer(0, 3, 0, 0);
@@ -351,9 +356,16 @@ wxPanel* Voraroz_PatcherFrame::BuildItemsPage() {
   exchange->Add(trees, 1, wxALL | wxEXPAND, border);
   exchangeBox->Add(exchange, 1, wxALL | wxEXPAND, border);
   sizer->Add(exchangeBox, 1, wxALL | wxEXPAND, border);
-
   page->SetSizer(sizer);
-  return page;
+
+  BindItemForm();
+  EnableExchangeButtons(!m_attachedName.empty());
+  // The page comes up as a load leaves it: the loaded preset's names, no item in the form.
+  if (m_loadedPreset) FillItemList();
+  ClearItemForm();
+  FitItemList();
+  page->Layout();
+  page->FitInside();
 }
 
 wxPanel* Voraroz_PatcherFrame::BuildCustomPage() {
@@ -540,6 +552,10 @@ void Voraroz_PatcherFrame::SetFirstPageLabels() {
 
 void Voraroz_PatcherFrame::FitToContents() {
   FitGridColumns();
+  SizeWindowToScreen();
+}
+
+void Voraroz_PatcherFrame::FitItemList() {
   // The item list is as wide as its longest name.
   int itemWidth = 0;
   for (const wxString& name : m_itemList->GetStrings())
@@ -549,7 +565,6 @@ void Voraroz_PatcherFrame::FitToContents() {
                             FromDIP(16),
                         -1));
   m_itemList->SetMinSize(listSize);
-  SizeWindowToScreen();
 }
 
 void Voraroz_PatcherFrame::FitGridColumns() {
@@ -604,7 +619,7 @@ void Voraroz_PatcherFrame::SizeWindowToScreen() {
   wxSize page(0, 0);
   for (wxWindow* shown : {static_cast<wxWindow*>(m_cellsPage), static_cast<wxWindow*>(m_pilotNamesPage),
                           static_cast<wxWindow*>(m_itemsPage), static_cast<wxWindow*>(m_customPage)})
-    page.IncTo(shown->GetSizer()->GetMinSize());
+    if (shown->GetSizer()) page.IncTo(shown->GetSizer()->GetMinSize());
   wxSize customPage = m_customPage->GetSizer()->GetMinSize();
   customPage += m_customGrid->GetBestSize() - m_customGrid->GetMinSize();
   page.IncTo(customPage);
@@ -648,6 +663,8 @@ void Voraroz_PatcherFrame::OnPageShown() {
   // Pages taken down with the window change nothing.
   if (IsBeingDeleted()) return;
   ShowControlsOfPage();
+  if (m_notebook->GetCurrentPage() == m_itemsPage && !ItemsPageBuilt())
+    RunGuarded("Items", [this] { BuildItemsPageControls(); });
   RunGuarded("Database trees", [this] { FillTableTrees(); });
 }
 

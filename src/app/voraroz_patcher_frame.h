@@ -215,7 +215,15 @@ class Voraroz_PatcherFrame final : public wxFrame {
   void BuildControls();
   wxPanel* BuildCellsPage();
   wxPanel* BuildPilotNamesPage();
+  /// The "Items/Import/Export" page, empty until it is first shown.
   wxPanel* BuildItemsPage();
+  /// Makes the item list, the item form and the exchange controls on their page, once.
+  void BuildItemsPageControls();
+  bool ItemsPageBuilt() const { return m_itemList != nullptr; }
+  /// Binds the item form's own checks, once its controls are made.
+  void BindItemForm();
+  /// Widens the item list to its longest name.
+  void FitItemList();
   wxPanel* BuildCustomPage();
   wxSizer* BuildVersionRow();
   void BuildMenuAndStatusBar();
@@ -229,8 +237,8 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// The version row and the preset slider act on versions: hidden while the "Custom" page,
   /// which has its own, is shown.
   void ShowControlsOfPage();
-  /// A notebook page came into view: the version row and the slider follow it, and the trees,
-  /// when it is theirs, are brought up to date.
+  /// A notebook page came into view: the version row and the slider follow it, and the items
+  /// page, when it is the one, is made if need be and its trees are brought up to date.
   void OnPageShown();
   void OnCharHook(wxKeyEvent& event);
   /// The file dialogs are made when first used.
@@ -268,7 +276,8 @@ class Voraroz_PatcherFrame final : public wxFrame {
   std::vector<wxString> UnfitValues();
   /// After a save: names the saved values that will not patch (they are saved all the same).
   void WarnOfUnfitValues();
-  /// Limits text cells and item fields to their rooms and binds the marking of unfit values.
+  /// Limits text cells to their rooms and binds the marking of unfit cells (the item form's
+  /// marking is bound with the form, in BindItemForm).
   void SetUpFieldChecks();
 
   // ---- Private helpers of the preset and item editors (src/presets, src/items) ----

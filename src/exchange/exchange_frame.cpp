@@ -258,6 +258,8 @@ void Voraroz_PatcherFrame::OnUnloadDatabaseClick(wxCommandEvent&) {
 }
 
 void Voraroz_PatcherFrame::EnableExchangeButtons(bool attached) {
+  // Buttons not made yet take the state when their page is made.
+  if (!ItemsPageBuilt()) return;
   m_loadDatabaseButton->Enable(!attached);
   m_importButton->Enable(attached);
   m_exportButton->Enable(attached);

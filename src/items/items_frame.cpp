@@ -17,6 +17,8 @@
 using namespace voraroz;
 
 void Voraroz_PatcherFrame::FillItemList() {
+  // An items page not yet shown has no list; it is filled when the page is made.
+  if (!ItemsPageBuilt()) return;
   // While offsets are shown, the list keeps the names of the version's first preset.
   std::optional<PresetRow> listPreset;
   const wxString table = VersionName();
@@ -45,6 +47,7 @@ void Voraroz_PatcherFrame::FillItemList() {
 }
 
 void Voraroz_PatcherFrame::ClearItemForm() {
+  if (!ItemsPageBuilt()) return;
   for (wxTextCtrl* field : {m_terminalNameText, m_inGameNameText, m_priceText, m_itemTypeText,
                             m_modelText, m_descriptionText, m_massText})
     field->ChangeValue(wxEmptyString);
@@ -53,6 +56,7 @@ void Voraroz_PatcherFrame::ClearItemForm() {
 }
 
 void Voraroz_PatcherFrame::IdleItemTypeFlags() {
+  if (!ItemsPageBuilt()) return;
   for (wxCheckBox* flag : m_itemTypeFlags) flag->SetValue(false);
   for (wxCheckBox* flag : m_itemTypeFlags) flag->Disable();
 }

@@ -58,13 +58,6 @@ void Voraroz_PatcherFrame::SetUpFieldChecks() {
       event.Skip();
     });
   }
-  for (wxTextCtrl* field : {m_terminalNameText, m_inGameNameText, m_priceText, m_itemTypeText,
-                            m_modelText, m_descriptionText, m_massText}) {
-    field->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
-      MarkUnfitItemFields();
-      event.Skip();
-    });
-  }
 }
 
 void Voraroz_PatcherFrame::MarkUnfitCell(wxGrid* grid, int row, int col) {
@@ -103,6 +96,7 @@ void Voraroz_PatcherFrame::MarkUnfitValues() {
 }
 
 void Voraroz_PatcherFrame::MarkUnfitItemFields() {
+  if (!ItemsPageBuilt()) return;
   const std::pair<wxTextCtrl*, ItemField> fields[] = {
       {m_terminalNameText, ItemField::TerminalName}, {m_inGameNameText, ItemField::InGameName},
       {m_priceText, ItemField::Price},               {m_itemTypeText, ItemField::Type},
@@ -138,7 +132,7 @@ std::vector<wxString> Voraroz_PatcherFrame::UnfitValues() {
   for (const std::vector<EditorCell>* cells : {&ValueGridCells(), &NameGridCells()})
     for (const EditorCell& cell : *cells)
       check(VersionFields()[cell.column], GridOf(cell.grid)->GetCellValue(cell.row, cell.col));
-  const int item = m_itemList->GetSelection();
+  const int item = ItemsPageBuilt() ? m_itemList->GetSelection() : wxNOT_FOUND;
   if (item != wxNOT_FOUND && item < kItemCount) {
     const std::pair<wxTextCtrl*, ItemField> fields[] = {
         {m_terminalNameText, ItemField::TerminalName}, {m_inGameNameText, ItemField::InGameName},

@@ -126,7 +126,7 @@ void Voraroz_PatcherFrame::ClearEditor() {
                           EditorGrid::Pods, EditorGrid::RandomNames, EditorGrid::ThugNames,
                           EditorGrid::PilotNames})
     GridOf(grid)->ClearGrid();
-  m_itemList->Clear();
+  if (ItemsPageBuilt()) m_itemList->Clear();
   ClearItemForm();
 }
 

@@ -146,6 +146,8 @@ class ExchangeTest : public FrameTest {
   void Start() {
     StartFrame();
     ASSERT_FALSE(m_frame->StartupFailed()) << m_frame->StartupError();
+    // The exchange is done on its page.
+    ShowPage(kItemsPage);
     m_statuses.statusBar = m_frame->GetStatusBar();
     m_frame->Database().SetAuthorizer(m_statuses);
   }

@@ -69,6 +69,7 @@ TEST_F(FieldChecksTest, ItemFieldsKeepToTheirRoom) {
   const wxString longName(40, 'n');
   Db().ExecuteUpdate("UPDATE UIM06 SET Pure_Water_Term_Name = '" + longName + "';");
   StartFrame();
+  ShowPage(kItemsPage);
 
   Select("ID_LISTBOX1", 0);
   auto* terminalName = Find<wxTextCtrl>("ID_TEXTCTRL1");

@@ -118,14 +118,22 @@ void FrameTest::Select(const char* listBoxName, int entry) {
   list->ProcessWindowEvent(event);
 }
 
-wxTreeCtrl* FrameTest::ShownTree(const char* treeName) {
-  auto* tree = Find<wxTreeCtrl>(treeName);
+void FrameTest::ShowPage(const wxString& label) {
   auto* notebook = Find<wxNotebook>("ID_NOTEBOOK1");
-  if (!tree || !notebook) return tree;
-  const int page = notebook->FindPage(tree->GetParent());
-  EXPECT_NE(page, wxNOT_FOUND) << treeName << " is not on a page of its own";
-  if (page != wxNOT_FOUND && notebook->GetSelection() != page) notebook->SetSelection(page);
-  return tree;
+  if (!notebook) return;
+  for (size_t page = 0; page < notebook->GetPageCount(); ++page) {
+    if (notebook->GetPageText(page) != label) continue;
+    if (notebook->GetSelection() != static_cast<int>(page))
+      notebook->SetSelection(page);  // sends the page-change events, as a click on the tab does
+    return;
+  }
+  ADD_FAILURE() << "no page labelled " << label;
+}
+
+wxTreeCtrl* FrameTest::ShownTree(const char* treeName) {
+  // Both trees are on the items page.
+  ShowPage(kItemsPage);
+  return Find<wxTreeCtrl>(treeName);
 }
 
 bool FrameTest::TypeIntoCell(wxGrid* grid, int row, int col, const wxString& text) {

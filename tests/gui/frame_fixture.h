@@ -81,6 +81,11 @@ class FrameTest : public ::testing::Test {
   void Select(const char* listBoxName, int entry);
   /// Sends a menu command.
   void Menu(long id);
+  /// Brings a notebook page into view by its label, as a click on its tab does.
+  void ShowPage(const wxString& label);
+  /// The page of the item list, the item form and the exchange: its controls are made when it is
+  /// first shown, so tests show it before they use them, as a user does.
+  static constexpr const char* kItemsPage = "Items/Import/Export";
   /// A database tree, with its page shown as a user shows it to look at the tree: a tree out of
   /// sight is filled only when its page comes up.
   wxTreeCtrl* ShownTree(const char* treeName);

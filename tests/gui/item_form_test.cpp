@@ -22,7 +22,11 @@ const char* const kFlagNames[kItemTypeFlagCount] = {"ID_CHECKBOX3", "ID_CHECKBOX
 
 class ItemFormTest : public FrameTest {
  protected:
-  void SelectItem(int item) { Select("ID_LISTBOX1", item); }
+  // The list is used on its page, shown first as a user shows it.
+  void SelectItem(int item) {
+    ShowPage(kItemsPage);
+    Select("ID_LISTBOX1", item);
+  }
 
   wxString Text(const char* name) { return Find<wxTextCtrl>(name)->GetValue(); }
 
@@ -93,6 +97,8 @@ TEST_F(ItemFormTest, WithDisplayOffsetsTheListKeepsNamesAndTheBoxesStayIdle) {
   StartFrame();
   Db().ExecuteUpdate("UPDATE UIM06_OFFS SET Ore_Type = '300';");
   StartFrame();
+  // The list, shown before, changes its names with the table shown.
+  ShowPage(kItemsPage);
   Toggle("ID_CHECKBOX2");
   auto* list = Find<wxListBox>("ID_LISTBOX1");
   EXPECT_EQ(list->GetString(0), "Ore");

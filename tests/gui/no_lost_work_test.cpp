@@ -199,6 +199,7 @@ TEST_F(NoLostWorkTest, TheTitleAndTheStatusBarSayWhenEditsAreNotSaved) {
   EXPECT_EQ(m_frame->GetTitle(), "Voraroz Patcher" + kDash + "UIM06, preset 3");
   EXPECT_TRUE(Status(1).StartsWith("Game: ")) << Status(1);
   // A field of the item form counts too; Save clears the mark.
+  ShowPage(kItemsPage);
   Select("ID_LISTBOX1", 0);
   Find<wxTextCtrl>("ID_TEXTCTRL3")->SetValue("999");
   EXPECT_EQ(Status(1), "Unsaved changes");
@@ -222,7 +223,11 @@ TEST_F(NoLostWorkTest, LeavingThePresetAsksAndCancelLeavesEverythingAsItWas) {
        [this] { return Versions()->GetValue() == "UIM06"; }},
       {"Display Offsets", [this] { Toggle("ID_CHECKBOX2"); },
        [this] { return !Find<wxCheckBox>("ID_CHECKBOX2")->GetValue(); }},
-      {"Load DataBase", [this, loaded] { m_frame->LoadDatabase(loaded); },
+      {"Load DataBase",
+       [this, loaded] {
+         ShowPage(kItemsPage);
+         m_frame->LoadDatabase(loaded);
+       },
        [this] { return Find<wxWindow>("ID_BUTTON10")->IsEnabled(); }},
       {"Save New Version", [this] {
          Versions()->ChangeValue("C");
@@ -345,6 +350,7 @@ TEST_F(NoLostWorkTest, ImportAndTheCustomPageAskBeforeLeavingToo) {
 
 TEST_F(NoLostWorkTest, EditsOfEveryItemPickedAreKeptAndSavedTogether) {
   StartFrame();
+  ShowPage(kItemsPage);
   Select("ID_LISTBOX1", 0);
   Find<wxTextCtrl>("ID_TEXTCTRL2")->SetValue("Rocks");
   Select("ID_LISTBOX1", 24);

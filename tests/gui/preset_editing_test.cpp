@@ -94,9 +94,16 @@ class PresetEditingTest : public FrameTest {
       Find<wxGrid>(GridName(cell.grid))->SetCellValue(cell.row, cell.col, text(cell.column));
   }
 
-  void SelectItem(int item) { Select("ID_LISTBOX1", item); }
+  // The item list and form are used on their page, shown first as a user shows it.
+  void SelectItem(int item) {
+    ShowPage(kItemsPage);
+    Select("ID_LISTBOX1", item);
+  }
 
-  wxTextCtrl* Field(int field) { return Find<wxTextCtrl>(kFieldNames[field]); }
+  wxTextCtrl* Field(int field) {
+    ShowPage(kItemsPage);
+    return Find<wxTextCtrl>(kFieldNames[field]);
+  }
 
   int Slider() { return Find<wxSlider>("ID_SLIDER1")->GetValue(); }
 
@@ -172,6 +179,7 @@ TEST_F(PresetEditingTest, AnUnchangedSaveKeepsEveryValueNullsIncluded) {
       "Ore_Desc = 'Line one' || char(13, 10) || 'Line two', Ore_Mass = '';");
   const std::vector<wxString> before = Row("UIM06", 1);
   StartFrame();
+  ShowPage(kItemsPage);
   // A NULL is no value: it shows as nothing.
   EXPECT_EQ(Find<wxListBox>("ID_LISTBOX1")->GetString(0), "");
   EXPECT_EQ(Cell("ID_GRID3", 1, 1), "");

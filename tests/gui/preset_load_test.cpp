@@ -24,6 +24,7 @@ class PresetLoadTest : public FrameTest {
     Db().ExecuteUpdate("INSERT INTO B VALUES (" + DefaultValues() + ");");
     Db().ExecuteUpdate("UPDATE B SET Cell1_Storage = 'from B';");
     StartFrame();
+    ShowPage(kItemsPage);
   }
   wxString FirstItem() { return Find<wxListBox>("ID_LISTBOX1")->GetString(0); }
 };
@@ -57,6 +58,8 @@ TEST_F(PresetLoadTest, DisplayOffsetsShowsOffsetsWithTheItemNamesOfTheVersion) {
   Db().ExecuteUpdate("CREATE TABLE TAKEOFFS (a char);");
   StartFrame();
   Toggle("ID_CHECKBOX2");
+  // The item list, made when its page is first shown, names the version's items all the same.
+  ShowPage(kItemsPage);
   EXPECT_EQ(ComboEntries("ID_COMBOBOX1"), (std::vector<wxString>{"UIM06_OFFS", "TAKEOFFS"}));
   EXPECT_EQ(Cell("ID_GRID1", 0, 0), "0x1061F4");
   EXPECT_EQ(Cell("ID_GRID1", 0, 1), "0x1061F8");
@@ -75,6 +78,7 @@ TEST_F(PresetLoadTest, ANameThatCannotBeShownEmptiesTheEditorAndChangesNothing) 
   Db().ExecuteUpdate("CREATE TABLE Small (a char);");
   Db().ExecuteUpdate("INSERT INTO Small VALUES ('x');");
   StartFrame();
+  ShowPage(kItemsPage);
   const struct {
     const char* name;
     const char* reason;

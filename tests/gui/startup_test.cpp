@@ -45,6 +45,9 @@ TEST_F(StartupTest, FirstStartCreatesAndShowsTheBuiltInVersion) {
   EXPECT_EQ(Cell("ID_GRID8", 18, 2), "Harl Cabers");
   for (int col = 1; col < 4; ++col) EXPECT_EQ(Cell("ID_GRID6", 23, col), "");
 
+  // The items page, made when it is first shown, holds the loaded preset's items.
+  EXPECT_EQ(wxWindow::FindWindowByName("ID_LISTBOX1", m_frame), nullptr);
+  ShowPage(kItemsPage);
   auto* items = Find<wxListBox>("ID_LISTBOX1");
   ASSERT_EQ(items->GetCount(), 89u);
   EXPECT_EQ(items->GetString(0), "Ore");

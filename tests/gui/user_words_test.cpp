@@ -138,6 +138,7 @@ TEST_F(UserWordsTest, MissingChoicesAndTheProgramsOwnDatabaseAreRefusedInWords) 
 
 TEST_F(UserWordsTest, TheItemTypeBoxesFollowATypedTypeWhenTheFieldIsLeft) {
   StartFrame();
+  ShowPage(kItemsPage);
   Select("ID_LISTBOX1", 0);
   auto* type = Find<wxTextCtrl>("ID_TEXTCTRL7");
   auto leave = [&] {
