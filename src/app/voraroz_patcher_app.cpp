@@ -5,6 +5,8 @@
 #include "app/voraroz_patcher_frame.h"
 
 #include <wx/cmdline.h>
+#include <wx/config.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
@@ -12,6 +14,13 @@ bool Voraroz_PatcherApp::OnInit() {
   voraroz::NameApplication();
   // Settings (the window's size and place, the game's folder) go where the desktop keeps them.
   wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+  // Their folder (~/.config) is missing on a fresh account; they could not be written without it.
+  // Should it not be made, the end of the program says that the settings were not saved.
+  const wxString settingsFolder = wxStandardPaths::Get().GetUserConfigDir();
+  if (!wxDirExists(settingsFolder)) {
+    wxLogNull quiet;
+    wxFileName::Mkdir(settingsFolder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  }
   delete wxLog::SetActiveTarget(new voraroz::ProgramLog);
 
   // Started from a desktop menu, the program asks for the game's folder first; started without
@@ -34,4 +43,24 @@ bool Voraroz_PatcherApp::OnInit() {
   frame->Show();
   SetTopWindow(frame);
   return true;
+}
+
+int Voraroz_PatcherApp::OnExit() {
+  // The settings are written here, while a message box can still say that they could not be. Left
+  // to the toolkit, they are written while it is being taken down, and a box shown then crashes
+  // the program.
+  bool saved = true;
+  if (wxConfigBase* settings = wxConfigBase::Get(false)) {
+    wxLogNull quiet;  // the toolkit's own words are replaced by the message below
+    saved = settings->Flush();
+    delete wxConfigBase::Set(nullptr);
+  }
+  if (!saved)
+    wxLogWarning("Voraroz Patcher could not save its settings (the window's size and place, the "
+                 "game's folder) in \"%s\". It starts with its usual ones next time.",
+                 wxStandardPaths::Get().GetUserConfigDir());
+  wxLog::FlushActive();
+  // Anything logged later goes to the terminal.
+  delete wxLog::SetActiveTarget(new wxLogStderr);
+  return wxApp::OnExit();
 }

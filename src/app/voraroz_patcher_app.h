@@ -6,4 +6,5 @@
 class Voraroz_PatcherApp final : public wxApp {
  public:
   bool OnInit() override;
+  int OnExit() override;
 };

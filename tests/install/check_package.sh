@@ -80,4 +80,25 @@ done
 kill "$program_pid"
 wait "$program_pid" 2>/dev/null || true
 program_pid=""
+
+echo "== Quitting ends cleanly and saves the settings, on an account without ~/.config"
+if command -v xdotool >/dev/null; then
+  home="$scratch/home"
+  mkdir -p "$home"
+  # A display of its own, so that the keys reach this program only.
+  status=0
+  timeout 120 xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
+    (cd "$1" && HOME="$2" exec "$3") >"$4" 2>&1 &
+    program=$!
+    window="$(xdotool search --sync --onlyvisible --class "Voraroz Patcher" | head -1)"
+    sleep 1
+    # Alt+F4 is the Quit command of the File menu.
+    xdotool windowfocus --sync "$window" key --clearmodifiers alt+F4
+    wait "$program"' _ "$game" "$home" "$root/usr/bin/voraroz-patcher" "$scratch/quit.log" ||
+    status=$?
+  [ "$status" -eq 0 ] || { cat "$scratch/quit.log"; fail "the program did not end cleanly on Quit (status $status)"; }
+  [ -s "$home/.config/voraroz-patcher.conf" ] || fail "Quit did not save the settings in ~/.config"
+else
+  echo "xdotool not installed: quitting not checked"
+fi
 echo "package checks passed"
