@@ -366,6 +366,8 @@ void Voraroz_PatcherFrame::BuildItemsPageControls() {
   FitItemList();
   page->Layout();
   page->FitInside();
+  // The controls were placed after the page came into view: it is drawn again as a whole.
+  page->Refresh();
 }
 
 wxPanel* Voraroz_PatcherFrame::BuildCustomPage() {
