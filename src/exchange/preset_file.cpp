@@ -132,7 +132,7 @@ PresetFileContent CollectPreset(wxSQLite3Database& db, const wxString& version, 
   for (int column = 0; column < row->ColumnCount(); ++column) {
     const wxString text = row->Text(column, wxEmptyString);
     if (base && column < base->ColumnCount() && base->Text(column, wxEmptyString) == text) continue;
-    content.values.emplace_back(row->names[column], text);
+    content.values.emplace_back(row->Name(column), text);
   }
   return content;
 }

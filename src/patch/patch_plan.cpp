@@ -237,11 +237,9 @@ PatchPlan PlanFromRows(wxSQLite3Database& db, const RowRead& readValues, const R
   if (values && offsets) {
     PatchPlan paired;
     if (kind == PatchTableKind::Version) {
-      paired = PlanVersionPatch(values->Texts(wxEmptyString), offsets->Texts(wxEmptyString),
-                                target);
+      paired = PlanVersionPatch(values->values, offsets->values, target);
     } else {
-      paired = PlanPatch(values->names, values->Texts(wxEmptyString),
-                         offsets->Texts(wxEmptyString), true);
+      paired = PlanPatch(*values->names, values->values, offsets->values, true);
       CheckPlanInsideTarget(paired, target);
     }
     plan.writes = std::move(paired.writes);

@@ -18,21 +18,21 @@ wxString StoredText(wxSQLite3ResultSet& rows, int column) {
   return DecodeStoredText(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
 }
 
-std::vector<wxString> ColumnNamesOf(wxSQLite3ResultSet& rows) {
-  std::vector<wxString> names;
-  names.reserve(rows.GetColumnCount());
+std::shared_ptr<const std::vector<wxString>> ColumnNamesOf(wxSQLite3ResultSet& rows) {
+  auto names = std::make_shared<std::vector<wxString>>();
+  names->reserve(rows.GetColumnCount());
   for (int column = 0; column < rows.GetColumnCount(); ++column)
-    names.push_back(rows.GetColumnName(column));
+    names->push_back(rows.GetColumnName(column));
   return names;
 }
 
 // The result's next row; `names`, when given, are its column names, read before.
-std::optional<PresetRow> ReadOneRow(wxSQLite3ResultSet& rows,
-                                    const std::vector<wxString>* names = nullptr) {
+std::optional<PresetRow> ReadOneRow(
+    wxSQLite3ResultSet& rows, std::shared_ptr<const std::vector<wxString>> names = nullptr) {
   if (!rows.NextRow()) return std::nullopt;
   PresetRow row;
   const int count = rows.GetColumnCount();
-  row.names = names ? *names : ColumnNamesOf(rows);
+  row.names = names ? std::move(names) : ColumnNamesOf(rows);
   row.values.reserve(count);
   row.nulls.reserve(count);
   for (int column = 0; column < count; ++column) {
@@ -79,7 +79,7 @@ void PresetRowReader::Forget() {
   }
   m_statement.reset();
   m_table.clear();
-  m_names.clear();
+  m_names.reset();
 }
 
 long long PresetRowReader::SchemaVersion() {
@@ -111,8 +111,9 @@ std::optional<PresetRow> PresetRowReader::Read(const wxString& table, long rowid
   } resetAtEnd{*m_statement};
   m_statement->Bind(1, wxLongLong(rowid));
   wxSQLite3ResultSet rows = m_statement->ExecuteQuery();
-  if (static_cast<int>(m_names.size()) != rows.GetColumnCount()) m_names = ColumnNamesOf(rows);
-  return ReadOneRow(rows, &m_names);
+  if (!m_names || static_cast<int>(m_names->size()) != rows.GetColumnCount())
+    m_names = ColumnNamesOf(rows);
+  return ReadOneRow(rows, m_names);
 }
 
 std::optional<PresetRow> ReadFirstRow(wxSQLite3Database& db, const wxString& table) {
@@ -123,7 +124,7 @@ std::optional<PresetRow> ReadFirstRow(wxSQLite3Database& db, const wxString& tab
 std::vector<wxString> ReadColumnNames(wxSQLite3Database& db, const wxString& table,
                                       Schema schema) {
   wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT * FROM " + QuoteTable(table, schema) + " LIMIT 0;");
-  return ColumnNamesOf(rows);
+  return *ColumnNamesOf(rows);
 }
 
 }  // namespace voraroz

@@ -17,11 +17,15 @@ namespace voraroz {
 /// One row of a table as texts, with the table's column names. A text value is read by its
 /// length, as UTF-8 or, when its bytes are not UTF-8, as Windows-1252.
 struct PresetRow final {
-  std::vector<wxString> names;
+  /// The columns' names. Rows read through one statement share them: a version has 941, and
+  /// copying them at every read cost as much as decoding the values.
+  std::shared_ptr<const std::vector<wxString>> names;
+  /// The columns' texts, an empty text for SQL NULL.
   std::vector<wxString> values;
   std::vector<bool> nulls;
 
-  int ColumnCount() const { return static_cast<int>(names.size()); }
+  int ColumnCount() const { return names ? static_cast<int>(names->size()) : 0; }
+  const wxString& Name(int column) const { return (*names)[column]; }
   /// The text of column i; nullText stands for SQL NULL.
   wxString Text(int column, const wxString& nullText) const {
     return nulls[column] ? nullText : values[column];
@@ -67,7 +71,7 @@ class PresetRowReader final {
   wxString m_table;
   long long m_schemaVersion = -1;
   std::unique_ptr<wxSQLite3Statement> m_statement;
-  std::vector<wxString> m_names;
+  std::shared_ptr<const std::vector<wxString>> m_names;
 };
 
 /// The first row in ROWID order, or nothing when the table is empty.

@@ -274,7 +274,7 @@ bool Voraroz_PatcherFrame::WriteShownPreset() {
   try {
     Transaction transaction(m_db, Transaction::Kind::Immediate);
     RequireRowAsLoaded(m_presetRows, table, rowid, *m_loadedPreset);
-    WriteColumns(m_db, table, m_loadedPreset->names, rowid, changes);
+    WriteColumns(m_db, table, *m_loadedPreset->names, rowid, changes);
     transaction.Commit();
   } catch (const RowChangedElsewhere& change) {
     SetStatus("Ready");
@@ -285,7 +285,7 @@ bool Voraroz_PatcherFrame::WriteShownPreset() {
   // declared with another type than the program's may store a text otherwise ("007" as 7); the
   // save stands even should that read fail.
   for (const ColumnText& change : changes) {
-    m_loadedPreset->values[change.column] = change.text;
+    m_loadedPreset->values[change.column] = change.null ? wxString() : change.text;
     m_loadedPreset->nulls[change.column] = change.null;
   }
   try {
