@@ -1,7 +1,6 @@
 #include "exchange/row_copy.h"
 
 #include "presets/preset_rows.h"
-#include "store/builtin_data.h"
 #include "store/sql_names.h"
 
 #include <wx/wxsqlite3.h>
@@ -100,8 +99,6 @@ wxString AppendCopySql(const TableRef& source, const std::vector<wxString>& name
 
 }  // namespace
 
-wxString TableRef::Sql() const { return QuoteTable(name, schema); }
-
 std::vector<RowRun> SelectedRowRuns(const std::vector<SelectedTreeItem>& items) {
   std::vector<RowRun> runs;
   const SelectedTreeItem* previous = nullptr;
@@ -117,13 +114,6 @@ std::vector<RowRun> SelectedRowRuns(const std::vector<SelectedTreeItem>& items) 
     previous = &item;
   }
   return runs;
-}
-
-bool CreateTableIfMissing(wxSQLite3Database& db, const TableRef& table, TableKind kind) {
-  if (TableExists(db, table.name, table.schema)) return false;
-  const wxString& schema = kind == TableKind::Custom ? CustomSchema() : VersionSchema();
-  db.ExecuteUpdate("CREATE TABLE IF NOT EXISTS " + table.Sql() + " (" + schema + ");");
-  return true;
 }
 
 bool AppendRowCopies(wxSQLite3Database& db, const std::vector<CopyRun>& runs,

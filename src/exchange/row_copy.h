@@ -1,12 +1,14 @@
 #pragma once
 // Copying presets between the program's database and the loaded database (attached as "ext"):
-// which rows a tree selection names, creating a missing destination table, and appending copies
-// of rows to tables, all inside the caller's one transaction.
+// which rows a tree selection names and appending copies of rows to tables, all inside the
+// caller's one transaction. A missing destination is made with CreateTableIfMissing
+// (store/version_store.h).
 //
 // Failures are thrown: wxSQLite3Exception from the engine, std::runtime_error with a UTF-8
 // message for the checks made here.
 
 #include "store/table_lists.h"
+#include "store/version_store.h"
 
 #include <wx/string.h>
 
@@ -17,21 +19,6 @@
 class wxSQLite3Database;
 
 namespace voraroz {
-
-/// A table of one of the two databases.
-struct TableRef final {
-  wxString name;
-  Schema schema = Schema::Main;
-
-  /// The table as it enters SQL: "name", or "ext"."name" for the loaded database.
-  wxString Sql() const;
-};
-
-/// The layout a missing destination table is created with.
-enum class TableKind {
-  Version,  ///< the 941 columns of a version table (offsets tables use the same)
-  Custom,   ///< the 231 columns of a custom patch table (custom offsets tables use the same)
-};
 
 /// One selected item of a database tree. Table items hang under the hidden root; row items hang
 /// under a table item and are labelled with the row's position plus one.
@@ -52,10 +39,6 @@ struct RowRun final {
 /// a new run when the item selected before it is not a row of the same table. Table items are
 /// skipped: no table is ever copied whole. Throws when a row label is not a row number.
 std::vector<RowRun> SelectedRowRuns(const std::vector<SelectedTreeItem>& items);
-
-/// Creates `table` with the version or the custom schema unless a table of that name exists
-/// (names compare without regard to case). Returns true when it created the table.
-bool CreateTableIfMissing(wxSQLite3Database& db, const TableRef& table, TableKind kind);
 
 /// The rows of one source table to append to one destination table.
 struct CopyRun final {

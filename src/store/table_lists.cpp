@@ -46,6 +46,8 @@ std::vector<wxString> ListTables(wxSQLite3Database& db, const wxString& filter, 
   return names;
 }
 
+wxString TableRef::Sql() const { return QuoteTable(name, schema); }
+
 bool TableExists(wxSQLite3Database& db, const wxString& name, Schema schema) {
   wxSQLite3Statement statement = db.PrepareStatement(wxString::Format(
       "SELECT 1 FROM %s WHERE type='table' AND name = ? COLLATE NOCASE;", MasterTable(schema)));

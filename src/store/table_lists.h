@@ -32,6 +32,15 @@ enum class Schema { Main, External };
 /// program's own database and "ext" for the loaded one.
 wxString QuoteTable(const wxString& name, Schema schema);
 
+/// A table of one of the two databases.
+struct TableRef final {
+  wxString name;
+  Schema schema = Schema::Main;
+
+  /// The table as it enters SQL: "name", or "ext"."name" for the loaded database.
+  wxString Sql() const;
+};
+
 /// Names of the tables that pass the filter, in creation order.
 std::vector<wxString> ListTables(wxSQLite3Database& db, const wxString& filter,
                                  Schema schema = Schema::Main);

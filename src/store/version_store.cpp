@@ -19,26 +19,21 @@ bool IsListedTable(wxSQLite3Database& db, const wxString& name, const wxString& 
   return rows.NextRow();
 }
 
-// Creates a version table of the built-in columns unless a table (or view) of that name is there.
-// "create table IF NOT EXISTS" alone would parse all 941 column definitions at every start before
-// finding the table in place.
-void CreateVersionTableIfMissing(wxSQLite3Database& db, const wxString& name) {
-  wxSQLite3Statement statement = db.PrepareStatement(
-      "SELECT 1 FROM main.sqlite_master WHERE type IN ('table', 'view') AND name = ? COLLATE "
-      "NOCASE;");
-  statement.Bind(1, name);
-  if (statement.ExecuteQuery().NextRow()) return;
-  db.ExecuteUpdate("create table IF NOT EXISTS " + QuoteMain(name) + "(" + VersionSchema() + ");");
-}
-
 }  // namespace
+
+bool CreateTableIfMissing(wxSQLite3Database& db, const TableRef& table, TableKind kind) {
+  if (TableExists(db, table.name, table.schema)) return false;
+  const wxString& schema = kind == TableKind::Custom ? CustomSchema() : VersionSchema();
+  db.ExecuteUpdate("CREATE TABLE IF NOT EXISTS " + table.Sql() + " (" + schema + ");");
+  return true;
+}
 
 void PrepareProgramDatabase(wxSQLite3Database& db) {
   const wxString version = kBuiltinVersionName;
   const wxString offsets = version + kOffsetsSuffix;
   Transaction preparing(db);
-  CreateVersionTableIfMissing(db, version);
-  CreateVersionTableIfMissing(db, offsets);
+  CreateTableIfMissing(db, {version}, TableKind::Version);
+  CreateTableIfMissing(db, {offsets}, TableKind::Version);
   // Each table is seeded when it is empty: an offsets table left without its row would make every
   // patch run of the version fail, for good.
   if (CountPresets(db, version) == 0)
@@ -52,9 +47,9 @@ void CreateVersion(wxSQLite3Database& db, const wxString& name) {
   const wxString version = QuoteMain(name);
   const wxString offsets = QuoteMain(name + kOffsetsSuffix);
   Transaction creation(db);
-  db.ExecuteUpdate("create table IF NOT EXISTS " + version + "(" + VersionSchema() + ");");
+  CreateTableIfMissing(db, {name}, TableKind::Version);
   db.ExecuteUpdate("insert into " + version + " Values (" + DefaultValues() + ");");
-  db.ExecuteUpdate("create table IF NOT EXISTS " + offsets + "(" + VersionSchema() + ");");
+  CreateTableIfMissing(db, {name + kOffsetsSuffix}, TableKind::Version);
   db.ExecuteUpdate("insert into " + offsets + " Values (" + DefaultOffsets() + ");");
   creation.Commit();
 }

@@ -1,11 +1,24 @@
 #pragma once
 // Creating, seeding and deleting versions: a version is a version table and its offsets table.
 
+#include "store/table_lists.h"
+
 #include <wx/string.h>
 
 class wxSQLite3Database;
 
 namespace voraroz {
+
+/// The layout a missing table is created with.
+enum class TableKind {
+  Version,  ///< the 941 columns of a version table (offsets tables use the same)
+  Custom,   ///< the 231 columns of a custom patch table (custom offsets tables use the same)
+};
+
+/// Creates `table` with the version or the custom schema unless a table of that name exists
+/// (names compare without regard to case). Returns true when it created the table. Looking first
+/// spares parsing the schema's columns when the table is there, as at every start.
+bool CreateTableIfMissing(wxSQLite3Database& db, const TableRef& table, TableKind kind);
 
 /// Makes sure the built-in version exists: creates "UIM06" and "UIM06_OFFS" when missing, seeds
 /// "UIM06" with the default values when it has no row, and "UIM06_OFFS" with the default offsets
