@@ -109,8 +109,7 @@ void Voraroz_PatcherFrame::BindEvents() {
 }
 
 void Voraroz_PatcherFrame::BindItemForm() {
-  for (wxTextCtrl* field : {m_terminalNameText, m_inGameNameText, m_priceText, m_itemTypeText,
-                            m_modelText, m_descriptionText, m_massText}) {
+  for (wxTextCtrl* field : ItemFormFields()) {
     field->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
       MarkUnfitItemFields();
       event.Skip();

@@ -360,14 +360,24 @@ void Voraroz_PatcherFrame::BuildItemsPageControls() {
 
   BindItemForm();
   EnableExchangeButtons(!m_attachedName.empty());
-  // The page comes up as a load leaves it: the loaded preset's names, no item in the form.
-  if (m_loadedPreset) FillItemList();
   ClearItemForm();
-  FitItemList();
-  page->Layout();
-  page->FitInside();
-  // The controls were placed after the page came into view: it is drawn again as a whole.
-  page->Refresh();
+  auto layOut = [this, page] {
+    FitItemList();
+    page->Layout();
+    page->FitInside();
+    // The controls were placed after the page came into view: it is drawn again as a whole.
+    page->Refresh();
+  };
+  // The page comes up as a load leaves it: the loaded preset's names, no item in the form. A list
+  // that cannot be read (the version's first row, while offsets are shown) stays empty, on a page
+  // laid out all the same.
+  try {
+    if (m_loadedPreset) FillItemList();
+  } catch (...) {
+    layOut();
+    throw;
+  }
+  layOut();
 }
 
 wxPanel* Voraroz_PatcherFrame::BuildCustomPage() {
@@ -617,11 +627,13 @@ void Voraroz_PatcherFrame::SizeWindowToScreen() {
   minNotebook.IncTo(m_notebook->CalcSizeFromPage(customSizer->CalcMin()));
 
   // The size at which every page shows whole: the largest page's contents, the custom grid at
-  // its full size.
+  // its full size. The items page, made when first shown, is smaller than the first page both
+  // ways and scrolls should it not be.
   wxSize page(0, 0);
-  for (wxWindow* shown : {static_cast<wxWindow*>(m_cellsPage), static_cast<wxWindow*>(m_pilotNamesPage),
-                          static_cast<wxWindow*>(m_itemsPage), static_cast<wxWindow*>(m_customPage)})
-    if (shown->GetSizer()) page.IncTo(shown->GetSizer()->GetMinSize());
+  for (wxWindow* shown : {static_cast<wxWindow*>(m_cellsPage),
+                          static_cast<wxWindow*>(m_pilotNamesPage),
+                          static_cast<wxWindow*>(m_customPage)})
+    page.IncTo(shown->GetSizer()->GetMinSize());
   wxSize customPage = m_customPage->GetSizer()->GetMinSize();
   customPage += m_customGrid->GetBestSize() - m_customGrid->GetMinSize();
   page.IncTo(customPage);

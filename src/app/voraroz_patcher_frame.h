@@ -292,6 +292,8 @@ class Voraroz_PatcherFrame final : public wxFrame {
   std::array<wxString, 7> ItemTexts(int item) const;
   /// Keeps the form's texts with the item they belong to before the form shows another item.
   void KeepItemForm();
+  /// The form's seven fields, in column order (the place of each is its item field).
+  std::array<wxTextCtrl*, 7> ItemFormFields() const;
   /// The form's seven texts, in column order.
   std::array<wxString, 7> ItemFormTexts() const;
   /// Shows in the title and in status field 1 whether the window holds unsaved edits.

@@ -48,9 +48,7 @@ void Voraroz_PatcherFrame::FillItemList() {
 
 void Voraroz_PatcherFrame::ClearItemForm() {
   if (!ItemsPageBuilt()) return;
-  for (wxTextCtrl* field : {m_terminalNameText, m_inGameNameText, m_priceText, m_itemTypeText,
-                            m_modelText, m_descriptionText, m_massText})
-    field->ChangeValue(wxEmptyString);
+  for (wxTextCtrl* field : ItemFormFields()) field->ChangeValue(wxEmptyString);
   MarkUnfitItemFields();
   IdleItemTypeFlags();
 }
@@ -61,10 +59,16 @@ void Voraroz_PatcherFrame::IdleItemTypeFlags() {
   for (wxCheckBox* flag : m_itemTypeFlags) flag->Disable();
 }
 
+std::array<wxTextCtrl*, kItemFieldCount> Voraroz_PatcherFrame::ItemFormFields() const {
+  return {m_terminalNameText, m_inGameNameText, m_priceText,     m_itemTypeText,
+          m_modelText,        m_descriptionText, m_massText};
+}
+
 std::array<wxString, kItemFieldCount> Voraroz_PatcherFrame::ItemFormTexts() const {
-  return {m_terminalNameText->GetValue(), m_inGameNameText->GetValue(), m_priceText->GetValue(),
-          m_itemTypeText->GetValue(),     m_modelText->GetValue(),      m_descriptionText->GetValue(),
-          m_massText->GetValue()};
+  std::array<wxString, kItemFieldCount> texts;
+  const std::array<wxTextCtrl*, kItemFieldCount> fields = ItemFormFields();
+  for (int field = 0; field < kItemFieldCount; ++field) texts[field] = fields[field]->GetValue();
+  return texts;
 }
 
 std::array<wxString, kItemFieldCount> Voraroz_PatcherFrame::ItemTexts(int item) const {
@@ -96,24 +100,17 @@ void Voraroz_PatcherFrame::OnItemListSelect(wxCommandEvent&) {
     KeepItemForm();
     const std::array<wxString, kItemFieldCount> texts = ItemTexts(item);
     m_formItem = item;
-    auto text = [&texts](ItemField field) { return texts[static_cast<int>(field)]; };
     // Text fields take no more characters than their room (a longer stored text is shown whole).
-    SetItemFieldValue(m_terminalNameText, static_cast<int>(ItemField::TerminalName),
-                      text(ItemField::TerminalName));
-    SetItemFieldValue(m_inGameNameText, static_cast<int>(ItemField::InGameName),
-                      text(ItemField::InGameName));
-    m_priceText->ChangeValue(text(ItemField::Price));
-    m_itemTypeText->ChangeValue(text(ItemField::Type));
+    const std::array<wxTextCtrl*, kItemFieldCount> fields = ItemFormFields();
+    for (int field = 0; field < kItemFieldCount; ++field)
+      SetItemFieldValue(fields[field], field, texts[field]);
     // While offsets are shown the type field holds an offset, not flags: the boxes stay idle.
     if (m_displayOffsetsCheck->GetValue()) {
       IdleItemTypeFlags();
     } else {
       for (wxCheckBox* flag : m_itemTypeFlags) flag->Enable();
-      SetItemTypeFlags(ParseItemType(text(ItemField::Type)));
+      SetItemTypeFlags(ParseItemType(texts[static_cast<int>(ItemField::Type)]));
     }
-    SetItemFieldValue(m_modelText, static_cast<int>(ItemField::Model), text(ItemField::Model));
-    m_descriptionText->ChangeValue(text(ItemField::Description));
-    m_massText->ChangeValue(text(ItemField::Mass));
     MarkUnfitItemFields();
     UpdateUnsavedMark();
   });

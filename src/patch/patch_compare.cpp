@@ -150,7 +150,7 @@ long AppendPresetFromTarget(wxSQLite3Database& db, const wxString& table,
             .utf8_str()
             .data());
   const std::vector<wxString> values =
-      ReadPresetFromTarget(offsets->Texts(wxEmptyString), targetBytes);
+      ReadPresetFromTarget(offsets->values, targetBytes);
   std::vector<ColumnText> texts;
   texts.reserve(values.size());
   for (std::size_t column = 0; column < values.size(); ++column)

@@ -97,15 +97,11 @@ void Voraroz_PatcherFrame::MarkUnfitValues() {
 
 void Voraroz_PatcherFrame::MarkUnfitItemFields() {
   if (!ItemsPageBuilt()) return;
-  const std::pair<wxTextCtrl*, ItemField> fields[] = {
-      {m_terminalNameText, ItemField::TerminalName}, {m_inGameNameText, ItemField::InGameName},
-      {m_priceText, ItemField::Price},               {m_itemTypeText, ItemField::Type},
-      {m_modelText, ItemField::Model},               {m_descriptionText, ItemField::Description},
-      {m_massText, ItemField::Mass}};
-  for (const auto& [control, itemField] : fields) {
-    const bool unfit =
-        !m_displayOffsetsCheck->GetValue() &&
-        CheckFieldValue(ItemFieldInfo(static_cast<int>(itemField)), control->GetValue()).has_value();
+  const std::array<wxTextCtrl*, kItemFieldCount> fields = ItemFormFields();
+  for (int field = 0; field < kItemFieldCount; ++field) {
+    wxTextCtrl* control = fields[field];
+    const bool unfit = !m_displayOffsetsCheck->GetValue() &&
+                       CheckFieldValue(ItemFieldInfo(field), control->GetValue()).has_value();
     const bool marked = control->GetBackgroundColour() == kUnfitColour;
     if (unfit == marked) continue;
     control->SetBackgroundColour(unfit ? kUnfitColour : wxNullColour);
@@ -134,13 +130,9 @@ std::vector<wxString> Voraroz_PatcherFrame::UnfitValues() {
       check(VersionFields()[cell.column], GridOf(cell.grid)->GetCellValue(cell.row, cell.col));
   const int item = ItemsPageBuilt() ? m_itemList->GetSelection() : wxNOT_FOUND;
   if (item != wxNOT_FOUND && item < kItemCount) {
-    const std::pair<wxTextCtrl*, ItemField> fields[] = {
-        {m_terminalNameText, ItemField::TerminalName}, {m_inGameNameText, ItemField::InGameName},
-        {m_priceText, ItemField::Price},               {m_itemTypeText, ItemField::Type},
-        {m_modelText, ItemField::Model},               {m_descriptionText, ItemField::Description},
-        {m_massText, ItemField::Mass}};
-    for (const auto& [control, itemField] : fields)
-      check(VersionFields()[ItemColumn(item, itemField)], control->GetValue());
+    const std::array<wxString, kItemFieldCount> texts = ItemFormTexts();
+    for (int field = 0; field < kItemFieldCount; ++field)
+      check(VersionFields()[ItemColumn(item, static_cast<ItemField>(field))], texts[field]);
   }
   return unfit;
 }

@@ -30,7 +30,7 @@ class WindowLayoutTest : public FrameTest {
  protected:
   wxNotebook* Notebook() { return Find<wxNotebook>("ID_NOTEBOOK1"); }
 
-  void ShowPage(int page) {
+  void ShowPageOnScreen(int page) {
     Notebook()->SetSelection(page);
     ASSERT_TRUE(WaitFor([&] { return Notebook()->GetPage(page)->IsShownOnScreen(); }));
   }
@@ -92,7 +92,7 @@ TEST_F(WindowLayoutTest, ScreenshotsOfEveryPageOnALargeAndASmallScreen) {
   for (const wxSize size : {wxSize(1600, 1000), wxSize(1024, 768)}) {
     Resize(size);
     for (int page = 0; page < 4; ++page) {
-      ShowPage(page);
+      ShowPageOnScreen(page);
       SaveScreenshot(wxString::Format("%s-%dx%d", pages[page], size.x, size.y));
     }
   }
@@ -109,7 +109,7 @@ TEST_F(WindowLayoutTest, AtItsMinimumSizeEveryPageShowsItsButtonsWhole) {
     for (int page = 0; page < 4; ++page) {
       // Below 1024 x 700 the exchange area of the items page scrolls into view.
       if (page == 2 && size == minimum) continue;
-      ShowPage(page);
+      ShowPageOnScreen(page);
       std::vector<wxWindow*> controls;
       for (wxButton* button : ShownControls<wxButton>()) controls.push_back(button);
       // The custom page has 8 buttons of its own; the other pages show the version row's 7.
@@ -146,7 +146,7 @@ TEST_F(WindowLayoutTest, TheFirstSizeFitsTheScreenAndLaterStartsRememberIt) {
 TEST_F(WindowLayoutTest, TheItemListUsesThePagesHeight) {
   StartFrame();
   Resize(wxSize(1200, 900));
-  ShowPage(2);
+  ShowPageOnScreen(2);
   auto* list = Find<wxListBox>("ID_LISTBOX1");
   const wxWindow* page = Notebook()->GetPage(2);
   // All but the borders around it.
@@ -162,7 +162,7 @@ TEST_F(WindowLayoutTest, TheCustomPageHidesTheVersionRowAndItsSlider) {
   StartFrame();
   const char* versionControls[] = {"ID_COMBOBOX1", "ID_CHECKBOX2", "ID_BUTTON1", "ID_BUTTON4",
                                    "ID_BUTTON6", "ID_SLIDER1", "PresetPosition"};
-  ShowPage(3);
+  ShowPageOnScreen(3);
   for (const char* name : versionControls)
     EXPECT_FALSE(Find<wxWindow>(name)->IsShown()) << name;
   EXPECT_TRUE(Find<wxWindow>("ID_BUTTON16")->IsShownOnScreen());
@@ -174,7 +174,7 @@ TEST_F(WindowLayoutTest, TheCustomPageHidesTheVersionRowAndItsSlider) {
   EXPECT_EQ(patchButtons, 1);
   EXPECT_EQ(ShownControls<wxSlider>().size(), 1u);
 
-  ShowPage(2);
+  ShowPageOnScreen(2);
   for (const char* name : versionControls)
     EXPECT_TRUE(Find<wxWindow>(name)->IsShownOnScreen()) << name;
   EXPECT_FALSE(Find<wxWindow>("ID_BUTTON16")->IsShownOnScreen());
@@ -317,7 +317,7 @@ TEST_F(WindowLayoutTest, ButtonsHaveMnemonics) {
 
   // No two controls in view at once share a mnemonic, and none takes Alt+F of the File menu.
   for (int page = 0; page < 4; ++page) {
-    ShowPage(page);
+    ShowPageOnScreen(page);
     std::vector<wxChar> keys = {'F'};
     std::vector<wxWindow*> controls;
     for (wxButton* button : ShownControls<wxButton>()) controls.push_back(button);
