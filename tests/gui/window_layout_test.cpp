@@ -33,6 +33,12 @@ class WindowLayoutTest : public FrameTest {
   void ShowPageOnScreen(int page) {
     Notebook()->SetSelection(page);
     ASSERT_TRUE(WaitFor([&] { return Notebook()->GetPage(page)->IsShownOnScreen(); }));
+    // GTK gives a page that was hidden while the window changed size its new size only once it
+    // is shown, a moment later on a busy machine: wait until it fits the window.
+    wxWindow* shown = Notebook()->GetPage(page);
+    ASSERT_TRUE(WaitFor([&] { return shown->GetSize().x < m_frame->GetClientSize().x; }))
+        << "page " << page << " stays " << shown->GetSize().x << " wide";
+    for (int round = 0; round < 5; ++round) wxYield();
   }
 
   void Resize(const wxSize& size) {
