@@ -9,7 +9,7 @@
 // patch, startup, startup240) runs only those. A benchmark, not part of the program: it runs on
 // Linux and starts its start-up measurements as child processes with fork and exec.
 
-#include "app/voraroz_patcher_frame.h"
+#include "window/voraroz_patcher_frame.h"
 #include "patch/patch_plan.h"
 #include "presets/editor_layout.h"
 #include "store/builtin_data.h"

@@ -2,7 +2,7 @@
 
 #include "app/game_folder.h"
 #include "app/program_log.h"
-#include "app/voraroz_patcher_frame.h"
+#include "window/voraroz_patcher_frame.h"
 
 #include <wx/cmdline.h>
 #include <wx/config.h>

@@ -2,7 +2,7 @@
 // A test fixture that starts the real main window in a fresh working folder and drives it the
 // way the event loop would: setting control values and sending the events the bindings listen to.
 
-#include "app/voraroz_patcher_frame.h"
+#include "window/voraroz_patcher_frame.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "gui/frame_fixture.h"
 
-#include "patch/comparison_window.h"
+#include "window/comparison_window.h"
 
 #include <wx/checkbox.h>
 #include <wx/infobar.h>

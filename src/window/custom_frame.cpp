@@ -1,7 +1,7 @@
 // The "Custom" page: custom patch tables, their presets and their offsets. The page keeps to
 // itself: it reads and writes the table named in its own list and never the main page's state.
 
-#include "app/voraroz_patcher_frame.h"
+#include "window/voraroz_patcher_frame.h"
 
 #include "custom/custom_tables.h"
 #include "presets/preset_writes.h"

@@ -1,7 +1,7 @@
 // The version list of the main window, its "Display Offsets" switch, and creating and deleting
 // versions.
 
-#include "app/voraroz_patcher_frame.h"
+#include "window/voraroz_patcher_frame.h"
 
 #include "store/sql_names.h"
 #include "store/table_lists.h"

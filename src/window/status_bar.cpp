@@ -1,4 +1,4 @@
-#include "app/status_bar.h"
+#include "window/status_bar.h"
 
 StatusBar::StatusBar(wxWindow* parent, wxWindowID id, long style, const wxString& name)
     : wxStatusBar(parent, id, style, name) {}

@@ -1,7 +1,7 @@
 // Questions to the user: one function that every confirmation and "Save changes?" goes through,
 // so that tests answer it without a modal box.
 
-#include "app/voraroz_patcher_frame.h"
+#include "window/voraroz_patcher_frame.h"
 
 #include <wx/msgdlg.h>
 

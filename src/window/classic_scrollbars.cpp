@@ -1,4 +1,4 @@
-#include "app/classic_scrollbars.h"
+#include "window/classic_scrollbars.h"
 
 #include <wx/window.h>
 

@@ -1,9 +1,8 @@
 #pragma once
-// The main window: every control of the program and every operation the user can start.
-// The members are implemented by subsystem: src/app (construction, layout, bindings, start-up,
-// the action guard), src/store (version list and versions), src/presets (preset load and save),
-// src/items (item list, form and type flags), src/exchange (loaded database, import, export),
-// src/custom (custom patch tables), src/patch (patching).
+// The main window: every control of the program and every operation the user can start. Its
+// members are implemented by area in src/window: frame.cpp (construction, start-up, the action
+// guard), frame_layout.cpp, frame_bindings.cpp, versions_frame.cpp, presets_frame.cpp,
+// items_frame.cpp, exchange_frame.cpp, custom_frame.cpp, patch_frame.cpp.
 
 #include "presets/preset_rows.h"
 #include "store/table_lists.h"

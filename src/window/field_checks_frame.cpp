@@ -2,9 +2,9 @@
 // text longer than its room) is marked where it stands, and Save names it. Text cells and item
 // fields take no more characters than their room.
 
-#include "app/voraroz_patcher_frame.h"
+#include "window/voraroz_patcher_frame.h"
 
-#include "app/problem_list.h"
+#include "window/problem_list.h"
 
 #include "items/item_slots.h"
 #include "presets/editor_layout.h"

@@ -1,7 +1,7 @@
 // The "Import/Export" box of the main window: the two database trees, attaching and detaching
 // another database file, and copying presets between the two.
 
-#include "app/voraroz_patcher_frame.h"
+#include "window/voraroz_patcher_frame.h"
 
 #include "exchange/row_copy.h"
 #include "presets/preset_rows.h"

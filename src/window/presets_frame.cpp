@@ -1,9 +1,9 @@
 // The preset editor of the main window: loading a preset into the grids; saving, adding,
 // deleting and resetting presets; and keeping track of edits not saved yet.
 
-#include "app/voraroz_patcher_frame.h"
+#include "window/voraroz_patcher_frame.h"
 
-#include "app/status_bar.h"
+#include "window/status_bar.h"
 
 #include "items/item_slots.h"
 #include "presets/editor_layout.h"

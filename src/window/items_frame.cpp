@@ -1,7 +1,7 @@
 // The item editor of the main window: the list of the 89 items, the form of the selected item
 // and the eight item type flags.
 
-#include "app/voraroz_patcher_frame.h"
+#include "window/voraroz_patcher_frame.h"
 
 #include "items/item_slots.h"
 #include "store/builtin_data.h"

@@ -1,6 +1,6 @@
 // The comparison window: shows rows computed by ComparePresetWithTarget.
 
-#include "patch/comparison_window.h"
+#include "window/comparison_window.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -1,9 +1,9 @@
 // The File menu's preset files: exporting the shown preset and importing a file as a new preset
 // of the shown version. The dialogs belong to the click handlers; the work takes the path.
 
-#include "app/voraroz_patcher_frame.h"
+#include "window/voraroz_patcher_frame.h"
 
-#include "app/problem_list.h"
+#include "window/problem_list.h"
 
 #include "exchange/preset_file.h"
 

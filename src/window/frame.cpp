@@ -1,8 +1,8 @@
 // The main window's life: identifiers, construction, start-up, the action guard, Quit and About.
 
-#include "app/voraroz_patcher_frame.h"
+#include "window/voraroz_patcher_frame.h"
 
-#include "app/status_bar.h"
+#include "window/status_bar.h"
 
 #include "presets/editor_layout.h"
 #include "store/version_store.h"

@@ -1,7 +1,7 @@
 // The bindings that tie each user action to its operation. Every action runs through the
 // guard, so a failure is reported and never ends the program.
 
-#include "app/voraroz_patcher_frame.h"
+#include "window/voraroz_patcher_frame.h"
 
 #include <wx/notebook.h>
 #include <wx/panel.h>

@@ -1,4 +1,4 @@
-#include "app/problem_list.h"
+#include "window/problem_list.h"
 
 namespace voraroz {
 namespace {

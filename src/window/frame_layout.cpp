@@ -1,10 +1,10 @@
 // Construction of the main window's controls: pages, grids, version row, menu, status bar and
 // file dialogs, each created with its identifier as window name.
 
-#include "app/voraroz_patcher_frame.h"
+#include "window/voraroz_patcher_frame.h"
 
-#include "app/classic_scrollbars.h"
-#include "app/status_bar.h"
+#include "window/classic_scrollbars.h"
+#include "window/status_bar.h"
 #include "store/field_catalog.h"
 
 #include <wx/button.h>

@@ -1,6 +1,6 @@
 // Reports after a run: an info bar at the top of the window instead of a modal box.
 
-#include "app/voraroz_patcher_frame.h"
+#include "window/voraroz_patcher_frame.h"
 
 #include <wx/infobar.h>
 #include <wx/panel.h>

@@ -1,11 +1,11 @@
 // Patching from the main window and from the custom page, the comparison with the game, reading
 // the game back into a preset, and putting the game's backup back.
 
-#include "app/voraroz_patcher_frame.h"
+#include "window/voraroz_patcher_frame.h"
 
-#include "app/problem_list.h"
+#include "window/problem_list.h"
 
-#include "patch/comparison_window.h"
+#include "window/comparison_window.h"
 #include "patch/file_replace.h"
 #include "patch/patch_apply.h"
 #include "patch/patch_compare.h"
