@@ -40,4 +40,10 @@ wxString ItemTypeText(const bool (&checked)[kItemTypeFlagCount]) {
   return wxString::Format("%i", sum);
 }
 
+int ItemOfColumn(int column) {
+  if (column < kFirstItemColumn || column >= kFirstItemColumn + kItemCount * kItemFieldCount)
+    return -1;
+  return (column - kFirstItemColumn) / kItemFieldCount;
+}
+
 }  // namespace voraroz

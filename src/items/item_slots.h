@@ -14,6 +14,9 @@ enum class ItemField { TerminalName, InGameName, Price, Type, Model, Description
 /// The column of field f of item k.
 int ItemColumn(int item, ItemField field);
 
+/// The item whose field column `column` is, or -1 for a column that belongs to no item.
+int ItemOfColumn(int column);
+
 /// The eight type flags that the "Item Type Helper" boxes show, lowest bit first.
 constexpr int kItemTypeFlagCount = 8;
 

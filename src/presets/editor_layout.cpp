@@ -2,6 +2,9 @@
 
 #include "store/builtin_data.h"
 
+#include <map>
+#include <tuple>
+
 namespace voraroz {
 namespace {
 
@@ -35,6 +38,40 @@ const std::vector<EditorCell>& NameGridCells() {
     return list;
   }();
   return cells;
+}
+
+namespace {
+
+// Every grid cell that shows a column, by grid, row and column of the grid; and by column.
+struct CellIndex final {
+  std::map<std::tuple<EditorGrid, int, int>, int> columnOfCell;
+  std::map<int, const EditorCell*> cellOfColumn;
+};
+
+const CellIndex& Index() {
+  static const CellIndex index = [] {
+    CellIndex built;
+    for (const std::vector<EditorCell>* cells : {&ValueGridCells(), &NameGridCells()})
+      for (const EditorCell& cell : *cells) {
+        built.columnOfCell[{cell.grid, cell.row, cell.col}] = cell.column;
+        built.cellOfColumn[cell.column] = &cell;
+      }
+    return built;
+  }();
+  return index;
+}
+
+}  // namespace
+
+std::optional<int> ColumnOfCell(EditorGrid grid, int row, int col) {
+  const auto found = Index().columnOfCell.find({grid, row, col});
+  if (found == Index().columnOfCell.end()) return std::nullopt;
+  return found->second;
+}
+
+const EditorCell* CellOfColumn(int column) {
+  const auto found = Index().cellOfColumn.find(column);
+  return found == Index().cellOfColumn.end() ? nullptr : found->second;
 }
 
 }  // namespace voraroz

@@ -1,6 +1,7 @@
 #pragma once
 // Which grid cell of the editor shows which column of a version table.
 
+#include <optional>
 #include <vector>
 
 namespace voraroz {
@@ -22,5 +23,11 @@ const std::vector<EditorCell>& ValueGridCells();
 /// cells per row, but its last row holds one name only, so cells (23, 1) to (23, 3) belong to no
 /// column.
 const std::vector<EditorCell>& NameGridCells();
+
+/// The column a grid cell shows, or nothing for a cell that holds no column.
+std::optional<int> ColumnOfCell(EditorGrid grid, int row, int col);
+
+/// The grid cell that shows a column, or nothing for a column the grids do not show (the items').
+const EditorCell* CellOfColumn(int column);
 
 }  // namespace voraroz

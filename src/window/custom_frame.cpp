@@ -35,9 +35,7 @@ void Voraroz_PatcherFrame::FillCustomTableList(const wxString& choose) {
     LoadCustomTable();
   } else {
     // The grid keeps its texts, but they belong to no table any more.
-    m_customLoaded.reset();
-    m_customShownTable.clear();
-    m_customShownPreset = 0;
+    m_customEditor.Clear();
     UpdateUnsavedMark();
   }
   SetStatus("Ready");
@@ -58,13 +56,41 @@ wxString Voraroz_PatcherFrame::CustomTableChosen() const { return m_customList->
 long Voraroz_PatcherFrame::CustomPresetNumber() const { return m_customSlider->GetValue(); }
 
 std::vector<wxString> Voraroz_PatcherFrame::CustomGridCells() {
-  m_customGrid->SaveEditControlValue();
+  // An edit still open in a cell is taken: it reaches the editor as a step of its own.
+  if (m_customGrid->IsCellEditControlEnabled()) m_customGrid->DisableCellEditControl();
   std::vector<wxString> cells;
   cells.reserve(kCustomColumnCount);
+  int column = 0;
   for (int row = 0; row < m_customGrid->GetNumberRows(); ++row)
-    for (int col = 0; col < m_customGrid->GetNumberCols(); ++col)
-      cells.push_back(m_customGrid->GetCellValue(row, col));
+    for (int col = 0; col < m_customGrid->GetNumberCols(); ++col, ++column)
+      cells.push_back(column < m_customEditor.ColumnCount() ? m_customEditor.Text(column)
+                                                             : m_customGrid->GetCellValue(row, col));
   return cells;
+}
+
+void Voraroz_PatcherFrame::ShowCustomTexts() {
+  m_customGrid->BeginBatch();
+  int column = 0;
+  for (int r = 0; r < m_customGrid->GetNumberRows(); ++r)
+    for (int c = 0; c < m_customGrid->GetNumberCols(); ++c, ++column) {
+      const wxString text = m_customEditor.Text(column);
+      if (m_customGrid->GetCellValue(r, c) != text) m_customGrid->SetCellValue(r, c, text);
+    }
+  m_customGrid->EndBatch();
+}
+
+void Voraroz_PatcherFrame::OnCustomEditorChanged(const std::vector<int>& columns, bool reloaded) {
+  if (!reloaded) {
+    const int cols = m_customGrid->GetNumberCols();
+    for (int column : columns) {
+      const int row = column / cols;
+      const int col = column % cols;
+      if (row >= m_customGrid->GetNumberRows()) continue;
+      const wxString text = m_customEditor.Text(column);
+      if (m_customGrid->GetCellValue(row, col) != text) m_customGrid->SetCellValue(row, col, text);
+    }
+  }
+  UpdateEditMenu();
 }
 
 void Voraroz_PatcherFrame::LoadCustomTable() {
@@ -74,46 +100,31 @@ void Voraroz_PatcherFrame::LoadCustomTable() {
   m_customGrid->DisableCellEditControl();
 
   wxString problem;
-  m_customLoaded =
-      ReadShownPreset(m_customRows, m_customSlider, table, kCustomColumnCount,
-                      "custom patch table", problem);
-  if (!m_customLoaded) {
-    m_customShownTable.clear();
-    m_customShownPreset = 0;
+  std::optional<PresetRow> row = ReadShownPreset(m_customRows, m_customSlider, table,
+                                                 kCustomColumnCount, "custom patch table", problem);
+  if (!row) {
+    m_customEditor.Clear();
     m_customGrid->ClearGrid();
     wxLogWarning("Cannot show custom patch table \"%s\": %s.", table, problem);
   } else {
-    m_customShownTable = table;
-    m_customShownPreset = CustomPresetNumber();
-    m_customGrid->BeginBatch();
-    int column = 0;
-    for (int r = 0; r < m_customGrid->GetNumberRows(); ++r)
-      for (int c = 0; c < m_customGrid->GetNumberCols(); ++c, ++column)
-        m_customGrid->SetCellValue(r, c, m_customLoaded->Shown(column));
-    m_customGrid->EndBatch();
+    m_customEditor.Load(table, CustomPresetNumber(), std::move(*row), EditedPreset::Checks::None);
+    ShowCustomTexts();
   }
   UpdateUnsavedMark();
   SetStatus("Ready");
 }
 
 bool Voraroz_PatcherFrame::HasUnsavedCustomEdits() {
-  if (!m_customLoaded) return false;
-  // The cells as the grid holds them; a cell edit still open is not taken here (taking it
-  // reports the cell as changed, which asks this again).
-  int column = 0;
-  for (int r = 0; r < m_customGrid->GetNumberRows(); ++r)
-    for (int c = 0; c < m_customGrid->GetNumberCols(); ++c, ++column)
-      if (column < m_customLoaded->ColumnCount() &&
-          m_customGrid->GetCellValue(r, c) != m_customLoaded->Shown(column))
-        return true;
-  return false;
+  // A cell edit still open is not taken here (taking it reports the cell as changed, which asks
+  // this again).
+  return m_customEditor.HasUnsavedEdits();
 }
 
 bool Voraroz_PatcherFrame::ConfirmLeavingCustomPreset() {
   if (m_customGrid->IsCellEditControlEnabled()) m_customGrid->DisableCellEditControl();
   if (!HasUnsavedCustomEdits()) return true;
   const int answer = AskUser(wxString::Format("Save changes to preset %ld of %s?",
-                                              m_customShownPreset, m_customShownTable),
+                                              m_customEditor.Preset(), m_customEditor.Table()),
                              {"Save", "Discard", "Cancel"}, 0);
   if (answer == 1) return true;
   if (answer != 0) return false;
@@ -122,10 +133,10 @@ bool Voraroz_PatcherFrame::ConfirmLeavingCustomPreset() {
 
 bool Voraroz_PatcherFrame::RequireShownCustomTable() {
   const wxString chosen = CustomTableChosen();
-  if (m_customLoaded && chosen == m_customShownTable) return true;
-  wxString message = m_customLoaded
+  if (m_customEditor.IsLoaded() && chosen == m_customEditor.Table()) return true;
+  wxString message = m_customEditor.IsLoaded()
                          ? wxString::Format("The custom page shows %s, preset %ld.",
-                                            m_customShownTable, m_customShownPreset)
+                                            m_customEditor.Table(), m_customEditor.Preset())
                          : wxString("The custom page shows no custom patch table.");
   if (chosen.empty())
     message += " Choose a table in \"Custom Databases\" to load it first.";
@@ -137,7 +148,7 @@ bool Voraroz_PatcherFrame::RequireShownCustomTable() {
 
 void Voraroz_PatcherFrame::OnCustomSliderChanged() {
   if (!ConfirmLeavingCustomPreset()) {
-    m_customSlider->SetValue(m_customShownPreset > 0 ? m_customShownPreset : 1);
+    m_customSlider->SetValue(m_customEditor.Preset() > 0 ? m_customEditor.Preset() : 1);
     return;
   }
   LoadCustomTable();
@@ -145,11 +156,11 @@ void Voraroz_PatcherFrame::OnCustomSliderChanged() {
 
 void Voraroz_PatcherFrame::OnCustomTablePicked() {
   if (!ConfirmLeavingCustomPreset()) {
-    const int entry = m_customList->FindString(m_customShownTable, true);
+    const int entry = m_customList->FindString(m_customEditor.Table(), true);
     if (entry != wxNOT_FOUND)
       m_customList->SetSelection(entry);
     else
-      m_customList->ChangeValue(m_customShownTable);
+      m_customList->ChangeValue(m_customEditor.Table());
     return;
   }
   LoadCustomTable();
@@ -171,13 +182,21 @@ bool Voraroz_PatcherFrame::WriteShownCustomPreset() {
   SetStatus("Saving");
   try {
     // Only changed cells are written; the row must still hold what was loaded.
-    WriteCustomPreset(m_db, m_customShownTable, m_customShownPreset, CustomGridCells(),
-                      &*m_customLoaded);
+    WriteCustomPreset(m_db, m_customEditor.Table(), m_customEditor.Preset(), CustomGridCells(),
+                      &m_customEditor.Loaded());
   } catch (const RowChangedElsewhere& change) {
     SetStatus("Ready");
     OfferReload(change, [this] { LoadCustomTable(); });
     return false;
   }
+  // The saved texts become the loaded ones; the history stays.
+  std::optional<PresetRow> saved;
+  try {
+    saved = m_customRows.Read(m_customEditor.Table(), m_customEditor.Preset());
+  } catch (const wxSQLite3Exception&) {
+  }
+  m_customEditor.Saved(std::move(saved));
+  UpdateUnsavedMark();
   SetStatus("Ready");
   return true;
 }
@@ -186,7 +205,7 @@ bool Voraroz_PatcherFrame::SaveNewCustomPreset() {
   if (!RequireShownCustomTable()) return false;
   SetStatus("Creating");
   // The new row and the grid's texts in it are written together, or not at all.
-  const long preset = AppendCustomPreset(m_db, m_customShownTable, CustomGridCells());
+  const long preset = AppendCustomPreset(m_db, m_customEditor.Table(), CustomGridCells());
   m_treesStale = true;
   ShowPresetCount(m_customSlider, preset, preset);
   SetStatus("Ready");
@@ -195,8 +214,8 @@ bool Voraroz_PatcherFrame::SaveNewCustomPreset() {
 
 bool Voraroz_PatcherFrame::DeleteCustomPreset() {
   if (!RequireShownCustomTable()) return false;
-  const wxString table = m_customShownTable;
-  const long preset = m_customShownPreset;
+  const wxString table = m_customEditor.Table();
+  const long preset = m_customEditor.Preset();
   // Refusals come before the question.
   if (HasPreset(m_db, table, preset) && !HasSeveralRows(m_db, table)) {
     wxLogWarning("Preset %ld of \"%s\" was not deleted: it is the table's only preset.", preset,
@@ -211,7 +230,7 @@ bool Voraroz_PatcherFrame::DeleteCustomPreset() {
   SetStatus("Deleteing");
   PresetDeletion deletion = PresetDeletion::Deleted;
   try {
-    deletion = voraroz::DeleteCustomPreset(m_db, table, preset, &*m_customLoaded);
+    deletion = voraroz::DeleteCustomPreset(m_db, table, preset, &m_customEditor.Loaded());
   } catch (const RowChangedElsewhere& change) {
     SetStatus("Ready");
     OfferReload(change, [this] { LoadCustomTable(); });
@@ -238,13 +257,23 @@ bool Voraroz_PatcherFrame::DeleteCustomPreset() {
 
 bool Voraroz_PatcherFrame::ResetCustomPreset() {
   if (!RequireShownCustomTable()) return false;
+  CustomGridCells();  // an edit open in a cell becomes a step, which the copy's undo keeps
+  const wxString table = m_customEditor.Table();
+  const long preset = m_customEditor.Preset();
   try {
-    CopyFirstCustomPreset(m_db, m_customShownTable, m_customShownPreset, &*m_customLoaded);
+    CopyFirstCustomPreset(m_db, table, preset, &m_customEditor.Loaded());
   } catch (const RowChangedElsewhere& change) {
     OfferReload(change, [this] { LoadCustomTable(); });
     return false;
   }
-  LoadCustomTable();
+  std::optional<PresetRow> copied = m_customRows.Read(table, preset);
+  if (!copied) {
+    LoadCustomTable();
+    return true;
+  }
+  m_customEditor.Replaced(std::move(*copied), "Defaults");
+  ShowCustomTexts();
+  UpdateUnsavedMark();
   return true;
 }
 
@@ -309,14 +338,14 @@ void Voraroz_PatcherFrame::DeleteCustomTable() {
     return;
   }
   // Another table than the one shown: the page reloads afterwards, so its edits are offered first.
-  if (table.CmpNoCase(m_customShownTable) != 0 && !ConfirmLeavingCustomPreset()) {
+  if (table.CmpNoCase(m_customEditor.Table()) != 0 && !ConfirmLeavingCustomPreset()) {
     SetStatus("Ready");
     return;
   }
   DropTablePair(m_db, table);
   m_treesStale = true;
   CompactAfterDeletion();
-  FillCustomTableList(m_customShownTable);
+  FillCustomTableList(m_customEditor.Table());
 }
 
 void Voraroz_PatcherFrame::ToggleCustomOffsets() {

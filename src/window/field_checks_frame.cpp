@@ -53,8 +53,13 @@ void Voraroz_PatcherFrame::SetUpFieldChecks() {
                           EditorGrid::Pods, EditorGrid::RandomNames, EditorGrid::ThugNames,
                           EditorGrid::PilotNames}) {
     wxGrid* control = GridOf(grid);
-    control->Bind(wxEVT_GRID_CELL_CHANGED, [this, control](wxGridEvent& event) {
-      MarkUnfitCell(control, event.GetRow(), event.GetCol());
+    // A cell typed into becomes a step of the editor, which marks it (OnEditorChanged).
+    control->Bind(wxEVT_GRID_CELL_CHANGED, [this, grid, control](wxGridEvent& event) {
+      const int row = event.GetRow();
+      const int col = event.GetCol();
+      if (const std::optional<int> column = ColumnOfCell(grid, row, col))
+        m_editor.Edit(*column, control->GetCellValue(row, col));
+      MarkUnfitCell(control, row, col);
       event.Skip();
     });
   }
@@ -118,24 +123,7 @@ void Voraroz_PatcherFrame::SetItemFieldValue(wxTextCtrl* control, int itemField,
   control->ChangeValue(value);
 }
 
-std::vector<wxString> Voraroz_PatcherFrame::UnfitValues() {
-  std::vector<wxString> unfit;
-  if (m_displayOffsetsCheck->GetValue()) return unfit;
-  auto check = [&unfit](const FieldInfo& field, const wxString& value) {
-    if (const std::optional<wxString> problem = CheckFieldValue(field, value))
-      unfit.push_back(field.label + ": " + *problem);
-  };
-  for (const std::vector<EditorCell>* cells : {&ValueGridCells(), &NameGridCells()})
-    for (const EditorCell& cell : *cells)
-      check(VersionFields()[cell.column], GridOf(cell.grid)->GetCellValue(cell.row, cell.col));
-  const int item = ItemsPageBuilt() ? m_itemList->GetSelection() : wxNOT_FOUND;
-  if (item != wxNOT_FOUND && item < kItemCount) {
-    const std::array<wxString, kItemFieldCount> texts = ItemFormTexts();
-    for (int field = 0; field < kItemFieldCount; ++field)
-      check(VersionFields()[ItemColumn(item, static_cast<ItemField>(field))], texts[field]);
-  }
-  return unfit;
-}
+std::vector<wxString> Voraroz_PatcherFrame::UnfitValues() { return m_editor.Problems(); }
 
 void Voraroz_PatcherFrame::WarnOfUnfitValues() {
   const std::vector<wxString> unfit = UnfitValues();

@@ -98,6 +98,9 @@ const long Voraroz_PatcherFrame::ID_INFOBARCOMPARE = wxNewId();
 const long Voraroz_PatcherFrame::ID_MENUEXPORTPRESET = wxNewId();
 const long Voraroz_PatcherFrame::ID_MENUIMPORTPRESET = wxNewId();
 const long Voraroz_PatcherFrame::ID_MENUSAVE = wxNewId();
+const long Voraroz_PatcherFrame::ID_MENUUNDO = wxNewId();
+const long Voraroz_PatcherFrame::ID_MENUREDO = wxNewId();
+const long Voraroz_PatcherFrame::ID_MENUREVERT = wxNewId();
 
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include "window/voraroz_patcher_frame.h"
 
+#include "store/builtin_data.h"
+
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/grid.h>
@@ -31,10 +33,8 @@ void Voraroz_PatcherFrame::BindEvents() {
   Bind(wxEVT_COMBOBOX, guarded("Load custom table", [this] { OnCustomTablePicked(); }), ID_COMBOBOX2);
   Bind(wxEVT_CHECKBOX, guarded("Display Offsets", [this] { OnCustomOffsetsClicked(); }), ID_CHECKBOX1);
   // A save that was refused keeps the grid as it is, with the user's edits.
-  Bind(wxEVT_BUTTON, guarded("Save", [this] {
-         if (SaveCustomPreset()) LoadCustomTable();
-       }),
-       ID_BUTTON12);
+  // The saved texts become the loaded ones in place; the history of edits stays.
+  Bind(wxEVT_BUTTON, guarded("Save", [this] { SaveCustomPreset(); }), ID_BUTTON12);
   Bind(wxEVT_BUTTON, guarded("Save New", [this] {
          if (SaveNewCustomPreset()) LoadCustomTable();
        }),
@@ -90,6 +90,23 @@ void Voraroz_PatcherFrame::BindEvents() {
   // Beyond the buttons: Ctrl+S, the close box, and keeping the unsaved-edits mark up to date as
   // the user edits a grid cell or a field of the item form.
   Bind(wxEVT_MENU, guarded("Save", [this] { SaveShownPage(); }), ID_MENUSAVE);
+  Bind(wxEVT_MENU, guarded("Undo", [this] { UndoShownPage(); }), ID_MENUUNDO);
+  Bind(wxEVT_MENU, guarded("Redo", [this] { RedoShownPage(); }), ID_MENUREDO);
+  Bind(wxEVT_MENU, guarded("Revert to Saved", [this] { RevertShownPage(); }), ID_MENUREVERT);
+  // The editors tell the pages what changed: an edit, an undo, a save.
+  m_editor.Observe([this](const std::vector<int>& columns, bool reloaded) {
+    OnEditorChanged(columns, reloaded);
+  });
+  m_customEditor.Observe([this](const std::vector<int>& columns, bool reloaded) {
+    OnCustomEditorChanged(columns, reloaded);
+  });
+  // A custom cell typed into becomes a step of the custom editor.
+  m_customGrid->Bind(wxEVT_GRID_CELL_CHANGED, [this](wxGridEvent& event) {
+    event.Skip();
+    const int column = event.GetRow() * m_customGrid->GetNumberCols() + event.GetCol();
+    if (column < m_customEditor.ColumnCount())
+      m_customEditor.Edit(column, m_customGrid->GetCellValue(event.GetRow(), event.GetCol()));
+  });
   Bind(wxEVT_CLOSE_WINDOW, &Voraroz_PatcherFrame::OnClose, this);
   for (long id : {ID_GRID1, ID_GRID2, ID_GRID3, ID_GRID4, ID_GRID6, ID_GRID7, ID_GRID8, ID_GRID5})
     Bind(wxEVT_GRID_CELL_CHANGED, [this](wxGridEvent& event) {
@@ -109,8 +126,10 @@ void Voraroz_PatcherFrame::BindEvents() {
 }
 
 void Voraroz_PatcherFrame::BindItemForm() {
-  for (wxTextCtrl* field : ItemFormFields()) {
-    field->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+  const std::array<wxTextCtrl*, voraroz::kItemFieldCount> fields = ItemFormFields();
+  for (int field = 0; field < voraroz::kItemFieldCount; ++field) {
+    fields[field]->Bind(wxEVT_TEXT, [this, field](wxCommandEvent& event) {
+      OnItemFieldTyped(field);
       MarkUnfitItemFields();
       event.Skip();
     });

@@ -372,7 +372,7 @@ void Voraroz_PatcherFrame::BuildItemsPageControls() {
   // that cannot be read (the version's first row, while offsets are shown) stays empty, on a page
   // laid out all the same.
   try {
-    if (m_loadedPreset) FillItemList();
+    if (m_editor.IsLoaded()) FillItemList();
   } catch (...) {
     layOut();
     throw;
@@ -479,13 +479,27 @@ void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
   fileMenu->Append(ID_MENUIMPORTPRESET, wxString::FromUTF8("Import Preset\u2026"),
                    "Add a preset from a preset file");
   fileMenu->AppendSeparator();
-  fileMenu->Append(new wxMenuItem(fileMenu, ID_MENUQUIT, "Quit\tAlt-F4", "Quit the application",
+  // Alt+F4 and the close box quit as well, through the window manager.
+  fileMenu->Append(new wxMenuItem(fileMenu, ID_MENUQUIT, "Quit\tCtrl+Q", "Quit the application",
                                   wxITEM_NORMAL));
   menuBar->Append(fileMenu, "&File");
+  // Undo and Redo are named after their steps once there are any (UpdateEditMenu).
+  auto* editMenu = new wxMenu();
+  editMenu->Append(ID_MENUUNDO, "&Undo\tCtrl+Z", "Take back the last change to the preset shown");
+  wxMenuItem* redo =
+      editMenu->Append(ID_MENUREDO, "&Redo\tCtrl+Y", "Make the last change taken back again");
+  redo->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_SHIFT, 'Z'));
+  editMenu->AppendSeparator();
+  editMenu->Append(ID_MENUREVERT, wxString::FromUTF8("Re&vert to Saved\u2026"),
+                   "Drop every change not saved yet");
+  editMenu->Enable(ID_MENUUNDO, false);
+  editMenu->Enable(ID_MENUREDO, false);
+  editMenu->Enable(ID_MENUREVERT, false);
+  menuBar->Append(editMenu, "&Edit");
   auto* helpMenu = new wxMenu();
-  helpMenu->Append(new wxMenuItem(helpMenu, ID_MENUABOUT, "About\tF1",
+  helpMenu->Append(new wxMenuItem(helpMenu, ID_MENUABOUT, "&About",
                                   "Show info about this application", wxITEM_NORMAL));
-  menuBar->Append(helpMenu, "Help");
+  menuBar->Append(helpMenu, "&Help");
   SetMenuBar(menuBar);
 
   // A text too long for its field ends in "..." and shows whole in a tooltip.
@@ -677,6 +691,7 @@ void Voraroz_PatcherFrame::OnPageShown() {
   // Pages taken down with the window change nothing.
   if (IsBeingDeleted()) return;
   ShowControlsOfPage();
+  UpdateEditMenu();
   if (m_notebook->GetCurrentPage() == m_itemsPage && !ItemsPageBuilt())
     RunGuarded("Items", [this] { BuildItemsPageControls(); });
   RunGuarded("Database trees", [this] { FillTableTrees(); });

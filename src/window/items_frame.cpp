@@ -27,7 +27,7 @@ void Voraroz_PatcherFrame::FillItemList() {
     if (TableExists(m_db, version)) listPreset = ReadFirstRow(m_db, version);
     if (listPreset && listPreset->ColumnCount() < kVersionColumnCount) listPreset.reset();
   }
-  const PresetRow& row = listPreset ? *listPreset : *m_loadedPreset;
+  const PresetRow& row = listPreset ? *listPreset : m_editor.Loaded();
   // Refilling the whole list costs more than loading the rest of a preset: only the names that
   // differ are replaced. No item stays selected either way.
   if (m_itemList->GetCount() != static_cast<unsigned>(kItemCount)) {
@@ -64,26 +64,6 @@ std::array<wxTextCtrl*, kItemFieldCount> Voraroz_PatcherFrame::ItemFormFields() 
           m_modelText,        m_descriptionText, m_massText};
 }
 
-std::array<wxString, kItemFieldCount> Voraroz_PatcherFrame::ItemFormTexts() const {
-  std::array<wxString, kItemFieldCount> texts;
-  const std::array<wxTextCtrl*, kItemFieldCount> fields = ItemFormFields();
-  for (int field = 0; field < kItemFieldCount; ++field) texts[field] = fields[field]->GetValue();
-  return texts;
-}
-
-std::array<wxString, kItemFieldCount> Voraroz_PatcherFrame::ItemTexts(int item) const {
-  const auto kept = m_itemEdits.find(item);
-  if (kept != m_itemEdits.end()) return kept->second;
-  std::array<wxString, kItemFieldCount> texts;
-  for (int field = 0; field < kItemFieldCount; ++field)
-    texts[field] = m_loadedPreset->Shown(ItemColumn(item, static_cast<ItemField>(field)));
-  return texts;
-}
-
-void Voraroz_PatcherFrame::KeepItemForm() {
-  if (m_formItem >= 0) m_itemEdits[m_formItem] = ItemFormTexts();
-}
-
 void Voraroz_PatcherFrame::OnItemListSelect(wxCommandEvent&) {
   RunGuarded("Select item", [this] {
     const int item = m_itemList->GetSelection();
@@ -92,28 +72,37 @@ void Voraroz_PatcherFrame::OnItemListSelect(wxCommandEvent&) {
       IdleItemTypeFlags();
       return;
     }
-    // The form reads the preset kept aside at the last load, never whatever another query left.
-    if (!m_loadedPreset || item >= kItemCount ||
-        m_loadedPreset->ColumnCount() < ItemColumn(kItemCount, ItemField::TerminalName))
+    // The form shows the editor's preset, its edits included, never whatever another query left.
+    if (!m_editor.IsLoaded() || item >= kItemCount ||
+        m_editor.ColumnCount() < ItemColumn(kItemCount, ItemField::TerminalName))
       throw std::runtime_error("no preset is loaded");
-    // The item left keeps its edits until the next load; they are saved with the preset.
-    KeepItemForm();
-    const std::array<wxString, kItemFieldCount> texts = ItemTexts(item);
-    m_formItem = item;
-    // Text fields take no more characters than their room (a longer stored text is shown whole).
-    const std::array<wxTextCtrl*, kItemFieldCount> fields = ItemFormFields();
-    for (int field = 0; field < kItemFieldCount; ++field)
-      SetItemFieldValue(fields[field], field, texts[field]);
-    // While offsets are shown the type field holds an offset, not flags: the boxes stay idle.
-    if (m_displayOffsetsCheck->GetValue()) {
-      IdleItemTypeFlags();
-    } else {
-      for (wxCheckBox* flag : m_itemTypeFlags) flag->Enable();
-      SetItemTypeFlags(ParseItemType(texts[static_cast<int>(ItemField::Type)]));
-    }
-    MarkUnfitItemFields();
+    ShowItemInForm(item);
     UpdateUnsavedMark();
   });
+}
+
+void Voraroz_PatcherFrame::ShowItemInForm(int item) {
+  m_formItem = item;
+  // Text fields take no more characters than their room (a longer stored text is shown whole).
+  const std::array<wxTextCtrl*, kItemFieldCount> fields = ItemFormFields();
+  for (int field = 0; field < kItemFieldCount; ++field)
+    SetItemFieldValue(fields[field], field,
+                      m_editor.Text(ItemColumn(item, static_cast<ItemField>(field))));
+  // While offsets are shown the type field holds an offset, not flags: the boxes stay idle.
+  if (m_displayOffsetsCheck->GetValue()) {
+    IdleItemTypeFlags();
+  } else {
+    for (wxCheckBox* flag : m_itemTypeFlags) flag->Enable();
+    SetItemTypeFlags(ParseItemType(m_itemTypeText->GetValue()));
+  }
+  MarkUnfitItemFields();
+}
+
+void Voraroz_PatcherFrame::OnItemFieldTyped(int field) {
+  if (m_formItem < 0 || !m_editor.IsLoaded()) return;
+  // Typing into one field is one step of the editor's history until another field is edited.
+  m_editor.Edit(ItemColumn(m_formItem, static_cast<ItemField>(field)),
+                ItemFormFields()[field]->GetValue(), true);
 }
 
 void Voraroz_PatcherFrame::SetItemTypeFlags(std::int32_t type) {
@@ -128,6 +117,8 @@ void Voraroz_PatcherFrame::OnItemTypeFlagClick(wxCommandEvent&) {
     for (int flag = 0; flag < kItemTypeFlagCount; ++flag)
       checked[flag] = m_itemTypeFlags[flag]->GetValue();
     m_itemTypeText->ChangeValue(ItemTypeText(checked));
+    if (m_formItem >= 0 && m_editor.IsLoaded())
+      m_editor.Edit(ItemColumn(m_formItem, ItemField::Type), m_itemTypeText->GetValue());
     UpdateUnsavedMark();
   });
 }

@@ -72,7 +72,7 @@ void Voraroz_PatcherFrame::PatchGame() {
     return;
   }
   if (!RequireShownVersion() || ReportMissingGame()) return;
-  RunPatch(m_shownTable, m_shownPreset, kGameExecutable, PatchTableKind::Version);
+  RunPatch(m_editor.Table(), m_editor.Preset(), kGameExecutable, PatchTableKind::Version);
   ShowGameLocation();
   if (m_comparisonWindow && m_comparisonWindow->IsShown() && !m_comparingCustomPage)
     RefreshComparison();
@@ -82,7 +82,7 @@ void Voraroz_PatcherFrame::PatchGame() {
 // value as text even when it reads as a number.
 void Voraroz_PatcherFrame::PatchCustomGame() {
   if (!RequireCustomTableChosen() || !RequireShownCustomTable() || ReportMissingGame()) return;
-  RunPatch(m_customShownTable, m_customShownPreset, kGameExecutable, PatchTableKind::Custom);
+  RunPatch(m_customEditor.Table(), m_customEditor.Preset(), kGameExecutable, PatchTableKind::Custom);
   ShowGameLocation();
   if (m_comparisonWindow && m_comparisonWindow->IsShown() && m_comparingCustomPage)
     RefreshComparison();
@@ -105,7 +105,7 @@ void Voraroz_PatcherFrame::PatchCustomFileAt(const wxString& path) {
     return;
   }
   SetStatus("Loading: " + path, 1);
-  RunPatch(m_customShownTable, m_customShownPreset, path, PatchTableKind::Custom);
+  RunPatch(m_customEditor.Table(), m_customEditor.Preset(), path, PatchTableKind::Custom);
 }
 
 void Voraroz_PatcherFrame::CompareWithGame() {
@@ -128,8 +128,8 @@ void Voraroz_PatcherFrame::RefreshComparison() {
     return;
   }
   const bool custom = m_comparingCustomPage;
-  const wxString table = custom ? m_customShownTable : m_shownTable;
-  const long preset = custom ? m_customShownPreset : m_shownPreset;
+  const wxString table = custom ? m_customEditor.Table() : m_editor.Table();
+  const long preset = custom ? m_customEditor.Preset() : m_editor.Preset();
   const Comparison comparison =
       ComparePresetWithTarget(m_db, table, preset,
                               custom ? PatchTableKind::Custom : PatchTableKind::Version,
@@ -169,7 +169,7 @@ void Voraroz_PatcherFrame::ReadIntoNewPreset() {
     return;
   }
   SetStatus("Creating");
-  const wxString table = m_shownTable;
+  const wxString table = m_editor.Table();
   const long added = AppendPresetFromTarget(m_db, table, bytes);
   m_treesStale = true;
   m_presetSlider->SetRange(1, added);

@@ -24,8 +24,8 @@ void Voraroz_PatcherFrame::OnExportPresetClick(wxCommandEvent&) {
   bool shown = false;
   RunGuarded("Export Preset", [&] { shown = RequireShownVersion(); });
   if (!shown) return;
-  const wxString version = m_shownTable;
-  const long preset = m_shownPreset;
+  const wxString version = m_editor.Table();
+  const long preset = m_editor.Preset();
   const int answer = AskUser(
       wxString::Format("Export preset %ld of \"%s\" with only the values that differ from "
                        "preset 1 (a mod to share), or the whole preset?",
@@ -47,11 +47,11 @@ void Voraroz_PatcherFrame::ExportPresetTo(const wxString& path, bool changesOnly
     if (!RequireShownVersion()) return;
     SetStatus("Exporting");
     // The preset as stored: edits not saved yet are not part of it.
-    const long preset = m_shownPreset;
+    const long preset = m_editor.Preset();
     const PresetFileContent content =
-        ExportPresetFile(m_db, m_shownTable, preset, path, changesOnly ? 1 : 0);
+        ExportPresetFile(m_db, m_editor.Table(), preset, path, changesOnly ? 1 : 0);
     ShowReport(wxString::Format("Exported preset %ld of %s to %s: %d values%s.", preset,
-                                m_shownTable, wxFileName(path).GetFullName(),
+                                m_editor.Table(), wxFileName(path).GetFullName(),
                                 static_cast<int>(content.values.size()),
                                 changesOnly ? " that differ from preset 1" : ""),
                false);
@@ -70,7 +70,7 @@ void Voraroz_PatcherFrame::ImportPresetFrom(const wxString& path) {
   RunGuarded("Import Preset", [&] {
     // The new preset is shown next: the edits of the one shown now are offered for saving first.
     if (!RequireShownVersion() || !ConfirmLeavingPreset()) return;
-    const wxString version = m_shownTable;
+    const wxString version = m_editor.Table();
     SetStatus("Importing");
     const PresetImport imported = ImportPresetFile(m_db, version, path);
     if (!imported.Imported()) {

@@ -22,18 +22,17 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 using namespace voraroz;
 
 namespace {
 
-// Writes the loaded row into the cells of a list of grid cells, one grid batch at a time. A
-// NULL shows as an empty cell.
+// Shows the editor's texts in the cells, a batch per grid (a NULL shows as an empty cell). A cell
+// that shows its text already is left alone: presets of one version differ in few cells.
 template <typename GridOf>
-// Shows the row's texts in the cells, a batch per grid. A cell that shows its text already is left
-// alone: presets of one version differ in few cells.
-void FillCells(const std::vector<EditorCell>& cells, const PresetRow& row, GridOf gridOf) {
+void FillCells(const std::vector<EditorCell>& cells, const EditedPreset& editor, GridOf gridOf) {
   wxGrid* batched = nullptr;
   for (const EditorCell& cell : cells) {
     wxGrid* grid = gridOf(cell.grid);
@@ -42,7 +41,7 @@ void FillCells(const std::vector<EditorCell>& cells, const PresetRow& row, GridO
       grid->BeginBatch();
       batched = grid;
     }
-    const wxString shown = row.Shown(cell.column);
+    const wxString shown = editor.Text(cell.column);
     if (grid->GetCellValue(cell.row, cell.col) != shown) grid->SetCellValue(cell.row, cell.col, shown);
   }
   if (batched) batched->EndBatch();
@@ -91,16 +90,17 @@ void Voraroz_PatcherFrame::LoadPreset() {
   SetStatus("Loading");
   const wxString table = VersionName();
   wxString problem;
-  m_loadedPreset =
+  std::optional<PresetRow> row =
       ReadShownPreset(m_presetRows, m_presetSlider, table, kVersionColumnCount, "version", problem);
-  if (!m_loadedPreset) {
-    m_shownTable.clear();
-    m_shownPreset = 0;
+  if (!row) {
+    m_editor.Clear();
     ClearEditor();
     wxLogWarning("Cannot show version \"%s\": %s.", table, problem);
   } else {
-    m_shownTable = table;
-    m_shownPreset = PresetNumber();
+    // While offsets are shown, the cells hold offsets, which are not the fields' values.
+    m_editor.Load(table, PresetNumber(), std::move(*row),
+                  m_displayOffsetsCheck->GetValue() ? EditedPreset::Checks::None
+                                                    : EditedPreset::Checks::VersionFields);
     ShowLoadedPreset();
   }
   FillTableTrees();
@@ -109,18 +109,16 @@ void Voraroz_PatcherFrame::LoadPreset() {
 }
 
 void Voraroz_PatcherFrame::ShowLoadedPreset() {
-  m_itemEdits.clear();
   m_formItem = -1;
   auto gridOf = [this](EditorGrid grid) { return GridOf(grid); };
-  FillCells(ValueGridCells(), *m_loadedPreset, gridOf);
+  FillCells(ValueGridCells(), m_editor, gridOf);
   FillItemList();
-  FillCells(NameGridCells(), *m_loadedPreset, gridOf);
+  FillCells(NameGridCells(), m_editor, gridOf);
   ClearItemForm();
   MarkUnfitValues();
 }
 
 void Voraroz_PatcherFrame::ClearEditor() {
-  m_itemEdits.clear();
   m_formItem = -1;
   for (EditorGrid grid : {EditorGrid::Cells, EditorGrid::Engines, EditorGrid::Moths,
                           EditorGrid::Pods, EditorGrid::RandomNames, EditorGrid::ThugNames,
@@ -139,45 +137,21 @@ void Voraroz_PatcherFrame::CommitGridEdits() {
   }
 }
 
-std::vector<ColumnText> Voraroz_PatcherFrame::EditorColumns(bool changedOnly) {
-  std::vector<ColumnText> columns;
-  if (!m_loadedPreset) return columns;
-  const PresetRow& loaded = *m_loadedPreset;
-  auto add = [&](int column, const wxString& text) {
-    if (column >= loaded.ColumnCount()) return;
-    if (text != loaded.Shown(column))
-      columns.push_back({column, text});
-    else if (!changedOnly)
-      columns.push_back({column, loaded.values[column], loaded.nulls[column]});
-  };
-  for (const EditorCell& cell : ValueGridCells())
-    add(cell.column, GridOf(cell.grid)->GetCellValue(cell.row, cell.col));
-  // Every item edited since the load: those kept aside and the one in the form.
-  std::map<int, std::array<wxString, kItemFieldCount>> items = m_itemEdits;
-  if (m_formItem >= 0) items[m_formItem] = ItemFormTexts();
-  for (const auto& [item, texts] : items)
-    for (int field = 0; field < kItemFieldCount; ++field)
-      add(ItemColumn(item, static_cast<ItemField>(field)), texts[field]);
-  for (const EditorCell& cell : NameGridCells())
-    add(cell.column, GridOf(cell.grid)->GetCellValue(cell.row, cell.col));
-  return columns;
-}
-
 bool Voraroz_PatcherFrame::HasUnsavedEdits() {
   CommitGridEdits();
-  return !EditorColumns(true).empty();
+  return m_editor.HasUnsavedEdits();
 }
 
-// The mark reads the controls only: it never ends a cell edit, which would report the cell as
+// The mark reads the editors only: it never ends a cell edit, which would report the cell as
 // changed and come back here.
 
 void Voraroz_PatcherFrame::UpdateUnsavedMark() {
-  const bool unsaved = !EditorColumns(true).empty();
+  const bool unsaved = m_editor.HasUnsavedEdits();
   const bool customUnsaved = HasUnsavedCustomEdits();
   wxString title = "Voraroz Patcher";
-  if (m_loadedPreset)
+  if (m_editor.IsLoaded())
     title += wxString::FromUTF8(" \xE2\x80\x94 ") +
-             wxString::Format("%s, preset %ld", m_shownTable, m_shownPreset);
+             wxString::Format("%s, preset %ld", m_editor.Table(), m_editor.Preset());
   if (unsaved) title += " *";
   if (GetTitle() != title) SetTitle(title);
   // Field 1 is shared with "Patch File" and the game's location: only this mark's own text is
@@ -193,8 +167,8 @@ void Voraroz_PatcherFrame::UpdateUnsavedMark() {
 
 bool Voraroz_PatcherFrame::ConfirmLeavingPreset() {
   if (!HasUnsavedEdits()) return true;
-  const int answer = AskUser(wxString::Format("Save changes to preset %ld of %s?", m_shownPreset,
-                                              m_shownTable),
+  const int answer = AskUser(wxString::Format("Save changes to preset %ld of %s?",
+                                              m_editor.Preset(), m_editor.Table()),
                              {"Save", "Discard", "Cancel"}, 0);
   if (answer == 1) return true;
   if (answer != 0) return false;
@@ -204,9 +178,9 @@ bool Voraroz_PatcherFrame::ConfirmLeavingPreset() {
 
 bool Voraroz_PatcherFrame::RequireShownVersion() {
   const wxString chosen = VersionName();
-  if (m_loadedPreset && chosen == m_shownTable) return true;
-  wxString message = m_loadedPreset ? wxString::Format("The editor shows %s, preset %ld.",
-                                                       m_shownTable, m_shownPreset)
+  if (m_editor.IsLoaded() && chosen == m_editor.Table()) return true;
+  wxString message = m_editor.IsLoaded() ? wxString::Format("The editor shows %s, preset %ld.",
+                                                            m_editor.Table(), m_editor.Preset())
                                     : wxString("The editor shows no version.");
   if (chosen.empty())
     message = "No version is chosen. " + message + " Choose a version in the list to load it first.";
@@ -233,7 +207,7 @@ void Voraroz_PatcherFrame::RefreshTrees() {
 
 void Voraroz_PatcherFrame::OnPresetSliderChanged() {
   if (!ConfirmLeavingPreset()) {
-    m_presetSlider->SetValue(m_shownPreset > 0 ? m_shownPreset : 1);
+    m_presetSlider->SetValue(m_editor.Preset() > 0 ? m_editor.Preset() : 1);
     return;
   }
   LoadPreset();
@@ -241,11 +215,11 @@ void Voraroz_PatcherFrame::OnPresetSliderChanged() {
 
 void Voraroz_PatcherFrame::OnVersionPicked() {
   if (!ConfirmLeavingPreset()) {
-    const int entry = m_versionList->FindString(m_shownTable, true);
+    const int entry = m_versionList->FindString(m_editor.Table(), true);
     if (entry != wxNOT_FOUND)
       m_versionList->SetSelection(entry);
     else
-      m_versionList->ChangeValue(m_shownTable);
+      m_versionList->ChangeValue(m_editor.Table());
     return;
   }
   LoadPreset();
@@ -253,7 +227,7 @@ void Voraroz_PatcherFrame::OnVersionPicked() {
 
 void Voraroz_PatcherFrame::SaveShownPage() {
   if (m_notebook->GetCurrentPage() == m_customPage) {
-    if (SaveCustomPreset()) LoadCustomTable();
+    SaveCustomPreset();
   } else if (SavePreset()) {
     ShowSavedPreset();
   }
@@ -264,17 +238,17 @@ bool Voraroz_PatcherFrame::SavePreset() { return RequireShownVersion() && WriteS
 bool Voraroz_PatcherFrame::WriteShownPreset() {
   SetStatus("Saving");
   CommitGridEdits();
-  const wxString table = m_shownTable;
-  const long rowid = m_shownPreset;
+  const wxString table = m_editor.Table();
+  const long rowid = m_editor.Preset();
   RequireTable(m_db, table);
   // Only what the user changed is written: an unchanged cell keeps its stored value, so a NULL
   // stays NULL and text in another code page keeps its bytes. The row is checked to hold what
   // was loaded, so the column names read with it still hold too.
-  const std::vector<ColumnText> changes = EditorColumns(true);
+  const std::vector<ColumnText> changes = m_editor.Changes();
   try {
     Transaction transaction(m_db, Transaction::Kind::Immediate);
-    RequireRowAsLoaded(m_presetRows, table, rowid, *m_loadedPreset);
-    WriteColumns(m_db, table, *m_loadedPreset->names, rowid, changes);
+    RequireRowAsLoaded(m_presetRows, table, rowid, m_editor.Loaded());
+    WriteColumns(m_db, table, *m_editor.Loaded().names, rowid, changes);
     transaction.Commit();
   } catch (const RowChangedElsewhere& change) {
     SetStatus("Ready");
@@ -284,23 +258,19 @@ bool Voraroz_PatcherFrame::WriteShownPreset() {
   // The saved texts become the loaded values. The row is read back as well, since a column
   // declared with another type than the program's may store a text otherwise ("007" as 7); the
   // save stands even should that read fail.
-  for (const ColumnText& change : changes) {
-    m_loadedPreset->values[change.column] = change.null ? wxString() : change.text;
-    m_loadedPreset->nulls[change.column] = change.null;
-  }
+  std::optional<PresetRow> saved;
   try {
-    if (std::optional<PresetRow> saved = m_presetRows.Read(table, rowid);
-        saved && saved->ColumnCount() == m_loadedPreset->ColumnCount())
-      m_loadedPreset = std::move(saved);
+    saved = m_presetRows.Read(table, rowid);
   } catch (const wxSQLite3Exception&) {
   }
+  m_editor.Saved(std::move(saved));
   WarnOfUnfitValues();
   SetStatus("Ready");
   return true;
 }
 
 void Voraroz_PatcherFrame::ShowSavedPreset() {
-  if (!m_loadedPreset) {
+  if (!m_editor.IsLoaded()) {
     LoadPreset();
     return;
   }
@@ -314,7 +284,7 @@ bool Voraroz_PatcherFrame::SaveNewPreset() {
   if (!RequireShownVersion()) return false;
   SetStatus("Creating");
   CommitGridEdits();
-  const wxString table = m_shownTable;
+  const wxString table = m_editor.Table();
   const std::vector<wxString> names = ColumnsOfTable(m_db, table, kVersionColumnCount);
   // The new row, its items and the editor's values go in together: a failure at any step leaves
   // no empty row behind.
@@ -325,7 +295,18 @@ bool Voraroz_PatcherFrame::SaveNewPreset() {
   const long source = added >= 2 ? added - 1 : added;
   CopyColumns(m_db, table, names, source, added, kFirstItemColumn, kItemCount * kItemFieldCount);
   SetStatus("Saving");
-  WriteColumns(m_db, table, names, added, EditorColumns(false));
+  // An item edited in the editor goes whole, as the form showed it.
+  std::set<int> editedItems;
+  for (const ColumnText& change : m_editor.Changes())
+    if (const int item = ItemOfColumn(change.column); item >= 0) editedItems.insert(item);
+  std::vector<ColumnText> columns = m_editor.AllColumns();
+  columns.erase(std::remove_if(columns.begin(), columns.end(),
+                               [&editedItems](const ColumnText& column) {
+                                 const int item = ItemOfColumn(column.column);
+                                 return item >= 0 && editedItems.count(item) == 0;
+                               }),
+                columns.end());
+  WriteColumns(m_db, table, names, added, columns);
   transaction.Commit();
   WarnOfUnfitValues();
   m_treesStale = true;
@@ -336,8 +317,8 @@ bool Voraroz_PatcherFrame::SaveNewPreset() {
 
 bool Voraroz_PatcherFrame::DeletePreset() {
   if (!RequireShownVersion()) return false;
-  const wxString table = m_shownTable;
-  const long rowid = m_shownPreset;
+  const wxString table = m_editor.Table();
+  const long rowid = m_editor.Preset();
   RequireTable(m_db, table);
   if (!HasPreset(m_db, table, rowid))
     Refuse(wxString::Format("\"%s\" has no preset %ld", table, rowid));
@@ -355,7 +336,7 @@ bool Voraroz_PatcherFrame::DeletePreset() {
   SetStatus("Deleteing");
   try {
     Transaction transaction(m_db, Transaction::Kind::Immediate);
-    RequireRowAsLoaded(m_presetRows, table, rowid, *m_loadedPreset);
+    RequireRowAsLoaded(m_presetRows, table, rowid, m_editor.Loaded());
     DeleteRowAndRenumber(m_db, table, rowid);
     transaction.Commit();
   } catch (const RowChangedElsewhere& change) {
@@ -374,12 +355,13 @@ bool Voraroz_PatcherFrame::DeletePreset() {
 
 bool Voraroz_PatcherFrame::ResetPreset() {
   if (!RequireShownVersion()) return false;
-  const wxString table = m_shownTable;
-  const long rowid = m_shownPreset;
+  CommitGridEdits();
+  const wxString table = m_editor.Table();
+  const long rowid = m_editor.Preset();
   const std::vector<wxString> names = ColumnsOfTable(m_db, table, kVersionColumnCount);
   try {
     Transaction transaction(m_db, Transaction::Kind::Immediate);
-    RequireRowAsLoaded(m_presetRows, table, rowid, *m_loadedPreset);
+    RequireRowAsLoaded(m_presetRows, table, rowid, m_editor.Loaded());
     CopyColumns(m_db, table, names, 1, rowid, 0, static_cast<int>(names.size()));
     transaction.Commit();
   } catch (const RowChangedElsewhere& change) {
@@ -387,7 +369,16 @@ bool Voraroz_PatcherFrame::ResetPreset() {
     return false;
   }
   m_treesStale = true;
-  // Show what was copied: a "Save" pressed next must not write the old values back over it.
-  LoadPreset();
+  // Show what was copied, so that a "Save" pressed next cannot write the old values back over
+  // it; the copy is one step that Undo takes back into the editor, unsaved.
+  std::optional<PresetRow> copied = m_presetRows.Read(table, rowid);
+  if (!copied) {
+    LoadPreset();
+    return true;
+  }
+  m_editor.Replaced(std::move(*copied), "Defaults");
+  ShowLoadedPreset();
+  FillTableTrees();
+  UpdateUnsavedMark();
   return true;
 }

@@ -52,9 +52,9 @@ void Voraroz_PatcherFrame::ToggleDisplayOffsets() {
   long preset = 1;
   if (offsets) {
     IdleItemTypeFlags();
-    m_tableBeforeOffsets = m_shownTable;
-    m_presetBeforeOffsets = m_shownPreset;
-    if (!m_shownTable.empty()) choose = m_shownTable + kOffsetsSuffix;
+    m_tableBeforeOffsets = m_editor.Table();
+    m_presetBeforeOffsets = m_editor.Preset();
+    if (!m_editor.Table().empty()) choose = m_editor.Table() + kOffsetsSuffix;
   } else {
     choose = m_tableBeforeOffsets;
     preset = std::max(1L, m_presetBeforeOffsets);
@@ -147,14 +147,14 @@ void Voraroz_PatcherFrame::DeleteVersion() {
     return;
   }
 
-  const bool deletesShown = m_loadedPreset && name.CmpNoCase(m_shownTable) == 0;
+  const bool deletesShown = m_editor.IsLoaded() && name.CmpNoCase(m_editor.Table()) == 0;
   DropTablePair(m_db, name);
   m_treesStale = true;
   CompactAfterDeletion();
   ListVersions();
   if (!deletesShown) {
     // The editor keeps the preset it shows, edits included; only the lists change.
-    const int entry = m_versionList->FindString(m_shownTable, true);
+    const int entry = m_versionList->FindString(m_editor.Table(), true);
     if (entry != wxNOT_FOUND) {
       m_versionList->SetSelection(entry);
       FillTableTrees();

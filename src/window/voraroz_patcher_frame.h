@@ -4,6 +4,7 @@
 // guard), frame_layout.cpp, frame_bindings.cpp, versions_frame.cpp, presets_frame.cpp,
 // items_frame.cpp, exchange_frame.cpp, custom_frame.cpp, patch_frame.cpp.
 
+#include "presets/edited_preset.h"
 #include "presets/preset_rows.h"
 #include "store/table_lists.h"
 
@@ -70,7 +71,8 @@ class Voraroz_PatcherFrame final : public wxFrame {
       ID_BUTTON1, ID_BUTTON2, ID_BUTTON3, ID_BUTTON9, ID_BUTTON4, ID_BUTTON5, ID_BUTTON6,
       ID_SLIDER1, ID_MENUQUIT, ID_MENUABOUT, ID_STATUSBAR1, ID_BUTTON20, ID_BUTTON21,
       ID_MENUCOMPARE, ID_MENURESTORE, ID_INFOBAR1, ID_INFOBARCOMPARE;
-  static const long ID_MENUEXPORTPRESET, ID_MENUIMPORTPRESET, ID_MENUSAVE;
+  static const long ID_MENUEXPORTPRESET, ID_MENUIMPORTPRESET, ID_MENUSAVE, ID_MENUUNDO,
+      ID_MENUREDO, ID_MENUREVERT;
 
   // ---- Questions to the user (src/app/ask_user_frame.cpp) ----
   /// What answers a question: the question, the answers (button labels, in order) and the index
@@ -95,6 +97,17 @@ class Voraroz_PatcherFrame final : public wxFrame {
   bool HasUnsavedCustomEdits();
   /// "Save" of the page shown: the custom page's on the custom page, the main one elsewhere.
   void SaveShownPage();
+
+  // ---- The edited presets and their history ----
+  /// The preset the main pages edit, and the one the "Custom" page edits.
+  voraroz::EditedPreset& Editor() { return m_editor; }
+  voraroz::EditedPreset& CustomEditor() { return m_customEditor; }
+  /// Edit menu: Undo, Redo and Revert to Saved act on the editor of the page shown. Inside a cell
+  /// being edited, Undo first takes back what was typed there.
+  void UndoShownPage();
+  void RedoShownPage();
+  /// Asks first, then drops every unsaved edit of the page shown (one step that Undo takes back).
+  void RevertShownPage();
 
   // ---- Version list and versions (src/store) ----
   void ListVersions();
@@ -282,19 +295,26 @@ class Voraroz_PatcherFrame final : public wxFrame {
   // ---- Private helpers of the preset and item editors (src/presets, src/items) ----
   /// Ends any cell edit in progress, so that the grids hold what the user typed.
   void CommitGridEdits();
-  /// What the editor holds, column by column: every grid cell, then the seven fields of every
-  /// item edited since the load (kept or in the form). A text that still shows what was loaded
-  /// gives the loaded value itself, so a NULL stays NULL. With `changedOnly`, only the columns
-  /// whose text differs from the loaded preset.
-  std::vector<voraroz::ColumnText> EditorColumns(bool changedOnly);
-  /// The item form's seven texts for item `item`: its kept edits, else the loaded preset's.
-  std::array<wxString, 7> ItemTexts(int item) const;
-  /// Keeps the form's texts with the item they belong to before the form shows another item.
-  void KeepItemForm();
+  /// Shows item `item` of the editor's preset, its edits included, in the item form.
+  void ShowItemInForm(int item);
+  /// A field of the item form was typed into: the text goes to the editor.
+  void OnItemFieldTyped(int field);
+  /// The editor told of a change: the cells and fields of those columns show it.
+  void OnEditorChanged(const std::vector<int>& columns, bool reloaded);
+  void ShowEditorColumn(int column);
+  /// Brings the page (and the item) that shows `column` into view, after an undo or a redo.
+  void RevealColumn(int column);
+  void OnCustomEditorChanged(const std::vector<int>& columns, bool reloaded);
+  /// Shows the custom editor's texts in the custom grid.
+  void ShowCustomTexts();
+  /// The editor of the page shown: the custom page's on the custom page, the main one elsewhere.
+  voraroz::EditedPreset& ShownPageEditor();
+  /// Names Undo and Redo after their steps and greys what cannot be done.
+  void UpdateEditMenu();
+  /// Inside a cell being edited, Undo takes back the typing first: true when it did.
+  bool UndoInOpenCell();
   /// The form's seven fields, in column order (the place of each is its item field).
   std::array<wxTextCtrl*, 7> ItemFormFields() const;
-  /// The form's seven texts, in column order.
-  std::array<wxString, 7> ItemFormTexts() const;
   /// Shows in the title and in status field 1 whether the window holds unsaved edits.
   void UpdateUnsavedMark();
   /// Before the editor leaves the preset it shows: with unsaved edits, asks whether to save them.
@@ -463,9 +483,9 @@ class Voraroz_PatcherFrame final : public wxFrame {
   voraroz::TableFilters m_filters;
   wxString m_attachedPath;  ///< full path of the file attached as "ext"
   wxString m_attachedName;  ///< its file name; empty while nothing is attached
-  /// The preset the editor shows, which the item form reads: kept aside at each load so that no
-  /// other query can move it.
-  std::optional<voraroz::PresetRow> m_loadedPreset;
+  /// The preset the main pages show, with the user's edits and their history; the item form
+  /// reads it, never whatever another query left.
+  voraroz::EditedPreset m_editor;
   /// The trees list every row of every listed table: they are rebuilt only when something they
   /// list may have changed, not on every load.
   bool m_treesStale = true;
@@ -475,20 +495,13 @@ class Voraroz_PatcherFrame final : public wxFrame {
   wxString m_versionListFilter;
   /// Stands in for the progress dialog of Import and Export when set (see SetCopyProgress).
   std::function<bool(size_t copied, size_t total)> m_copyProgress;
-  /// The version and preset the editor shows (set with m_loadedPreset); operations act on them.
-  wxString m_shownTable;
-  long m_shownPreset = 0;
-  /// Item form edits kept when another item was picked, by item: the seven texts in column order.
-  std::map<int, std::array<wxString, 7>> m_itemEdits;
   /// The item whose texts the form holds; -1 before an item is picked after a load.
   int m_formItem = -1;
   /// Where the editor was when "Display Offsets" was checked, to return there when it is cleared.
   wxString m_tableBeforeOffsets;
   long m_presetBeforeOffsets = 0;
-  /// The custom preset the custom page shows, as loaded, and where it comes from.
-  std::optional<voraroz::PresetRow> m_customLoaded;
-  wxString m_customShownTable;
-  long m_customShownPreset = 0;
+  /// The custom preset the custom page shows, with its edits and their history.
+  voraroz::EditedPreset m_customEditor;
   /// How many guarded actions are running (one runs another's operations): messages are shown
   /// when the outermost one ends.
   int m_guardDepth = 0;

@@ -38,7 +38,7 @@ class CustomPageTest : public FrameTest {
   wxSlider* Slider() { return Find<wxSlider>("ID_SLIDER2"); }
   wxGrid* Grid() { return Find<wxGrid>("ID_GRID5"); }
   wxString GridCell(int row, int col) { return Cell("ID_GRID5", row, col); }
-  void SetGridCell(int row, int col, const wxString& text) { Grid()->SetCellValue(row, col, text); }
+  void SetGridCell(int row, int col, const wxString& text) { EditCell("ID_GRID5", row, col, text); }
 
   /// Types a base name and presses "Save New Version".
   void SaveNewTable(const wxString& base) {

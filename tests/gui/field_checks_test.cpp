@@ -19,13 +19,6 @@ class FieldChecksTest : public FrameTest {
     wxTextCtrl* field = Find<wxTextCtrl>(fieldName);
     return field->GetBackgroundColour() == wxColour(255, 204, 204);
   }
-  // Ends an edit of a cell as the grid does: the new text, then the change event.
-  void EditCell(const char* gridName, int row, int col, const wxString& text) {
-    wxGrid* grid = Find<wxGrid>(gridName);
-    grid->SetCellValue(row, col, text);
-    wxGridEvent event(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, row, col);
-    grid->ProcessWindowEvent(event);
-  }
 };
 
 TEST_F(FieldChecksTest, UnfitValuesAreMarkedAndSaveNamesThem) {

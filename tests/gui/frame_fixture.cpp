@@ -157,6 +157,13 @@ bool FrameTest::TypeIntoCell(wxGrid* grid, int row, int col, const wxString& tex
   return true;
 }
 
+void FrameTest::EditCell(const char* gridName, int row, int col, const wxString& text) {
+  wxGrid* grid = Find<wxGrid>(gridName);
+  grid->SetCellValue(row, col, text);
+  wxGridEvent changed(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, row, col);
+  grid->ProcessWindowEvent(changed);
+}
+
 bool FrameTest::WaitFor(const std::function<bool()>& condition) {
   for (int round = 0; round < 300 && !condition(); ++round) {
     wxYield();

@@ -157,7 +157,7 @@ TEST_F(ItemFormTest, TheBoxesShowTheTypeTextAndAClickRewritesIt) {
   }
 
   // Typing into the field leaves the boxes as they are; Save stores the field.
-  Find<wxTextCtrl>("ID_TEXTCTRL7")->ChangeValue("1");
+  Find<wxTextCtrl>("ID_TEXTCTRL7")->SetValue("1");
   EXPECT_EQ(Flags(), 0x08u);
   Click("ID_BUTTON1");
   EXPECT_EQ(Value("UIM06", 1, ItemColumn(0, ItemField::Type)), "1");

@@ -49,12 +49,7 @@ class NoLostWorkTest : public FrameTest {
     Db().ExecuteUpdate(wxString::Format("DELETE FROM \"%s_OFFS\" WHERE rowid > 1;", name));
   }
   /// Types into a cell of the Cells grid as the grid reports an edit.
-  void EditCell(int row, int col, const wxString& text) {
-    auto* grid = Find<wxGrid>("ID_GRID1");
-    grid->SetCellValue(row, col, text);
-    wxGridEvent changed(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, row, col);
-    grid->ProcessWindowEvent(changed);
-  }
+  void EditCell(int row, int col, const wxString& text) { FrameTest::EditCell("ID_GRID1", row, col, text); }
   /// The bytes of the game executable at a position.
   std::string GameBytes(long position, size_t count) {
     wxFFile file(WorkFile("RezozuvE.exe"), "rb");
@@ -126,7 +121,7 @@ TEST_F(NoLostWorkTest, TheCustomPageActsOnTheTableItShows) {
   CreateCustomTable(Db(), "T");
   CreateCustomTable(Db(), "Other");
   StartFrame();
-  Find<wxGrid>("ID_GRID5")->SetCellValue(0, 0, "typed");
+  FrameTest::EditCell("ID_GRID5", 0, 0, "typed");
   const struct {
     const char* note;
     const char* button;
@@ -384,7 +379,7 @@ TEST_F(NoLostWorkTest, CtrlSSavesThePageShown) {
   CreateCustomTable(Db(), "T");
   StartFrame();
   EditCell(0, 0, "12345");
-  Find<wxGrid>("ID_GRID5")->SetCellValue(0, 0, "custom");
+  FrameTest::EditCell("ID_GRID5", 0, 0, "custom");
   Menu(Voraroz_PatcherFrame::ID_MENUSAVE);
   EXPECT_EQ(Value("UIM06", 1, 0), "12345");
   EXPECT_EQ(Value("T_CUST", 1, 0), "<NULL>");

@@ -91,7 +91,7 @@ class PresetEditingTest : public FrameTest {
   template <typename Text>
   void SetEditorCells(const std::vector<EditorCell>& cells, Text text) {
     for (const EditorCell& cell : cells)
-      Find<wxGrid>(GridName(cell.grid))->SetCellValue(cell.row, cell.col, text(cell.column));
+      EditCell(GridName(cell.grid), cell.row, cell.col, text(cell.column));
   }
 
   // The item list and form are used on their page, shown first as a user shows it.
@@ -135,7 +135,7 @@ TEST_F(PresetEditingTest, SaveWritesTheGridsTheSelectedItemAndTheNamesIntoTheSho
     if (item >= 0) SelectItem(item);
     // Typed into the form with or without a selection; without one it is never saved.
     for (int field = 0; field < kItemFieldCount; ++field)
-      Field(field)->ChangeValue(wxString::Format("form \"%d\"", field));
+      Field(field)->SetValue(wxString::Format("form \"%d\"", field));
 
     LoggedMessages().clear();
     Click("ID_BUTTON1");
@@ -210,13 +210,13 @@ TEST_F(PresetEditingTest, AfterSaveTheEditorHoldsWhatTheRowStores) {
   Db().ExecuteUpdate("INSERT INTO Ints VALUES (" + DefaultValues() + ");");
   StartFrame();
   Pick("ID_COMBOBOX1", "Ints");
-  Find<wxGrid>("ID_GRID1")->SetCellValue(0, 0, "007");
+  EditCell("ID_GRID1", 0, 0, "007");
   Click("ID_BUTTON1");
   EXPECT_EQ(Value("Ints", 1, 0), "7");
   EXPECT_EQ(Cell("ID_GRID1", 0, 0), "7");
 
   // The next Save finds the row as the editor holds it: no "changed by another program".
-  Find<wxGrid>("ID_GRID1")->SetCellValue(0, 1, "411");
+  EditCell("ID_GRID1", 0, 1, "411");
   Click("ID_BUTTON1");
   EXPECT_EQ(OtherProblems(), "");
   EXPECT_EQ(Value("Ints", 1, 1), "411");
@@ -242,9 +242,9 @@ TEST_F(PresetEditingTest, ACellStillBeingEditedIsSavedAsTyped) {
 TEST_F(PresetEditingTest, SaveNewAppendsThePresetShownWithTheItemsOfTheLastOne) {
   StartWithPresets({"a", "b", "c"});
   ASSERT_EQ(Slider(), 1);
-  Find<wxGrid>("ID_GRID1")->SetCellValue(0, 0, "edited");
+  EditCell("ID_GRID1", 0, 0, "edited");
   SelectItem(5);
-  Field(1)->ChangeValue("new name");
+  Field(1)->SetValue("new name");
 
   Click("ID_BUTTON2");
   EXPECT_EQ(OtherProblems(), "");
@@ -326,7 +326,7 @@ TEST_F(PresetEditingTest, DeleteRemovesTheShownPresetAndRenumbersTheRest) {
 
 TEST_F(PresetEditingTest, TheOnlyPresetOfAVersionIsNotDeleted) {
   StartFrame();
-  Find<wxGrid>("ID_GRID1")->SetCellValue(0, 0, "typed");
+  EditCell("ID_GRID1", 0, 0, "typed");
   Click("ID_BUTTON3");
   EXPECT_EQ(RowCount("UIM06"), 1);
   EXPECT_EQ(Value("UIM06", 1, 0), "2000000");
@@ -395,7 +395,7 @@ TEST_F(PresetEditingTest, AFailedOperationWritesNothingAndSaysWhy) {
     const wxString table = TableExists(Db(), "UIM06") ? "UIM06" : "Other";
     const long rows = RowCount(table);
     const std::vector<wxString> before = Row(table, 2);
-    Find<wxGrid>("ID_GRID1")->SetCellValue(0, 0, "typed");
+    EditCell("ID_GRID1", 0, 0, "typed");
 
     LoggedMessages().clear();
     m_questions.clear();
@@ -430,10 +430,10 @@ TEST_F(PresetEditingTest, WithDisplayOffsetsTheOperationsActOnTheOffsetsTable) {
   Toggle("ID_CHECKBOX2");
   ASSERT_EQ(Find<wxComboBox>("ID_COMBOBOX1")->GetValue(), "UIM06_OFFS");
   const std::vector<wxString> version = Row("UIM06", 1);
-  Find<wxGrid>("ID_GRID1")->SetCellValue(0, 0, "0xABC");
+  EditCell("ID_GRID1", 0, 0, "0xABC");
   SelectItem(0);
   EXPECT_EQ(Field(0)->GetValue(), "0xf2608");
-  Field(0)->ChangeValue("0x1");
+  Field(0)->SetValue("0x1");
 
   Click("ID_BUTTON1");
   EXPECT_EQ(Value("UIM06_OFFS", 1, 0), "0xABC");
@@ -445,7 +445,7 @@ TEST_F(PresetEditingTest, WithDisplayOffsetsTheOperationsActOnTheOffsetsTable) {
   EXPECT_EQ(RowCount("UIM06_OFFS"), 2);
   EXPECT_EQ(Slider(), 2);
   EXPECT_EQ(Row("UIM06_OFFS", 2), Row("UIM06_OFFS", 1));
-  Find<wxGrid>("ID_GRID1")->SetCellValue(0, 0, "0xDEF");
+  EditCell("ID_GRID1", 0, 0, "0xDEF");
   Click("ID_BUTTON1");
   Click("ID_BUTTON9");
   EXPECT_EQ(Value("UIM06_OFFS", 2, 0), "0xABC");

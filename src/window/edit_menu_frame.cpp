@@ -1,0 +1,173 @@
+// The editors' history in the window: the cells and fields follow each change the editors tell
+// of, and the Edit menu's Undo, Redo and Revert to Saved act on the editor of the page shown.
+
+#include "window/voraroz_patcher_frame.h"
+
+#include "items/item_slots.h"
+#include "presets/editor_layout.h"
+#include "store/builtin_data.h"
+
+#include <wx/checkbox.h>
+#include <wx/grid.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+
+using namespace voraroz;
+
+namespace {
+
+// The notebook's pages, in order.
+constexpr int kCellsPageIndex = 0;
+constexpr int kPilotNamesPageIndex = 1;
+constexpr int kItemsPageIndex = 2;
+
+// A step's label as a menu shows it: an ampersand would otherwise mark a mnemonic.
+wxString MenuText(const wxString& text) {
+  wxString escaped = text;
+  escaped.Replace("&", "&&");
+  return escaped;
+}
+
+void SetMenuItem(wxMenuBar* bar, long id, const wxString& label, bool enable) {
+  wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
+  if (!item) return;
+  if (item->GetItemLabel() != label) item->SetItemLabel(label);
+  if (item->IsEnabled() != enable) item->Enable(enable);
+}
+
+}  // namespace
+
+EditedPreset& Voraroz_PatcherFrame::ShownPageEditor() {
+  return m_notebook && m_notebook->GetCurrentPage() == m_customPage ? m_customEditor : m_editor;
+}
+
+void Voraroz_PatcherFrame::OnEditorChanged(const std::vector<int>& columns, bool reloaded) {
+  // A load shows the whole preset itself (ShowLoadedPreset).
+  if (!reloaded)
+    for (int column : columns) ShowEditorColumn(column);
+  UpdateEditMenu();
+}
+
+void Voraroz_PatcherFrame::ShowEditorColumn(int column) {
+  const wxString text = m_editor.Text(column);
+  if (const EditorCell* cell = CellOfColumn(column)) {
+    wxGrid* grid = GridOf(cell->grid);
+    if (grid->GetCellValue(cell->row, cell->col) != text)
+      grid->SetCellValue(cell->row, cell->col, text);
+    MarkUnfitCell(grid, cell->row, cell->col);
+    return;
+  }
+  const int item = ItemOfColumn(column);
+  if (item < 0 || item != m_formItem || !ItemsPageBuilt()) return;
+  const int field = column - ItemColumn(item, ItemField::TerminalName);
+  wxTextCtrl* control = ItemFormFields()[field];
+  if (control->GetValue() == text) return;
+  SetItemFieldValue(control, field, text);
+  if (field == static_cast<int>(ItemField::Type) && m_itemTypeFlags[0]->IsEnabled())
+    SetItemTypeFlags(ParseItemType(text));
+  MarkUnfitItemFields();
+}
+
+void Voraroz_PatcherFrame::RevealColumn(int column) {
+  int page = wxNOT_FOUND;
+  const int item = ItemOfColumn(column);
+  const EditorCell* cell = CellOfColumn(column);
+  if (item >= 0)
+    page = kItemsPageIndex;
+  else if (cell)
+    page = cell->grid == EditorGrid::Cells || cell->grid == EditorGrid::Engines ||
+                   cell->grid == EditorGrid::Moths || cell->grid == EditorGrid::Pods
+               ? kCellsPageIndex
+               : kPilotNamesPageIndex;
+  if (page == wxNOT_FOUND) return;
+  if (m_notebook->GetSelection() != page) {
+    m_notebook->ChangeSelection(page);
+    OnPageShown();
+  }
+  if (cell) {
+    GridOf(cell->grid)->MakeCellVisible(cell->row, cell->col);
+  } else if (ItemsPageBuilt() && item != m_formItem) {
+    m_itemList->SetSelection(item);
+    ShowItemInForm(item);
+  }
+}
+
+void Voraroz_PatcherFrame::UpdateEditMenu() {
+  wxMenuBar* bar = GetMenuBar();
+  if (!bar || !m_notebook) return;
+  const EditedPreset& editor = ShownPageEditor();
+  SetMenuItem(bar, ID_MENUUNDO,
+              (editor.CanUndo() ? "&Undo " + MenuText(editor.UndoLabel()) : wxString("&Undo")) +
+                  "\tCtrl+Z",
+              editor.CanUndo());
+  SetMenuItem(bar, ID_MENUREDO,
+              (editor.CanRedo() ? "&Redo " + MenuText(editor.RedoLabel()) : wxString("&Redo")) +
+                  "\tCtrl+Y",
+              editor.CanRedo());
+  SetMenuItem(bar, ID_MENUREVERT, wxString::FromUTF8("Re&vert to Saved\u2026"),
+              editor.HasUnsavedEdits());
+}
+
+bool Voraroz_PatcherFrame::UndoInOpenCell() {
+  std::vector<wxGrid*> grids = {m_customGrid};
+  for (EditorGrid grid : {EditorGrid::Cells, EditorGrid::Engines, EditorGrid::Moths,
+                          EditorGrid::Pods, EditorGrid::RandomNames, EditorGrid::ThugNames,
+                          EditorGrid::PilotNames})
+    grids.push_back(GridOf(grid));
+  for (wxGrid* grid : grids) {
+    if (!grid->IsCellEditControlEnabled()) continue;
+    const int row = grid->GetGridCursorRow();
+    const int col = grid->GetGridCursorCol();
+    wxGridCellEditor* editor = grid->GetCellEditor(row, col);
+    auto* text = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+    editor->DecRef();
+    const wxString stored = grid->GetCellValue(row, col);
+    if (text && text->GetValue() != stored) {
+      // The field's own undo where the platform keeps one; else what the cell held before.
+      if (text->CanUndo())
+        text->Undo();
+      else
+        text->ChangeValue(stored);
+      text->SetInsertionPointEnd();
+      return true;
+    }
+    // Nothing typed: the cell closes and the preset's own undo follows.
+    grid->DisableCellEditControl();
+    return false;
+  }
+  return false;
+}
+
+void Voraroz_PatcherFrame::UndoShownPage() {
+  if (UndoInOpenCell()) return;
+  EditedPreset& editor = ShownPageEditor();
+  const std::vector<int> changed = editor.Undo();
+  if (&editor == &m_editor && !changed.empty()) RevealColumn(changed.front());
+  UpdateUnsavedMark();
+}
+
+void Voraroz_PatcherFrame::RedoShownPage() {
+  // A cell being edited is taken first, as a step of its own; there is nothing to redo after it.
+  CommitGridEdits();
+  if (m_customGrid->IsCellEditControlEnabled()) m_customGrid->DisableCellEditControl();
+  EditedPreset& editor = ShownPageEditor();
+  const std::vector<int> changed = editor.Redo();
+  if (&editor == &m_editor && !changed.empty()) RevealColumn(changed.front());
+  UpdateUnsavedMark();
+}
+
+void Voraroz_PatcherFrame::RevertShownPage() {
+  CommitGridEdits();
+  if (m_customGrid->IsCellEditControlEnabled()) m_customGrid->DisableCellEditControl();
+  EditedPreset& editor = ShownPageEditor();
+  if (!editor.HasUnsavedEdits()) return;
+  if (AskUser(wxString::Format("Drop every change not saved to preset %ld of %s? Undo brings "
+                               "them back.",
+                               editor.Preset(), editor.Table()),
+              {"Revert", "Cancel"}, 1) != 0)
+    return;
+  editor.RevertToSaved();
+  UpdateUnsavedMark();
+}

@@ -1,0 +1,159 @@
+// Undo and Redo through the real window: real keys after typing into a cell, the Edit menu's
+// labels and enabled states, the item form and the custom page, and saves in between.
+
+#include "gui/frame_fixture.h"
+
+#include "items/item_slots.h"
+#include "store/builtin_data.h"
+#include "store/field_catalog.h"
+#include "custom/custom_tables.h"
+
+#include <wx/grid.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+namespace voraroz::testing {
+namespace {
+
+class UndoTest : public FrameTest {
+ protected:
+  wxMenuItem* MenuItem(long id) { return m_frame->GetMenuBar()->FindItem(id); }
+  wxString MenuLabel(long id) { return MenuItem(id)->GetItemLabelText(); }
+  bool MenuEnabled(long id) { return MenuItem(id)->IsEnabled(); }
+  bool Unsaved() { return m_frame->GetTitle().EndsWith(" *"); }
+};
+
+TEST_F(UndoTest, CtrlZAndCtrlYAfterTypingIntoACell) {
+  StartFrame();
+  m_frame->Raise();
+  auto* grid = Find<wxGrid>("ID_GRID1");
+  const wxString before = grid->GetCellValue(1, 1);
+  ASSERT_TRUE(TypeIntoCell(grid, 1, 1, "777"));
+  ASSERT_TRUE(WaitFor([&] { return !grid->IsCellEditControlEnabled(); }));
+  ASSERT_EQ(grid->GetCellValue(1, 1), "777");
+  EXPECT_TRUE(Unsaved());
+
+  wxUIActionSimulator input;
+  input.Char('z', wxMOD_CONTROL);
+  EXPECT_TRUE(WaitFor([&] { return grid->GetCellValue(1, 1) == before; }));
+  EXPECT_FALSE(Unsaved());
+  input.Char('y', wxMOD_CONTROL);
+  EXPECT_TRUE(WaitFor([&] { return grid->GetCellValue(1, 1) == "777"; }));
+  input.Char('z', wxMOD_CONTROL);
+  EXPECT_TRUE(WaitFor([&] { return grid->GetCellValue(1, 1) == before; }));
+  input.Char('z', wxMOD_CONTROL | wxMOD_SHIFT);
+  EXPECT_TRUE(WaitFor([&] { return grid->GetCellValue(1, 1) == "777"; }));
+  EXPECT_TRUE(Unsaved());
+
+  // Inside a cell being edited, Ctrl+Z takes back the typing there first, and the preset's own
+  // history is left as it was.
+  ASSERT_TRUE(WaitFor([&] { return grid->HasFocus() || grid->GetGridWindow()->HasFocus(); }));
+  grid->SetGridCursor(2, 1);
+  const wxString third = grid->GetCellValue(2, 1);
+  input.Text("12");
+  ASSERT_TRUE(WaitFor([&] { return grid->IsCellEditControlEnabled(); }));
+  input.Char('z', wxMOD_CONTROL);
+  for (int round = 0; round < 20; ++round) wxYield();
+  input.Char(WXK_RETURN);
+  ASSERT_TRUE(WaitFor([&] { return !grid->IsCellEditControlEnabled(); }));
+  EXPECT_EQ(grid->GetCellValue(2, 1), third);
+  EXPECT_EQ(grid->GetCellValue(1, 1), "777");
+}
+
+TEST_F(UndoTest, TheEditMenuNamesItsStepsAndGreysWhatCannotBeDone) {
+  StartFrame();
+  // Preset 2, a copy of the defaults, is shown.
+  Click("ID_BUTTON2");
+  EXPECT_EQ(m_frame->GetMenuBar()->GetMenuLabelText(1), "Edit");
+  EXPECT_EQ(MenuLabel(Voraroz_PatcherFrame::ID_MENUUNDO), "Undo");
+  EXPECT_FALSE(MenuEnabled(Voraroz_PatcherFrame::ID_MENUUNDO));
+  EXPECT_FALSE(MenuEnabled(Voraroz_PatcherFrame::ID_MENUREDO));
+  EXPECT_FALSE(MenuEnabled(Voraroz_PatcherFrame::ID_MENUREVERT));
+
+  const FieldInfo& field = VersionFields()[kCellsColumn + 4];  // Cells, row 2, column 2
+  EditCell("ID_GRID1", 1, 1, "900");
+  EXPECT_EQ(MenuLabel(Voraroz_PatcherFrame::ID_MENUUNDO), "Undo " + field.label);
+  EXPECT_TRUE(MenuEnabled(Voraroz_PatcherFrame::ID_MENUUNDO));
+  EXPECT_TRUE(MenuEnabled(Voraroz_PatcherFrame::ID_MENUREVERT));
+  Menu(Voraroz_PatcherFrame::ID_MENUUNDO);
+  EXPECT_EQ(MenuLabel(Voraroz_PatcherFrame::ID_MENUREDO), "Redo " + field.label);
+  EXPECT_FALSE(MenuEnabled(Voraroz_PatcherFrame::ID_MENUUNDO));
+  EXPECT_TRUE(MenuEnabled(Voraroz_PatcherFrame::ID_MENUREDO));
+  Menu(Voraroz_PatcherFrame::ID_MENUREDO);
+
+  // A save keeps the history: undoing after it brings the "*" back; Defaults is a step.
+  Click("ID_BUTTON1");
+  EXPECT_FALSE(Unsaved());
+  EXPECT_EQ(Value("UIM06", 2, kCellsColumn + 4), "900");
+  Click("ID_BUTTON9");
+  EXPECT_EQ(MenuLabel(Voraroz_PatcherFrame::ID_MENUUNDO), "Undo Defaults");
+  EXPECT_NE(Cell("ID_GRID1", 1, 1), "900");
+  Menu(Voraroz_PatcherFrame::ID_MENUUNDO);
+  EXPECT_EQ(Cell("ID_GRID1", 1, 1), "900");
+  EXPECT_TRUE(Unsaved());
+
+  // Revert to Saved asks first; its answer Cancel keeps the edits.
+  Answer({1});
+  Menu(Voraroz_PatcherFrame::ID_MENUREVERT);
+  EXPECT_EQ(Cell("ID_GRID1", 1, 1), "900");
+  Answer({0});
+  Menu(Voraroz_PatcherFrame::ID_MENUREVERT);
+  EXPECT_NE(Cell("ID_GRID1", 1, 1), "900");
+  EXPECT_FALSE(Unsaved());
+  EXPECT_EQ(MenuLabel(Voraroz_PatcherFrame::ID_MENUUNDO), "Undo Revert to Saved");
+
+  // Another preset starts a new history.
+  MoveSlider("ID_SLIDER1", 1);
+  EXPECT_FALSE(MenuEnabled(Voraroz_PatcherFrame::ID_MENUUNDO));
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+TEST_F(UndoTest, AnUndoOfAnItemFieldShowsItsPageAndItem) {
+  StartFrame();
+  ShowPage("Items/Import/Export");
+  Select("ID_LISTBOX1", 4);
+  auto* price = Find<wxTextCtrl>("ID_TEXTCTRL3");
+  const wxString before = price->GetValue();
+  // Typing into one field is one step.
+  price->SetValue("1");
+  price->SetValue("12");
+  Select("ID_LISTBOX1", 7);
+  ShowPage("Cells/Engines");
+
+  Menu(Voraroz_PatcherFrame::ID_MENUUNDO);
+  EXPECT_EQ(Find<wxNotebook>("ID_NOTEBOOK1")->GetSelection(), 2);
+  EXPECT_EQ(Find<wxListBox>("ID_LISTBOX1")->GetSelection(), 4);
+  EXPECT_EQ(price->GetValue(), before);
+  EXPECT_FALSE(Unsaved());
+  Menu(Voraroz_PatcherFrame::ID_MENUREDO);
+  EXPECT_EQ(price->GetValue(), "12");
+  Click("ID_BUTTON1");
+  EXPECT_EQ(Value("UIM06", 1, ItemColumn(4, ItemField::Price)), "12");
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+TEST_F(UndoTest, TheCustomPageHasAHistoryOfItsOwn) {
+  CreateCustomTable(Db(), "T");
+  StartFrame();
+  EditCell("ID_GRID1", 0, 0, "1");
+  ShowPage("Custom");
+  EXPECT_FALSE(MenuEnabled(Voraroz_PatcherFrame::ID_MENUUNDO));
+  EditCell("ID_GRID5", 0, 0, "0x10");
+  EditCell("ID_GRID5", 0, 1, "5");
+  Menu(Voraroz_PatcherFrame::ID_MENUUNDO);
+  EXPECT_EQ(Cell("ID_GRID5", 0, 1), "");
+  EXPECT_EQ(Cell("ID_GRID5", 0, 0), "0x10");
+  EXPECT_EQ(Cell("ID_GRID1", 0, 0), "1");
+  Click("ID_BUTTON12");
+  EXPECT_EQ(Value("T_CUST", 1, 0), "0x10");
+  Menu(Voraroz_PatcherFrame::ID_MENUUNDO);
+  EXPECT_EQ(Cell("ID_GRID5", 0, 0), "");
+  EXPECT_TRUE(m_frame->CustomEditor().HasUnsavedEdits());
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+}  // namespace
+}  // namespace voraroz::testing
