@@ -474,7 +474,12 @@ void EditorActions() {
     bool seven = false;
     auto editCells = [&] {
       seven = !seven;
-      for (const auto& [grid, cell] : cells) grid->SetCellValue(cell.row, cell.col, seven ? "7" : "8");
+      for (const auto& [grid, cell] : cells) {
+        grid->SetCellValue(cell.row, cell.col, seven ? "7" : "8");
+        // As a cell edit ends: the grid tells the editor.
+        wxGridEvent changed(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, cell.row, cell.col);
+        grid->ProcessWindowEvent(changed);
+      }
     };
     editCells();
     Measure(
