@@ -3,6 +3,8 @@
 
 #include "window/voraroz_patcher_frame.h"
 
+#include "window/custom_page.h"
+
 #include "items/item_slots.h"
 #include "presets/editor_layout.h"
 #include "store/builtin_data.h"
@@ -40,7 +42,8 @@ void SetMenuItem(wxMenuBar* bar, long id, const wxString& label, bool enable) {
 }  // namespace
 
 EditedPreset& Voraroz_PatcherFrame::ShownPageEditor() {
-  return m_notebook && m_notebook->GetCurrentPage() == m_customPage ? m_customEditor : m_editor;
+  return m_notebook && m_notebook->GetCurrentPage() == m_customPage ? m_customPage->Editor()
+                                                                    : m_editor;
 }
 
 void Voraroz_PatcherFrame::OnEditorChanged(const std::vector<int>& columns, bool reloaded) {
@@ -111,7 +114,7 @@ void Voraroz_PatcherFrame::UpdateEditMenu() {
 }
 
 bool Voraroz_PatcherFrame::UndoInOpenCell() {
-  std::vector<wxGrid*> grids = {m_customGrid};
+  std::vector<wxGrid*> grids = {m_customPage->Grid()};
   for (EditorGrid grid : {EditorGrid::Cells, EditorGrid::Engines, EditorGrid::Moths,
                           EditorGrid::Pods, EditorGrid::RandomNames, EditorGrid::ThugNames,
                           EditorGrid::PilotNames})
@@ -151,7 +154,7 @@ void Voraroz_PatcherFrame::UndoShownPage() {
 void Voraroz_PatcherFrame::RedoShownPage() {
   // A cell being edited is taken first, as a step of its own; there is nothing to redo after it.
   CommitGridEdits();
-  if (m_customGrid->IsCellEditControlEnabled()) m_customGrid->DisableCellEditControl();
+  m_customPage->CommitCellEdit();
   EditedPreset& editor = ShownPageEditor();
   const std::vector<int> changed = editor.Redo();
   if (&editor == &m_editor && !changed.empty()) RevealColumn(changed.front());
@@ -160,7 +163,7 @@ void Voraroz_PatcherFrame::RedoShownPage() {
 
 void Voraroz_PatcherFrame::RevertShownPage() {
   CommitGridEdits();
-  if (m_customGrid->IsCellEditControlEnabled()) m_customGrid->DisableCellEditControl();
+  m_customPage->CommitCellEdit();
   EditedPreset& editor = ShownPageEditor();
   if (!editor.HasUnsavedEdits()) return;
   if (AskUser(wxString::Format("Drop every change not saved to preset %ld of %s? Undo brings "

@@ -3,6 +3,8 @@
 
 #include "window/voraroz_patcher_frame.h"
 
+#include "window/custom_page.h"
+
 #include "exchange/row_copy.h"
 #include "presets/preset_rows.h"
 #include "presets/preset_writes.h"
@@ -304,7 +306,7 @@ void Voraroz_PatcherFrame::OnImportClick(wxCommandEvent&) {
     if (!ConfirmLeavingPreset()) return;
     const bool custom = m_customTreesCheck->GetValue();
     const wxString version = VersionName();
-    const wxString customTable = m_customList->GetValue();
+    const wxString customTable = m_customPage->TableChosen();
     const Schema loaded = LoadedSchema();
     std::vector<CopyRun> copies;
     std::vector<wxString> derived;  // custom patch tables named after their source

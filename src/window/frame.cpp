@@ -2,6 +2,8 @@
 
 #include "window/voraroz_patcher_frame.h"
 
+#include "window/custom_page.h"
+
 #include "window/status_bar.h"
 
 #include "presets/editor_layout.h"
@@ -20,87 +22,6 @@
 
 #include <exception>
 
-// Identifiers come from the toolkit's counter, in the order of the controls' table.
-const long Voraroz_PatcherFrame::ID_GRID1 = wxNewId();
-const long Voraroz_PatcherFrame::ID_GRID4 = wxNewId();
-const long Voraroz_PatcherFrame::ID_GRID3 = wxNewId();
-const long Voraroz_PatcherFrame::ID_GRID2 = wxNewId();
-const long Voraroz_PatcherFrame::ID_PANEL1 = wxNewId();
-const long Voraroz_PatcherFrame::ID_GRID6 = wxNewId();
-const long Voraroz_PatcherFrame::ID_GRID7 = wxNewId();
-const long Voraroz_PatcherFrame::ID_GRID8 = wxNewId();
-const long Voraroz_PatcherFrame::ID_PANEL4 = wxNewId();
-const long Voraroz_PatcherFrame::ID_LISTBOX1 = wxNewId();
-const long Voraroz_PatcherFrame::ID_STATICTEXT3 = wxNewId();
-const long Voraroz_PatcherFrame::ID_TEXTCTRL1 = wxNewId();
-const long Voraroz_PatcherFrame::ID_STATICTEXT4 = wxNewId();
-const long Voraroz_PatcherFrame::ID_TEXTCTRL2 = wxNewId();
-const long Voraroz_PatcherFrame::ID_STATICTEXT5 = wxNewId();
-const long Voraroz_PatcherFrame::ID_TEXTCTRL3 = wxNewId();
-const long Voraroz_PatcherFrame::ID_STATICTEXT6 = wxNewId();
-const long Voraroz_PatcherFrame::ID_TEXTCTRL4 = wxNewId();
-const long Voraroz_PatcherFrame::ID_STATICTEXT7 = wxNewId();
-const long Voraroz_PatcherFrame::ID_TEXTCTRL5 = wxNewId();
-const long Voraroz_PatcherFrame::ID_STATICTEXT2 = wxNewId();
-const long Voraroz_PatcherFrame::ID_TEXTCTRL7 = wxNewId();
-const long Voraroz_PatcherFrame::ID_CHECKBOX3 = wxNewId();
-const long Voraroz_PatcherFrame::ID_CHECKBOX4 = wxNewId();
-const long Voraroz_PatcherFrame::ID_CHECKBOX5 = wxNewId();
-const long Voraroz_PatcherFrame::ID_CHECKBOX6 = wxNewId();
-const long Voraroz_PatcherFrame::ID_CHECKBOX7 = wxNewId();
-const long Voraroz_PatcherFrame::ID_CHECKBOX8 = wxNewId();
-const long Voraroz_PatcherFrame::ID_CHECKBOX9 = wxNewId();
-const long Voraroz_PatcherFrame::ID_CHECKBOX10 = wxNewId();
-const long Voraroz_PatcherFrame::ID_TEXTCTRL6 = wxNewId();
-const long Voraroz_PatcherFrame::ID_BUTTON10 = wxNewId();
-const long Voraroz_PatcherFrame::ID_BUTTON7 = wxNewId();
-const long Voraroz_PatcherFrame::ID_BUTTON8 = wxNewId();
-const long Voraroz_PatcherFrame::ID_BUTTON11 = wxNewId();
-const long Voraroz_PatcherFrame::ID_CHECKBOX11 = wxNewId();
-const long Voraroz_PatcherFrame::ID_TREECTRL1 = wxNewId();
-const long Voraroz_PatcherFrame::ID_TREECTRL2 = wxNewId();
-const long Voraroz_PatcherFrame::ID_PANEL2 = wxNewId();
-const long Voraroz_PatcherFrame::ID_SLIDER2 = wxNewId();
-const long Voraroz_PatcherFrame::ID_STATICTEXT8 = wxNewId();
-const long Voraroz_PatcherFrame::ID_COMBOBOX2 = wxNewId();
-const long Voraroz_PatcherFrame::ID_CHECKBOX1 = wxNewId();
-const long Voraroz_PatcherFrame::ID_BUTTON12 = wxNewId();
-const long Voraroz_PatcherFrame::ID_BUTTON13 = wxNewId();
-const long Voraroz_PatcherFrame::ID_BUTTON14 = wxNewId();
-const long Voraroz_PatcherFrame::ID_BUTTON15 = wxNewId();
-const long Voraroz_PatcherFrame::ID_BUTTON16 = wxNewId();
-const long Voraroz_PatcherFrame::ID_BUTTON19 = wxNewId();
-const long Voraroz_PatcherFrame::ID_BUTTON17 = wxNewId();
-const long Voraroz_PatcherFrame::ID_BUTTON18 = wxNewId();
-const long Voraroz_PatcherFrame::ID_GRID5 = wxNewId();
-const long Voraroz_PatcherFrame::ID_PANEL3 = wxNewId();
-const long Voraroz_PatcherFrame::ID_NOTEBOOK1 = wxNewId();
-const long Voraroz_PatcherFrame::ID_STATICTEXT1 = wxNewId();
-const long Voraroz_PatcherFrame::ID_COMBOBOX1 = wxNewId();
-const long Voraroz_PatcherFrame::ID_CHECKBOX2 = wxNewId();
-const long Voraroz_PatcherFrame::ID_BUTTON1 = wxNewId();
-const long Voraroz_PatcherFrame::ID_BUTTON2 = wxNewId();
-const long Voraroz_PatcherFrame::ID_BUTTON3 = wxNewId();
-const long Voraroz_PatcherFrame::ID_BUTTON9 = wxNewId();
-const long Voraroz_PatcherFrame::ID_BUTTON4 = wxNewId();
-const long Voraroz_PatcherFrame::ID_BUTTON5 = wxNewId();
-const long Voraroz_PatcherFrame::ID_BUTTON6 = wxNewId();
-const long Voraroz_PatcherFrame::ID_SLIDER1 = wxNewId();
-const long Voraroz_PatcherFrame::ID_MENUQUIT = wxNewId();
-const long Voraroz_PatcherFrame::ID_MENUABOUT = wxNewId();
-const long Voraroz_PatcherFrame::ID_STATUSBAR1 = wxNewId();
-const long Voraroz_PatcherFrame::ID_BUTTON20 = wxNewId();
-const long Voraroz_PatcherFrame::ID_BUTTON21 = wxNewId();
-const long Voraroz_PatcherFrame::ID_MENUCOMPARE = wxNewId();
-const long Voraroz_PatcherFrame::ID_MENURESTORE = wxNewId();
-const long Voraroz_PatcherFrame::ID_INFOBAR1 = wxNewId();
-const long Voraroz_PatcherFrame::ID_INFOBARCOMPARE = wxNewId();
-const long Voraroz_PatcherFrame::ID_MENUEXPORTPRESET = wxNewId();
-const long Voraroz_PatcherFrame::ID_MENUIMPORTPRESET = wxNewId();
-const long Voraroz_PatcherFrame::ID_MENUSAVE = wxNewId();
-const long Voraroz_PatcherFrame::ID_MENUUNDO = wxNewId();
-const long Voraroz_PatcherFrame::ID_MENUREDO = wxNewId();
-const long Voraroz_PatcherFrame::ID_MENUREVERT = wxNewId();
 
 namespace {
 
@@ -146,7 +67,7 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
   }
   if (StartupFailed() && m_db.IsOpen()) {
     m_presetRows.Forget();
-    m_customRows.Forget();
+    m_customPage->Rows().Forget();
     m_offsetRows.Forget();
     m_db.Close();
   }
@@ -176,7 +97,7 @@ void Voraroz_PatcherFrame::StartUp() {
   m_db.SetBusyTimeout(kBusyTimeoutMilliseconds);
   voraroz::PrepareProgramDatabase(m_db);
   ListVersions();
-  ListCustomTables();
+  m_customPage->ListTables();
   LoadPreset();
 }
 
@@ -241,7 +162,7 @@ void Voraroz_PatcherFrame::OnClose(wxCloseEvent& event) {
   if (event.CanVeto() && !StartupFailed()) {
     // A save that fails keeps the window open, with the edits.
     bool leave = false;
-    RunGuarded("Quit", [&] { leave = ConfirmLeavingPreset() && ConfirmLeavingCustomPreset(); });
+    RunGuarded("Quit", [&] { leave = ConfirmLeavingPreset() && m_customPage->ConfirmLeavingPreset(); });
     if (!leave) {
       event.Veto();
       return;

@@ -3,6 +3,8 @@
 
 #include "window/voraroz_patcher_frame.h"
 
+#include "window/custom_page.h"
+
 #include "store/builtin_data.h"
 
 #include <wx/notebook.h>
@@ -27,27 +29,8 @@ void Voraroz_PatcherFrame::BindEvents() {
   Bind(wxEVT_BUTTON, &Voraroz_PatcherFrame::OnUnloadDatabaseClick, this, ID_BUTTON11);
   // The trees switch between versions and custom patch tables; the editor stays as it is.
   Bind(wxEVT_CHECKBOX, guarded("Custom", [this] { RefreshTrees(); }), ID_CHECKBOX11);
-  Bind(wxEVT_SCROLL_CHANGED,
-       [this](wxScrollEvent&) { RunGuarded("Load custom preset", [this] { OnCustomSliderChanged(); }); },
-       ID_SLIDER2);
-  Bind(wxEVT_COMBOBOX, guarded("Load custom table", [this] { OnCustomTablePicked(); }), ID_COMBOBOX2);
-  Bind(wxEVT_CHECKBOX, guarded("Display Offsets", [this] { OnCustomOffsetsClicked(); }), ID_CHECKBOX1);
-  // A save that was refused keeps the grid as it is, with the user's edits.
-  // The saved texts become the loaded ones in place; the history of edits stays.
-  Bind(wxEVT_BUTTON, guarded("Save", [this] { SaveCustomPreset(); }), ID_BUTTON12);
-  Bind(wxEVT_BUTTON, guarded("Save New", [this] {
-         if (SaveNewCustomPreset()) LoadCustomTable();
-       }),
-       ID_BUTTON13);
-  Bind(wxEVT_BUTTON, guarded("Delete", [this] {
-         if (DeleteCustomPreset()) LoadCustomTable();
-       }),
-       ID_BUTTON14);
-  Bind(wxEVT_BUTTON, guarded("Defaults", [this] { ResetCustomPreset(); }), ID_BUTTON15);
   Bind(wxEVT_BUTTON, guarded("Patch Game", [this] { PatchCustomGame(); }), ID_BUTTON16);
   Bind(wxEVT_BUTTON, guarded("Patch File", [this] { PatchCustomFile(); }), ID_BUTTON19);
-  Bind(wxEVT_BUTTON, guarded("Save New Version", [this] { SaveNewCustomTable(); }), ID_BUTTON17);
-  Bind(wxEVT_BUTTON, guarded("Delete Version", [this] { DeleteCustomTable(); }), ID_BUTTON18);
   Bind(wxEVT_COMBOBOX, guarded("Load preset", [this] { OnVersionPicked(); }), ID_COMBOBOX1);
   Bind(wxEVT_CHECKBOX, guarded("Display Offsets", [this] { OnDisplayOffsetsClicked(); }), ID_CHECKBOX2);
   Bind(wxEVT_BUTTON, guarded("Save", [this] {
@@ -74,7 +57,7 @@ void Voraroz_PatcherFrame::BindEvents() {
        ID_BUTTON21);
   // The menu and the info bar compare what the page in front shows.
   auto compareShownPage = guarded("Compare with Game", [this] {
-    if (m_notebook->GetCurrentPage() == m_customPage && !CustomTableChosen().empty())
+    if (m_notebook->GetCurrentPage() == m_customPage && !m_customPage->TableChosen().empty())
       CompareCustomWithGame();
     else
       CompareWithGame();
@@ -97,18 +80,9 @@ void Voraroz_PatcherFrame::BindEvents() {
   m_editor.Observe([this](const std::vector<int>& columns, bool reloaded) {
     OnEditorChanged(columns, reloaded);
   });
-  m_customEditor.Observe([this](const std::vector<int>& columns, bool reloaded) {
-    OnCustomEditorChanged(columns, reloaded);
-  });
-  // A custom cell typed into becomes a step of the custom editor.
-  m_customGrid->Bind(wxEVT_GRID_CELL_CHANGED, [this](wxGridEvent& event) {
-    event.Skip();
-    const int column = event.GetRow() * m_customGrid->GetNumberCols() + event.GetCol();
-    if (column < m_customEditor.ColumnCount())
-      m_customEditor.Edit(column, m_customGrid->GetCellValue(event.GetRow(), event.GetCol()));
-  });
+  m_customPage->Editor().Observe([this](const std::vector<int>&, bool) { UpdateEditMenu(); });
   Bind(wxEVT_CLOSE_WINDOW, &Voraroz_PatcherFrame::OnClose, this);
-  for (long id : {ID_GRID1, ID_GRID2, ID_GRID3, ID_GRID4, ID_GRID6, ID_GRID7, ID_GRID8, ID_GRID5})
+  for (long id : {ID_GRID1, ID_GRID2, ID_GRID3, ID_GRID4, ID_GRID6, ID_GRID7, ID_GRID8})
     Bind(wxEVT_GRID_CELL_CHANGED, [this](wxGridEvent& event) {
       event.Skip();
       UpdateUnsavedMark();

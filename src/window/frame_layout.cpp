@@ -3,6 +3,10 @@
 
 #include "window/voraroz_patcher_frame.h"
 
+#include "window/controls.h"
+#include "window/custom_page.h"
+#include "window/preset_slider.h"
+
 #include "window/classic_scrollbars.h"
 #include "window/status_bar.h"
 #include "store/field_catalog.h"
@@ -34,140 +38,16 @@
 
 #include <algorithm>
 
-namespace {
+using namespace voraroz;
 
-// Items are centred in their cells, with a border of 5 device-independent pixels unless said
-// otherwise.
-constexpr int kCentred = wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL;
-constexpr int kBorderDip = 5;
+namespace {
 
 // The smallest notebook the window keeps: pages scroll below it. With the rows below it and the
 // menu and status bars, the window stays well under 1024 x 700 on a screen of 96 DPI.
 const wxSize kMinNotebookDip(640, 240);
 
-// The name a control gets: the text of its identifier.
-#define VORAROZ_NAME(id) wxString(#id)
-
-// Fixed sizes are given in device-independent pixels and go through FromDIP, so that they grow
-// with the screen's scaling as the fonts do. They are minimums: a control whose natural size is
-// larger (a longer label, a larger font, another platform's controls) keeps its natural size.
-wxSize AtLeastNatural(wxWindow* control, const wxSize& dip) {
-  wxSize size = control->FromDIP(dip);
-  size.IncTo(control->GetBestSize());
-  return size;
-}
-
-wxButton* MakeButton(wxWindow* parent, long id, const wxString& label, const wxString& name,
-                     const wxSize& dip = wxDefaultSize) {
-  long style = 0;
-#ifdef __WXMSW__
-  // Windows gives every button its standard size as natural size; an exact fit gives the
-  // label's own, which the requested size then widens.
-  if (dip != wxDefaultSize) style = wxBU_EXACTFIT;
-#endif
-  auto* button = new wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize, style,
-                              wxDefaultValidator, name);
-  if (dip != wxDefaultSize) button->SetInitialSize(AtLeastNatural(button, dip));
-  return button;
-}
-
-wxComboBox* MakeComboBox(wxWindow* parent, long id, const wxString& name) {
-  auto* combo = new wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                               nullptr, wxCB_DROPDOWN, wxDefaultValidator, name);
-  // Wide enough for a custom patch table's offsets table of a longer name.
-  wxSize size = AtLeastNatural(combo, wxSize(141, 21));
-  size.IncTo(wxSize(combo->GetTextExtent("MyTweaks_CUST_OFFS").x + combo->FromDIP(40), -1));
-  combo->SetInitialSize(size);
-  return combo;
-}
-
-wxSlider* MakePresetSlider(wxWindow* parent, long id, const wxString& name) {
-  // Windows' slider cannot be created with a range of one value, but it can be given one
-  // afterwards (GTK shows such a range as 1 to 2; the slider is disabled then). The label
-  // beside it names the range ("Preset 3 of 7"): the slider shows its value only.
-  auto* slider = new wxSlider(parent, id, 1, 1, 2, wxDefaultPosition, wxDefaultSize,
-                              wxSL_HORIZONTAL | wxSL_AUTOTICKS | wxSL_TOP | wxSL_VALUE_LABEL,
-                              wxDefaultValidator, name);
-  slider->SetRange(1, 1);
-  slider->SetValue(1);
-  slider->Disable();
-  return slider;
-}
-
-// "Preset 1 of 1" beside a preset slider, wide enough for large numbers.
-wxStaticText* MakePresetLabel(wxWindow* parent, const wxString& name) {
-  auto* label = new wxStaticText(parent, wxID_ANY, "Preset 1 of 1", wxDefaultPosition,
-                                 wxDefaultSize, wxST_NO_AUTORESIZE, name);
-  label->SetInitialSize(wxSize(label->GetTextExtent("Preset 00000 of 00000").x, -1));
-  return label;
-}
-
-wxGrid* MakeGrid(wxWindow* parent, long id, int rows, int cols, const wxString& name) {
-  auto* grid = new wxGrid(parent, id, wxDefaultPosition, wxDefaultSize, 0, name);
-  grid->CreateGrid(rows, cols, wxGrid::wxGridSelectCells);
-  voraroz::UseClassicScrollbars(grid);
-  // Tab moves on to the next control (Shift+Tab back), as everywhere else in the window, ending
-  // an edit in progress as Enter does; the arrow keys move between cells. Left to itself the grid
-  // would first walk the cells of the row.
-  grid->SetTabBehaviour(wxGrid::Tab_Leave);
-  grid->Bind(wxEVT_GRID_TABBING, [grid](wxGridEvent& event) {
-    if (grid->IsCellEditControlEnabled()) grid->DisableCellEditControl();
-    grid->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward
-                                     : wxNavigationKeyEvent::IsForward);
-  });
-  return grid;
-}
-
-wxCheckBox* MakeCheckBox(wxWindow* parent, long id, const wxString& label, const wxString& name) {
-  return new wxCheckBox(parent, id, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                        name);
-}
-
-wxStaticText* MakeLabel(wxWindow* parent, long id, const wxString& label, const wxString& name) {
-  return new wxStaticText(parent, id, label, wxDefaultPosition, wxDefaultSize, 0, name);
-}
-
-wxTextCtrl* MakeField(wxWindow* parent, long id, const wxString& name, long style = 0,
-                      const wxSize& dip = wxDefaultSize) {
-  auto* field = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style,
-                               wxDefaultValidator, name);
-  if (dip != wxDefaultSize) field->SetInitialSize(AtLeastNatural(field, dip));
-  return field;
-}
-
-wxTreeCtrl* MakeTree(wxWindow* parent, long id, const wxString& name) {
-  // The trees grow with the page; this is the least they keep.
-  return new wxTreeCtrl(parent, id, wxDefaultPosition, parent->FromDIP(wxSize(100, 150)),
-                        wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_MULTIPLE | wxTR_HIDE_ROOT,
-                        wxDefaultValidator, name);
-}
-
-// A page of the notebook: it scrolls when the window is smaller than its contents.
-wxScrolledWindow* MakePage(wxWindow* notebook, long id, const wxString& name) {
-  auto* page = new wxScrolledWindow(notebook, id, wxDefaultPosition, wxDefaultSize,
-                                    wxTAB_TRAVERSAL | wxHSCROLL | wxVSCROLL, name);
-  page->SetScrollRate(page->FromDIP(10), page->FromDIP(10));
-  voraroz::UseClassicScrollbars(page);
-  return page;
-}
-
-// A horizontal box with a caption around one control.
-wxStaticBoxSizer* Box(wxWindow* parent, const wxString& caption, wxWindow* content, int border,
-                      bool expand = false) {
-  auto* box = new wxStaticBoxSizer(wxHORIZONTAL, parent, caption);
-  box->Add(content, 1, (expand ? int(wxEXPAND) : int(wxALIGN_CENTER_VERTICAL)) | (border ? wxALL : 0),
-           border);
-  return box;
-}
-
-// A page whose contents keep their size, centred at the top when the page is larger.
-void SetCentredContents(wxWindow* page, wxSizer* contents) {
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(contents, 0, wxALIGN_CENTER_HORIZONTAL);
-  page->SetSizer(sizer);
-}
-
 }  // namespace
+
 
 void Voraroz_PatcherFrame::BuildControls() {
   const int border = FromDIP(kBorderDip);
@@ -185,7 +65,8 @@ void Voraroz_PatcherFrame::BuildControls() {
   m_notebook->AddPage(BuildCellsPage(), "Cells/Engines", false);
   m_notebook->AddPage(BuildPilotNamesPage(), "Pilot Names", false);
   m_notebook->AddPage(BuildItemsPage(), "Items/Import/Export", false);
-  m_notebook->AddPage(BuildCustomPage(), "Custom", false);
+  m_customPage = new CustomPage(m_notebook, *this, m_filters);
+  m_notebook->AddPage(m_customPage, "Custom", false);
   m_notebook->SetMinSize(FromDIP(kMinNotebookDip));
   m_topSizer->Add(m_notebook, 1, wxALL | wxEXPAND, border);
 
@@ -193,9 +74,10 @@ void Voraroz_PatcherFrame::BuildControls() {
   m_topSizer->Add(m_versionRow, 0, wxLEFT | wxRIGHT | wxEXPAND, border);
 
   auto* presetRow = new wxBoxSizer(wxHORIZONTAL);
-  m_presetLabel = MakePresetLabel(m_rootPanel, "PresetPosition");
-  presetRow->Add(m_presetLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
-  m_presetSlider = MakePresetSlider(m_rootPanel, ID_SLIDER1, VORAROZ_NAME(ID_SLIDER1));
+  m_presetPosition = std::make_unique<PresetSlider>(m_rootPanel, ID_SLIDER1,
+                                                    VORAROZ_NAME(ID_SLIDER1), "PresetPosition");
+  m_presetSlider = m_presetPosition->Slider();
+  presetRow->Add(m_presetPosition->Label(), 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
   presetRow->Add(m_presetSlider, 1, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, border);
   m_presetRow = presetRow;
   m_topSizer->Add(m_presetRow, 0, wxEXPAND);
@@ -380,66 +262,6 @@ void Voraroz_PatcherFrame::BuildItemsPageControls() {
   layOut();
 }
 
-wxPanel* Voraroz_PatcherFrame::BuildCustomPage() {
-  const int border = FromDIP(kBorderDip);
-  // This page does not scroll: its grid does, so that the rows above it stay in view.
-  wxPanel* page = m_customPage = new wxPanel(m_notebook, ID_PANEL3, wxDefaultPosition,
-                                             wxDefaultSize, wxTAB_TRAVERSAL,
-                                             VORAROZ_NAME(ID_PANEL3));
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-
-  auto* presetRow = new wxBoxSizer(wxHORIZONTAL);
-  m_customPresetLabel = MakePresetLabel(page, "CustomPresetPosition");
-  presetRow->Add(m_customPresetLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
-  m_customSlider = MakePresetSlider(page, ID_SLIDER2, VORAROZ_NAME(ID_SLIDER2));
-  presetRow->Add(m_customSlider, 1, wxALL | wxEXPAND, border);
-  sizer->Add(presetRow, 0, wxEXPAND);
-
-  // The table chooser and the buttons flow onto a second line when the page is narrow.
-  auto* row = new wxWrapSizer(wxHORIZONTAL);
-  row->Add(MakeLabel(page, ID_STATICTEXT8, "Custom Databases", VORAROZ_NAME(ID_STATICTEXT8)), 0,
-           wxALL | wxALIGN_CENTER_VERTICAL, border);
-  m_customList = MakeComboBox(page, ID_COMBOBOX2, VORAROZ_NAME(ID_COMBOBOX2));
-  row->Add(m_customList, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
-  m_customOffsetsCheck =
-      MakeCheckBox(page, ID_CHECKBOX1, "Display &Offsets", VORAROZ_NAME(ID_CHECKBOX1));
-  row->Add(m_customOffsetsCheck, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
-
-  m_customSaveButton =
-      MakeButton(page, ID_BUTTON12, "&Save", VORAROZ_NAME(ID_BUTTON12), wxSize(38, 23));
-  m_customSaveNewButton =
-      MakeButton(page, ID_BUTTON13, "Save &New", VORAROZ_NAME(ID_BUTTON13), wxSize(61, 23));
-  m_customDeleteButton =
-      MakeButton(page, ID_BUTTON14, "&Delete", VORAROZ_NAME(ID_BUTTON14), wxSize(44, 23));
-  m_customDefaultsButton =
-      MakeButton(page, ID_BUTTON15, "Def&aults", VORAROZ_NAME(ID_BUTTON15), wxSize(49, 23));
-  m_customPatchGameButton =
-      MakeButton(page, ID_BUTTON16, "Patch &Game", VORAROZ_NAME(ID_BUTTON16));
-  m_customCompareButton =
-      MakeButton(page, ID_BUTTON21, "Co&mpare with Game", VORAROZ_NAME(ID_BUTTON21));
-  m_customPatchFileButton =
-      MakeButton(page, ID_BUTTON19, "Patch F&ile", VORAROZ_NAME(ID_BUTTON19), wxSize(58, 23));
-  m_customSaveNewVersionButton =
-      MakeButton(page, ID_BUTTON17, "Save New &Version", VORAROZ_NAME(ID_BUTTON17));
-  m_customDeleteVersionButton =
-      MakeButton(page, ID_BUTTON18, "Delete Ve&rsion", VORAROZ_NAME(ID_BUTTON18));
-  for (wxWindow* button : std::initializer_list<wxWindow*>{
-           m_customSaveButton, m_customSaveNewButton, m_customDeleteButton, m_customDefaultsButton,
-           m_customPatchGameButton, m_customCompareButton, m_customPatchFileButton,
-           m_customSaveNewVersionButton,
-           m_customDeleteVersionButton})
-    row->Add(button, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
-  sizer->Add(row, 0, wxLEFT | wxRIGHT | wxEXPAND, border);
-
-  // The grid takes the rest of the page and scrolls on its own.
-  m_customGrid = MakeGrid(page, ID_GRID5, 21, 11, VORAROZ_NAME(ID_GRID5));
-  m_customGrid->SetMinSize(FromDIP(wxSize(320, 160)));
-  sizer->Add(m_customGrid, 1, wxALL | wxEXPAND, border);
-
-  page->SetSizer(sizer);
-  return page;
-}
-
 wxSizer* Voraroz_PatcherFrame::BuildVersionRow() {
   const int border = FromDIP(kBorderDip);
   // The version chooser and the buttons flow onto a second line when the window is narrow.
@@ -542,24 +364,6 @@ wxFileDialog* Voraroz_PatcherFrame::PatchFileDialog() {
   return m_patchFileDialog;
 }
 
-void Voraroz_PatcherFrame::ShowPresetCount(wxSlider* slider, long count, long position) {
-  wxStaticText* label = slider == m_presetSlider ? m_presetLabel : m_customPresetLabel;
-  if (count <= 1) {
-    // One value is no choice: GTK would show it as a range of 1 to 2.
-    slider->SetRange(1, 1);
-    slider->SetValue(1);
-    slider->Disable();
-    label->SetLabel(count == 1 ? "Preset 1 of 1" : "No preset");
-    return;
-  }
-  position = std::clamp(position, 1L, count);
-  slider->SetRange(1, static_cast<int>(count));
-  slider->SetValue(static_cast<int>(position));
-  // The custom page's slider stays off while no custom patch table is chosen.
-  if (slider != m_customSlider || m_customSaveButton->IsEnabled()) slider->Enable();
-  label->SetLabel(wxString::Format("Preset %ld of %ld", position, count));
-}
-
 void Voraroz_PatcherFrame::SetFirstPageLabels() {
   // The captions are the field catalog's, so messages name a cell as the grid does.
   auto label = [](wxGrid* grid, const voraroz::GridCaptions& captions) {
@@ -621,9 +425,9 @@ void Voraroz_PatcherFrame::FitGridColumns() {
     widen(voraroz::NameGridCells());
   }
   // Custom cells hold offsets such as "~0x105D04" or values of the same length.
-  const int customWidth = m_customGrid->GetTextExtent("~0x00000000").x + margin;
-  if (customWidth > m_customGrid->GetDefaultColSize())
-    m_customGrid->SetDefaultColSize(customWidth, true);
+  const int customWidth = m_customPage->Grid()->GetTextExtent("~0x00000000").x + margin;
+  if (customWidth > m_customPage->Grid()->GetDefaultColSize())
+    m_customPage->Grid()->SetDefaultColSize(customWidth, true);
 
   for (wxPanel* page : {m_cellsPage, m_pilotNamesPage}) {
     page->Layout();
@@ -649,7 +453,7 @@ void Voraroz_PatcherFrame::SizeWindowToScreen() {
                           static_cast<wxWindow*>(m_customPage)})
     page.IncTo(shown->GetSizer()->GetMinSize());
   wxSize customPage = m_customPage->GetSizer()->GetMinSize();
-  customPage += m_customGrid->GetBestSize() - m_customGrid->GetMinSize();
+  customPage += m_customPage->Grid()->GetBestSize() - m_customPage->Grid()->GetMinSize();
   page.IncTo(customPage);
   wxSize fullNotebook = m_notebook->CalcSizeFromPage(page);
   fullNotebook.IncTo(minNotebook);

@@ -3,6 +3,8 @@
 
 #include "window/voraroz_patcher_frame.h"
 
+#include "window/custom_page.h"
+
 #include "window/problem_list.h"
 
 #include "window/comparison_window.h"
@@ -42,7 +44,7 @@ void Voraroz_PatcherFrame::RunPatch(const wxString& table, long preset, const wx
   const PatchPlan plan =
       kind == PatchTableKind::Version
           ? PlanPatchFromDatabase(m_db, m_presetRows, m_offsetRows, table, preset, kind, about)
-          : PlanPatchFromDatabase(m_db, m_customRows, m_offsetRows, table, preset, kind, about);
+          : PlanPatchFromDatabase(m_db, m_customPage->Rows(), m_offsetRows, table, preset, kind, about);
   if (!plan.IsWritable()) {
     wxLogError("%s", ListProblems(wxString::Format("Nothing was written to \"%s\": preset %ld of "
                                                    "\"%s\" cannot be patched.",
@@ -60,7 +62,7 @@ void Voraroz_PatcherFrame::RunPatch(const wxString& table, long preset, const wx
 }
 
 bool Voraroz_PatcherFrame::RequireCustomTableChosen() {
-  if (!CustomTableChosen().empty()) return true;
+  if (!m_customPage->TableChosen().empty()) return true;
   wxLogError("No custom patch table is chosen: choose one in \"Custom Databases\".");
   return false;
 }
@@ -81,22 +83,22 @@ void Voraroz_PatcherFrame::PatchGame() {
 // The custom page's runs switch on the text marker: an offset that begins with "~" writes its
 // value as text even when it reads as a number.
 void Voraroz_PatcherFrame::PatchCustomGame() {
-  if (!RequireCustomTableChosen() || !RequireShownCustomTable() || ReportMissingGame()) return;
-  RunPatch(m_customEditor.Table(), m_customEditor.Preset(), kGameExecutable, PatchTableKind::Custom);
+  if (!RequireCustomTableChosen() || !m_customPage->RequireShownTable() || ReportMissingGame()) return;
+  RunPatch(m_customPage->Editor().Table(), m_customPage->Editor().Preset(), kGameExecutable, PatchTableKind::Custom);
   ShowGameLocation();
   if (m_comparisonWindow && m_comparisonWindow->IsShown() && m_comparingCustomPage)
     RefreshComparison();
 }
 
 void Voraroz_PatcherFrame::PatchCustomFile() {
-  if (!RequireCustomTableChosen() || !RequireShownCustomTable()) return;
+  if (!RequireCustomTableChosen() || !m_customPage->RequireShownTable()) return;
   wxFileDialog* dialog = PatchFileDialog();
   if (dialog->ShowModal() != wxID_OK || dialog->GetPath().empty()) return;
   PatchCustomFileAt(dialog->GetPath());
 }
 
 void Voraroz_PatcherFrame::PatchCustomFileAt(const wxString& path) {
-  if (!RequireCustomTableChosen() || !RequireShownCustomTable()) return;
+  if (!RequireCustomTableChosen() || !m_customPage->RequireShownTable()) return;
   // Writing values at a game's offsets into the program's own database would ruin it.
   if (wxFileName(path).SameAs(wxFileName(m_databasePath))) {
     wxLogError("\"%s\" is Voraroz Patcher's own database and cannot be patched; nothing was "
@@ -105,7 +107,7 @@ void Voraroz_PatcherFrame::PatchCustomFileAt(const wxString& path) {
     return;
   }
   SetStatus("Loading: " + path, 1);
-  RunPatch(m_customEditor.Table(), m_customEditor.Preset(), path, PatchTableKind::Custom);
+  RunPatch(m_customPage->Editor().Table(), m_customPage->Editor().Preset(), path, PatchTableKind::Custom);
 }
 
 void Voraroz_PatcherFrame::CompareWithGame() {
@@ -115,7 +117,7 @@ void Voraroz_PatcherFrame::CompareWithGame() {
 }
 
 void Voraroz_PatcherFrame::CompareCustomWithGame() {
-  if (!RequireShownCustomTable()) return;
+  if (!m_customPage->RequireShownTable()) return;
   m_comparingCustomPage = true;
   RefreshComparison();
 }
@@ -128,8 +130,8 @@ void Voraroz_PatcherFrame::RefreshComparison() {
     return;
   }
   const bool custom = m_comparingCustomPage;
-  const wxString table = custom ? m_customEditor.Table() : m_editor.Table();
-  const long preset = custom ? m_customEditor.Preset() : m_editor.Preset();
+  const wxString table = custom ? m_customPage->Editor().Table() : m_editor.Table();
+  const long preset = custom ? m_customPage->Editor().Preset() : m_editor.Preset();
   const Comparison comparison =
       ComparePresetWithTarget(m_db, table, preset,
                               custom ? PatchTableKind::Custom : PatchTableKind::Version,

@@ -3,6 +3,9 @@
 
 #include "window/voraroz_patcher_frame.h"
 
+#include "window/custom_page.h"
+#include "window/preset_slider.h"
+
 #include "window/status_bar.h"
 
 #include "items/item_slots.h"
@@ -57,41 +60,13 @@ const char kUnsavedStatus[] = "Unsaved changes";
 
 }  // namespace
 
-std::optional<PresetRow> Voraroz_PatcherFrame::ReadShownPreset(PresetRowReader& reader,
-                                                               wxSlider* slider,
-                                                               const wxString& table, int columns,
-                                                               const wxString& kind,
-                                                               wxString& problem) {
-  std::optional<PresetRow> row;
-  long presets = 0;
-  if (table.empty()) {
-    problem = "no " + kind + " is chosen";
-  } else if (!TableExists(m_db, table)) {
-    problem = "there is no table of that name";
-  } else if ((presets = CountPresets(m_db, table)) < 1) {
-    problem = "it has no presets";
-  } else {
-    // Keep the position inside the range: a native slider may report 0 after its range changed.
-    const long preset = std::clamp<long>(slider->GetValue(), 1, presets);
-    ShowPresetCount(slider, presets, preset);
-    row = reader.Read(table, preset);
-    if (!row)
-      problem = wxString::Format("it has no preset %ld", preset);
-    else if (row->ColumnCount() < columns)
-      problem = wxString::Format("it has %d columns, where a %s has %d", row->ColumnCount(), kind,
-                                 columns);
-  }
-  if (problem.empty()) return row;
-  ShowPresetCount(slider, 0, 1);
-  return std::nullopt;
-}
-
 void Voraroz_PatcherFrame::LoadPreset() {
   SetStatus("Loading");
   const wxString table = VersionName();
   wxString problem;
   std::optional<PresetRow> row =
-      ReadShownPreset(m_presetRows, m_presetSlider, table, kVersionColumnCount, "version", problem);
+      ReadShownPreset(m_db, m_presetRows, *m_presetPosition, table, kVersionColumnCount,
+                      "version", problem);
   if (!row) {
     m_editor.Clear();
     ClearEditor();
@@ -147,7 +122,7 @@ bool Voraroz_PatcherFrame::HasUnsavedEdits() {
 
 void Voraroz_PatcherFrame::UpdateUnsavedMark() {
   const bool unsaved = m_editor.HasUnsavedEdits();
-  const bool customUnsaved = HasUnsavedCustomEdits();
+  const bool customUnsaved = m_customPage->HasUnsavedEdits();
   wxString title = "Voraroz Patcher";
   if (m_editor.IsLoaded())
     title += wxString::FromUTF8(" \xE2\x80\x94 ") +
@@ -227,7 +202,7 @@ void Voraroz_PatcherFrame::OnVersionPicked() {
 
 void Voraroz_PatcherFrame::SaveShownPage() {
   if (m_notebook->GetCurrentPage() == m_customPage) {
-    SaveCustomPreset();
+    m_customPage->SavePreset();
   } else if (SavePreset()) {
     ShowSavedPreset();
   }
@@ -310,7 +285,7 @@ bool Voraroz_PatcherFrame::SaveNewPreset() {
   transaction.Commit();
   WarnOfUnfitValues();
   m_treesStale = true;
-  ShowPresetCount(m_presetSlider, added, added);
+  m_presetPosition->ShowCount(added, added);
   SetStatus("Ready");
   return true;
 }

@@ -3,6 +3,8 @@
 
 #include "window/voraroz_patcher_frame.h"
 
+#include "window/preset_slider.h"
+
 #include "store/sql_names.h"
 #include "store/table_lists.h"
 #include "store/version_store.h"
@@ -109,7 +111,7 @@ void Voraroz_PatcherFrame::SelectSavedVersion(const wxString& name) {
     m_versionList->SetSelection(entry);
     // The preset just added is the table's last one.
     const long presets = CountPresets(m_db, m_versionList->GetString(entry));
-    if (presets > 0) ShowPresetCount(m_presetSlider, presets, presets);
+    if (presets > 0) m_presetPosition->ShowCount(presets, presets);
     return;
   }
   wxLogWarning("Version \"%s\" was saved, but the version list does not show tables named like it.",

@@ -5,6 +5,8 @@
 // items_frame.cpp, exchange_frame.cpp, custom_frame.cpp, patch_frame.cpp.
 
 #include "presets/edited_preset.h"
+#include "window/page_host.h"
+#include "window/window_ids.h"
 #include "presets/preset_rows.h"
 #include "store/table_lists.h"
 
@@ -15,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,6 +41,8 @@ class wxCloseEvent;
 class wxKeyEvent;
 
 namespace voraroz {
+class CustomPage;
+class PresetSlider;
 enum class EditorGrid;
 enum class PatchTableKind;
 class ComparisonWindow;
@@ -46,7 +51,9 @@ struct ColumnText;
 class RowChangedElsewhere;
 }
 
-class Voraroz_PatcherFrame final : public wxFrame {
+class Voraroz_PatcherFrame final : public wxFrame,
+                                   public WindowIds,
+                                   private voraroz::PageHost {
  public:
   /// Builds the window, opens "Voraroz Patcher.db" in the working folder, prepares it and loads
   /// the first preset. A start-up that fails leaves StartupFailed() true with the reason.
@@ -56,23 +63,8 @@ class Voraroz_PatcherFrame final : public wxFrame {
   bool StartupFailed() const { return !m_startupError.empty(); }
   const wxString& StartupError() const { return m_startupError; }
   const wxString& DatabasePath() const { return m_databasePath; }
-  wxSQLite3Database& Database() { return m_db; }
+  wxSQLite3Database& Database() override { return m_db; }
 
-  // Control identifiers; each control's window name is the identifier's text.
-  static const long ID_GRID1, ID_GRID4, ID_GRID3, ID_GRID2, ID_PANEL1, ID_GRID6, ID_GRID7,
-      ID_GRID8, ID_PANEL4, ID_LISTBOX1, ID_STATICTEXT3, ID_TEXTCTRL1, ID_STATICTEXT4,
-      ID_TEXTCTRL2, ID_STATICTEXT5, ID_TEXTCTRL3, ID_STATICTEXT6, ID_TEXTCTRL4, ID_STATICTEXT7,
-      ID_TEXTCTRL5, ID_STATICTEXT2, ID_TEXTCTRL7, ID_CHECKBOX3, ID_CHECKBOX4, ID_CHECKBOX5,
-      ID_CHECKBOX6, ID_CHECKBOX7, ID_CHECKBOX8, ID_CHECKBOX9, ID_CHECKBOX10, ID_TEXTCTRL6,
-      ID_BUTTON10, ID_BUTTON7, ID_BUTTON8, ID_BUTTON11, ID_CHECKBOX11, ID_TREECTRL1,
-      ID_TREECTRL2, ID_PANEL2, ID_SLIDER2, ID_STATICTEXT8, ID_COMBOBOX2, ID_CHECKBOX1,
-      ID_BUTTON12, ID_BUTTON13, ID_BUTTON14, ID_BUTTON15, ID_BUTTON16, ID_BUTTON19, ID_BUTTON17,
-      ID_BUTTON18, ID_GRID5, ID_PANEL3, ID_NOTEBOOK1, ID_STATICTEXT1, ID_COMBOBOX1, ID_CHECKBOX2,
-      ID_BUTTON1, ID_BUTTON2, ID_BUTTON3, ID_BUTTON9, ID_BUTTON4, ID_BUTTON5, ID_BUTTON6,
-      ID_SLIDER1, ID_MENUQUIT, ID_MENUABOUT, ID_STATUSBAR1, ID_BUTTON20, ID_BUTTON21,
-      ID_MENUCOMPARE, ID_MENURESTORE, ID_INFOBAR1, ID_INFOBARCOMPARE;
-  static const long ID_MENUEXPORTPRESET, ID_MENUIMPORTPRESET, ID_MENUSAVE, ID_MENUUNDO,
-      ID_MENUREDO, ID_MENUREVERT;
 
   // ---- Questions to the user (src/app/ask_user_frame.cpp) ----
   /// What answers a question: the question, the answers (button labels, in order) and the index
@@ -83,7 +75,8 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// Asks the user a question in a modal box whose default button is `defaultAnswer` (the safe
   /// one); returns the index of the answer chosen, the default when the box is closed otherwise.
   /// While AskUserHook is set, it answers instead and no box is shown.
-  int AskUser(const wxString& question, const std::vector<wxString>& answers, int defaultAnswer);
+  int AskUser(const wxString& question, const std::vector<wxString>& answers,
+              int defaultAnswer) override;
   /// Answers every question instead of the user while set (tests answer through it).
   static AskUserFunction AskUserHook;
   /// Answers this window's questions instead of the user, before AskUserHook; an empty function
@@ -93,15 +86,13 @@ class Voraroz_PatcherFrame final : public wxFrame {
   // ---- Unsaved edits (src/presets) ----
   /// True when the grids or the item form differ from the preset loaded into the editor.
   bool HasUnsavedEdits();
-  /// True when the custom grid differs from the custom preset loaded into it.
-  bool HasUnsavedCustomEdits();
   /// "Save" of the page shown: the custom page's on the custom page, the main one elsewhere.
   void SaveShownPage();
 
   // ---- The edited presets and their history ----
   /// The preset the main pages edit, and the one the "Custom" page edits.
   voraroz::EditedPreset& Editor() { return m_editor; }
-  voraroz::EditedPreset& CustomEditor() { return m_customEditor; }
+  voraroz::CustomPage& Custom() { return *m_customPage; }
   /// Edit menu: Undo, Redo and Revert to Saved act on the editor of the page shown. Inside a cell
   /// being edited, Undo first takes back what was typed there.
   void UndoShownPage();
@@ -157,18 +148,6 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// version and shows it; a file with problems is reported and changes nothing.
   void ImportPresetFrom(const wxString& path);
 
-  // ---- Custom patch tables (src/custom) ----
-  void ListCustomTables();
-  void LoadCustomTable();
-  /// As on the main page, these act on the custom preset shown and return true when done.
-  bool SaveCustomPreset();
-  bool SaveNewCustomPreset();
-  bool DeleteCustomPreset();
-  bool ResetCustomPreset();
-  void SaveNewCustomTable();
-  void DeleteCustomTable();
-  void ToggleCustomOffsets();
-
   // ---- Patching (src/patch) ----
   void PatchGame();
   void PatchCustomGame();
@@ -213,7 +192,7 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// Runs one user action: a failure of the database or of the program is caught, an open
   /// transaction rolled back, and "<what>: <reason>" reported through wxLog. Status field 0 ends
   /// with "Ready" either way.
-  void RunGuarded(const wxString& what, const std::function<void()>& action);
+  void RunGuarded(const wxString& what, const std::function<void()>& action) override;
 
   /// A database error's reason as users read it, without the engine's code in front.
   static wxString DatabaseErrorReason(const wxSQLite3Exception& error);
@@ -236,7 +215,6 @@ class Voraroz_PatcherFrame final : public wxFrame {
   void BindItemForm();
   /// Widens the item list to its longest name.
   void FitItemList();
-  wxPanel* BuildCustomPage();
   wxSizer* BuildVersionRow();
   void BuildMenuAndStatusBar();
   void SetFirstPageLabels();
@@ -260,12 +238,9 @@ class Voraroz_PatcherFrame final : public wxFrame {
   void StartUp();
 
   /// Sets a status text, painted with the rest of the window once the handler returns.
-  void SetStatus(const wxString& text, int field = 0);
+  void SetStatus(const wxString& text, int field = 0) override;
   /// Sets status field 0 and paints it at once: for work long enough for the word to be read.
   void ShowStatusNow(const wxString& text);
-  /// Sets a preset slider to `count` presets standing at `position` and says so in its label
-  /// ("Preset 3 of 7"). A slider with one preset (or none) cannot be moved.
-  void ShowPresetCount(wxSlider* slider, long count, long position);
   wxGrid* GridOf(voraroz::EditorGrid grid) const;
   wxString VersionName() const;
   long PresetNumber() const;
@@ -304,9 +279,6 @@ class Voraroz_PatcherFrame final : public wxFrame {
   void ShowEditorColumn(int column);
   /// Brings the page (and the item) that shows `column` into view, after an undo or a redo.
   void RevealColumn(int column);
-  void OnCustomEditorChanged(const std::vector<int>& columns, bool reloaded);
-  /// Shows the custom editor's texts in the custom grid.
-  void ShowCustomTexts();
   /// The editor of the page shown: the custom page's on the custom page, the main one elsewhere.
   voraroz::EditedPreset& ShownPageEditor();
   /// Names Undo and Redo after their steps and greys what cannot be done.
@@ -316,11 +288,10 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// The form's seven fields, in column order (the place of each is its item field).
   std::array<wxTextCtrl*, 7> ItemFormFields() const;
   /// Shows in the title and in status field 1 whether the window holds unsaved edits.
-  void UpdateUnsavedMark();
+  void UpdateUnsavedMark() override;
   /// Before the editor leaves the preset it shows: with unsaved edits, asks whether to save them.
   /// Returns false when the user cancels (or the save fails): the caller then stays.
   bool ConfirmLeavingPreset();
-  bool ConfirmLeavingCustomPreset();
   /// The work of "Save" on the preset shown, without looking at the version list. The loaded
   /// values become the saved ones.
   bool WriteShownPreset();
@@ -329,52 +300,31 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// Shows the loaded preset in the grids and the item list, with the item form empty and the
   /// values that will not patch marked.
   void ShowLoadedPreset();
-  bool WriteShownCustomPreset();
   /// True when the version list names the version the editor shows; otherwise says what is
   /// shown and how to load the other, and returns false.
   bool RequireShownVersion();
-  bool RequireShownCustomTable();
   /// After a write refused because another program changed the row: says so and offers to load
   /// the preset again.
-  void OfferReload(const voraroz::RowChangedElsewhere& change, const std::function<void()>& reload);
+  void OfferReload(const voraroz::RowChangedElsewhere& change,
+                   const std::function<void()>& reload) override;
   /// Rebuilds the database trees without reloading the editor.
-  void RefreshTrees();
+  void RefreshTrees() override;
+  void TablesChanged() override { m_treesStale = true; }
   /// The handlers of the actions that leave the shown preset: each asks about unsaved edits
   /// first and, when the user cancels, puts its control back.
   void OnPresetSliderChanged();
   void OnVersionPicked();
   void OnDisplayOffsetsClicked();
-  void OnCustomSliderChanged();
-  void OnCustomTablePicked();
-  void OnCustomOffsetsClicked();
   /// Puts the eight item type boxes into their idle state: unchecked, then disabled.
   void IdleItemTypeFlags();
-  /// Fits a preset slider to the presets of `table` and reads the one it points at. Only the
-  /// preset count (the highest ROWID) and that row are read, so a load costs the same with one
-  /// preset as with thousands. A table that cannot be shown (no name, no such table, no presets,
-  /// fewer than `columns` columns) gives no row, the reason in `problem`, and the slider at 1.
-  /// `kind` names what the table should be ("version", "custom patch table").
-  std::optional<voraroz::PresetRow> ReadShownPreset(voraroz::PresetRowReader& reader,
-                                                    wxSlider* slider, const wxString& table,
-                                                    int columns, const wxString& kind,
-                                                    wxString& problem);
 
   // ---- Private helpers of versions and custom patch tables (src/store, src/custom) ----
   /// After "Save New Version": chooses the version just saved in the version list and puts the
   /// slider on its newest preset; when the list does not show it, its last entry.
   void SelectSavedVersion(const wxString& name);
-  /// Refills the custom table list, chooses `choose` when it is listed (else the first entry),
-  /// enables the custom controls when a table is chosen and loads it.
-  void FillCustomTableList(const wxString& choose);
-  void EnableCustomControls(bool enable);
-  /// The table the custom page works on: the text of the custom table list.
-  wxString CustomTableChosen() const;
-  long CustomPresetNumber() const;
-  /// The texts of the custom grid, row by row; an edit still open in a cell is taken too.
-  std::vector<wxString> CustomGridCells();
   /// Shows "Reorganizeing" and compacts the file after a deletion, which is complete by then: a
   /// compaction that fails is reported as a warning and changes nothing else.
-  void CompactAfterDeletion();
+  void CompactAfterDeletion() override;
 
   // ---- Private helpers of the exchange (src/exchange) ----
   /// The table filter of the tree that shows `schema`, versions or custom patch tables as the
@@ -386,7 +336,7 @@ class Voraroz_PatcherFrame final : public wxFrame {
   bool TreesAwaitRebuild();
   /// After a preset of `table` was deleted: takes its last row item off the "Current Database"
   /// tree, so that the tree need not be rebuilt.
-  void RemoveLastTreeRow(const wxString& table);
+  void RemoveLastTreeRow(const wxString& table) override;
   /// After rows were appended to `tables` of `schema`: gives the tree that shows that schema the
   /// new row items, and the item of a table made meanwhile, so that it need not be rebuilt.
   void GrowTreeRows(voraroz::Schema schema, const std::vector<wxString>& tables);
@@ -407,7 +357,7 @@ class Voraroz_PatcherFrame final : public wxFrame {
   wxPanel* m_cellsPage = nullptr;
   wxPanel* m_pilotNamesPage = nullptr;
   wxPanel* m_itemsPage = nullptr;
-  wxPanel* m_customPage = nullptr;
+  voraroz::CustomPage* m_customPage = nullptr;
 
   // Page "Cells/Engines" and page "Pilot Names"
   wxGrid* m_cellsGrid = nullptr;
@@ -436,27 +386,11 @@ class Voraroz_PatcherFrame final : public wxFrame {
   wxTreeCtrl* m_currentTree = nullptr;
   wxTreeCtrl* m_loadedTree = nullptr;
 
-  // Page "Custom"
-  wxSlider* m_customSlider = nullptr;
-  wxComboBox* m_customList = nullptr;
-  wxCheckBox* m_customOffsetsCheck = nullptr;
-  wxButton* m_customSaveButton = nullptr;
-  wxButton* m_customSaveNewButton = nullptr;
-  wxButton* m_customDeleteButton = nullptr;
-  wxButton* m_customDefaultsButton = nullptr;
-  wxButton* m_customPatchGameButton = nullptr;
-  wxButton* m_customCompareButton = nullptr;
-  wxButton* m_customPatchFileButton = nullptr;
-  wxButton* m_customSaveNewVersionButton = nullptr;
-  wxButton* m_customDeleteVersionButton = nullptr;
-  wxGrid* m_customGrid = nullptr;
-
   // Version row and preset slider
   wxComboBox* m_versionList = nullptr;
   wxCheckBox* m_displayOffsetsCheck = nullptr;
   wxSlider* m_presetSlider = nullptr;
-  wxStaticText* m_presetLabel = nullptr;
-  wxStaticText* m_customPresetLabel = nullptr;
+  std::unique_ptr<voraroz::PresetSlider> m_presetPosition;
   wxSizer* m_topSizer = nullptr;
   wxSizer* m_versionRow = nullptr;
   wxSizer* m_presetRow = nullptr;
@@ -475,7 +409,6 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// The rows of the shown version and of the shown custom patch table are read through these,
   /// whose statements stay prepared.
   voraroz::PresetRowReader m_presetRows{m_db};
-  voraroz::PresetRowReader m_customRows{m_db};
   /// The offsets row of the table patched last (a version's, or a custom patch table's).
   voraroz::PresetRowReader m_offsetRows{m_db, voraroz::PresetRowReader::Rows::First};
   wxString m_databasePath;
@@ -500,8 +433,6 @@ class Voraroz_PatcherFrame final : public wxFrame {
   /// Where the editor was when "Display Offsets" was checked, to return there when it is cleared.
   wxString m_tableBeforeOffsets;
   long m_presetBeforeOffsets = 0;
-  /// The custom preset the custom page shows, with its edits and their history.
-  voraroz::EditedPreset m_customEditor;
   /// How many guarded actions are running (one runs another's operations): messages are shown
   /// when the outermost one ends.
   int m_guardDepth = 0;

@@ -3,6 +3,7 @@
 // leaves them, NULL is no value, and another program's changes are never written over.
 
 #include "gui/frame_fixture.h"
+#include "window/custom_page.h"
 
 #include "custom/custom_tables.h"
 #include "items/item_slots.h"
@@ -324,7 +325,7 @@ TEST_F(NoLostWorkTest, ImportAndTheCustomPageAskBeforeLeavingToo) {
 
   // The custom slider: Cancel puts it back with the grid as it was.
   CreateCustomTable(Db(), "T");
-  m_frame->ListCustomTables();
+  m_frame->Custom().ListTables();
   auto* grid = Find<wxGrid>("ID_GRID5");
   grid->SetCellValue(0, 0, "cell");
   wxGridEvent changed(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, 0, 0);

@@ -2,6 +2,7 @@
 // labels and enabled states, the item form and the custom page, and saves in between.
 
 #include "gui/frame_fixture.h"
+#include "window/custom_page.h"
 
 #include "items/item_slots.h"
 #include "store/builtin_data.h"
@@ -151,7 +152,7 @@ TEST_F(UndoTest, TheCustomPageHasAHistoryOfItsOwn) {
   EXPECT_EQ(Value("T_CUST", 1, 0), "0x10");
   Menu(Voraroz_PatcherFrame::ID_MENUUNDO);
   EXPECT_EQ(Cell("ID_GRID5", 0, 0), "");
-  EXPECT_TRUE(m_frame->CustomEditor().HasUnsavedEdits());
+  EXPECT_TRUE(m_frame->Custom().HasUnsavedEdits());
   EXPECT_EQ(LoggedProblems(), "");
 }
 
