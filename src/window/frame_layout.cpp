@@ -58,7 +58,8 @@ void Voraroz_PatcherFrame::BuildControls() {
   m_rootPanel->SetBackgroundColour(GetBackgroundColour());
   m_topSizer = new wxBoxSizer(wxVERTICAL);
 
-  // Reports after a run show at the top, in a bar made with the first report (ShowReport).
+  // Reports after a run show at the top, in a bar made with the first report.
+  m_reportBar = std::make_unique<ReportBar>(m_rootPanel, m_topSizer);
 
   m_notebook = new wxNotebook(m_rootPanel, ID_NOTEBOOK1, wxDefaultPosition, wxDefaultSize, 0,
                               VORAROZ_NAME(ID_NOTEBOOK1));

@@ -55,7 +55,7 @@ void Voraroz_PatcherFrame::RunPatch(const wxString& table, long preset, const wx
     if (!outcome.ok)
       wxLogError("Patching failed: %s", outcome.error);
     else
-      ShowReport(DescribePatchRun(table, preset, FileNameOf(target), outcome),
+      m_reportBar->Show(DescribePatchRun(table, preset, FileNameOf(target), outcome),
                  target == kGameExecutable);
   }
   SetStatus("Ready");
@@ -177,7 +177,7 @@ void Voraroz_PatcherFrame::ReadIntoNewPreset() {
   m_presetSlider->SetRange(1, added);
   m_presetSlider->SetValue(added);
   LoadPreset();
-  ShowReport(wxString::Format("Read %s into preset %ld of %s.", kGameExecutable, added, table),
+  m_reportBar->Show(wxString::Format("Read %s into preset %ld of %s.", kGameExecutable, added, table),
              false);
   if (m_comparisonWindow && m_comparisonWindow->IsShown() && !m_comparingCustomPage)
     RefreshComparison();
@@ -202,7 +202,7 @@ void Voraroz_PatcherFrame::RestoreOriginalGame() {
     wxLogError("%s", outcome.error);
     return;
   }
-  ShowReport(wxString::Format("Restored %s from its backup %s.", kGameExecutable,
+  m_reportBar->Show(wxString::Format("Restored %s from its backup %s.", kGameExecutable,
                               FileNameOf(backup.path)),
              true);
   if (m_comparisonWindow && m_comparisonWindow->IsShown()) RefreshComparison();

@@ -50,7 +50,7 @@ void Voraroz_PatcherFrame::ExportPresetTo(const wxString& path, bool changesOnly
     const long preset = m_editor.Preset();
     const PresetFileContent content =
         ExportPresetFile(m_db, m_editor.Table(), preset, path, changesOnly ? 1 : 0);
-    ShowReport(wxString::Format("Exported preset %ld of %s to %s: %d values%s.", preset,
+    m_reportBar->Show(wxString::Format("Exported preset %ld of %s to %s: %d values%s.", preset,
                                 m_editor.Table(), wxFileName(path).GetFullName(),
                                 static_cast<int>(content.values.size()),
                                 changesOnly ? " that differ from preset 1" : ""),
@@ -85,7 +85,7 @@ void Voraroz_PatcherFrame::ImportPresetFrom(const wxString& path) {
     m_presetSlider->SetRange(1, imported.preset);
     m_presetSlider->SetValue(imported.preset);
     LoadPreset();
-    ShowReport(wxString::Format("Imported %s into %s as preset %ld.", wxFileName(path).GetFullName(),
+    m_reportBar->Show(wxString::Format("Imported %s into %s as preset %ld.", wxFileName(path).GetFullName(),
                                 version, imported.preset),
                false);
   });

@@ -6,12 +6,12 @@
 
 #include "presets/edited_preset.h"
 #include "window/page_host.h"
+#include "window/report_bar.h"
 #include "window/window_ids.h"
 #include "presets/preset_rows.h"
 #include "store/table_lists.h"
 
 #include <wx/frame.h>
-#include <wx/infobar.h>  // wxInfoBar is a macro on some platforms: no forward declaration
 #include <wx/wxsqlite3.h>
 
 #include <array>
@@ -166,8 +166,8 @@ class Voraroz_PatcherFrame final : public wxFrame,
   /// The comparison window while it is open.
   voraroz::ComparisonWindow* GetComparisonWindow() const { return m_comparisonWindow; }
   /// The text the info bar shows (or showed last).
-  const wxString& InfoBarText() const { return m_infoBarText; }
-  wxInfoBar* InfoBar() const { return m_infoBar; }
+  const wxString& InfoBarText() const { return m_reportBar->Text(); }
+  wxInfoBar* InfoBar() const { return m_reportBar->Bar(); }
 
   // ---- Shell (src/app) ----
   void OnQuit(wxCommandEvent& event);
@@ -196,10 +196,6 @@ class Voraroz_PatcherFrame final : public wxFrame,
 
   /// A database error's reason as users read it, without the engine's code in front.
   static wxString DatabaseErrorReason(const wxSQLite3Exception& error);
-
-  /// Shows a report at the top of the window, without a modal box; with `offerComparison` it has
-  /// a button that opens the comparison.
-  void ShowReport(const wxString& text, bool offerComparison);
 
  private:
   // Construction (src/app/frame_layout.cpp and src/app/frame_bindings.cpp).
@@ -396,8 +392,7 @@ class Voraroz_PatcherFrame final : public wxFrame,
   wxSizer* m_presetRow = nullptr;
 
   StatusBar* m_statusBar = nullptr;
-  wxInfoBar* m_infoBar = nullptr;
-  wxString m_infoBarText;
+  std::unique_ptr<voraroz::ReportBar> m_reportBar;
   voraroz::ComparisonWindow* m_comparisonWindow = nullptr;
   bool m_comparingCustomPage = false;
   AskUserFunction m_userAnswerer;

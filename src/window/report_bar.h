@@ -1,0 +1,34 @@
+#pragma once
+// Reports after a run: a bar at the top of the window instead of a modal box, with a button that
+// opens the comparison when the run touched the game.
+
+#include <wx/string.h>
+
+#include <wx/infobar.h>  // wxInfoBar is a macro on some platforms: no forward declaration
+
+class wxSizer;
+class wxWindow;
+
+namespace voraroz {
+
+class ReportBar final {
+ public:
+  /// The bar goes at the top of `sizer`, on `parent`, once there is a first report.
+  ReportBar(wxWindow* parent, wxSizer* sizer) : m_parent(parent), m_sizer(sizer) {}
+
+  /// Shows `text`; with `offerComparison` the bar has a "Compare with Game" button, whose click
+  /// reaches the window as a button event of ID_INFOBARCOMPARE.
+  void Show(const wxString& text, bool offerComparison);
+  /// The text the bar shows (or showed last).
+  const wxString& Text() const { return m_text; }
+  /// The bar, once made.
+  wxInfoBar* Bar() const { return m_bar; }
+
+ private:
+  wxWindow* m_parent;
+  wxSizer* m_sizer;
+  wxInfoBar* m_bar = nullptr;
+  wxString m_text;
+};
+
+}  // namespace voraroz
