@@ -64,22 +64,22 @@ std::optional<wxString> EncodingProblem(const std::string& text) {
     case Utf8FaultKind::None:
       return std::nullopt;
     case Utf8FaultKind::StrayByte:
-      what = wxString::Format("the byte %s begins no character", HexBytes(text, fault.offset, 1));
+      what = wxString::Format("the byte 0x%s begins no character", HexBytes(text, fault.offset, 1));
       break;
     case Utf8FaultKind::CutShort:
-      what = wxString::Format("the character that %s begins is cut short",
-                              HexBytes(text, fault.offset, fault.length));
+      what = wxString::Format("the byte 0x%s begins a character that is cut short",
+                              HexBytes(text, fault.offset, 1));
       break;
     case Utf8FaultKind::Overlong:
-      what = wxString::Format("%s is an overlong form, which UTF-8 forbids",
+      what = wxString::Format("the bytes %s are an overlong form, which UTF-8 forbids",
                               HexBytes(text, fault.offset, fault.length));
       break;
     case Utf8FaultKind::Surrogate:
-      what = wxString::Format("%s is a UTF-16 surrogate, which UTF-8 forbids",
+      what = wxString::Format("the bytes %s are a UTF-16 surrogate, which UTF-8 forbids",
                               HexBytes(text, fault.offset, fault.length));
       break;
     case Utf8FaultKind::PastUnicode:
-      what = wxString::Format("%s lies past the last character of Unicode",
+      what = wxString::Format("the bytes %s lie past the last character of Unicode",
                               HexBytes(text, fault.offset, fault.length));
       break;
   }
@@ -144,6 +144,7 @@ wxString SyntaxWords(const std::string& libraryText, const std::string& text, st
   }
   if (detail == "invalid literal") {
     const wxString found = "found " + CharacterAt(text, offset);
+    if (expected == "end of input") return found + " after the end of the document";
     if (!expected.empty()) return found + " where " + TokenWords(expected) + " should be";
     return found + ", which begins no JSON value (texts are written in double quotes)";
   }
