@@ -153,25 +153,30 @@ PresetFileCheck CheckPresetFileText(wxSQLite3Database& db, const wxString& versi
   std::vector<ColumnText> texts;
   std::vector<wxString> valueProblems;
   std::size_t unlistedProblems = 0;
-  auto addProblem = [&](wxString problem) {
-    if (valueProblems.size() < kMostListedProblems) valueProblems.push_back(std::move(problem));
+  // A problem past the listed ones is only counted: its message is not even made.
+  auto addProblem = [&](auto describe) {
+    if (valueProblems.size() < kMostListedProblems) valueProblems.push_back(describe());
     else ++unlistedProblems;
   };
   const PresetValueSink checkValue = [&](const std::string& key, const JsonScalar& value) {
     const auto position = positions.find(key);
     if (position == positions.end()) {
-      addProblem(wxString::Format("%s is not a column of version \"%s\"",
-                                  QuotedInMessage(FromUtf8(key)), version));
+      addProblem([&] {
+        return wxString::Format("%s is not a column of version \"%s\"",
+                                QuotedInMessage(FromUtf8(key)), version);
+      });
       return;
     }
     const wxString& name = names[position->second];
     if (!value.IsString()) {
-      addProblem(wxString::Format("%s: the value is a %s, not a text", name, wxString(value.kind)));
+      addProblem([&] {
+        return wxString::Format("%s: the value is a %s, not a text", name, wxString(value.kind));
+      });
       return;
     }
     const wxString textValue = FromUtf8(value.text);
     if (std::optional<wxString> problem = FieldProblem(name, textValue)) {
-      addProblem(std::move(*problem));
+      addProblem([&] { return *problem; });
       return;
     }
     texts.push_back({position->second, textValue});

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
-#include <unordered_set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -197,6 +197,54 @@ class TrackedIterator final {
   const char** m_reached;
 };
 
+// The keys of one object, to find a key given twice. A file may hold a million keys: they are kept
+// in one block of text and an open-addressing table, with no allocation per key.
+class KeySet final {
+ public:
+  /// Adds `key`; false when it was there already.
+  bool Insert(const std::string& key) {
+    if ((m_count + 1) * 2 > m_slots.size()) Grow();
+    const std::size_t hash = std::hash<std::string_view>()(key);
+    for (std::size_t at = hash & (m_slots.size() - 1);; at = (at + 1) & (m_slots.size() - 1)) {
+      Slot& slot = m_slots[at];
+      if (slot.length == kEmpty) {
+        slot = {hash, m_keys.size(), key.size()};
+        m_keys += key;
+        ++m_count;
+        return true;
+      }
+      if (slot.hash == hash && KeyOf(slot) == key) return false;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
+  struct Slot {
+    std::size_t hash = 0;
+    std::size_t offset = 0;
+    std::size_t length = kEmpty;
+  };
+
+  std::string_view KeyOf(const Slot& slot) const {
+    return std::string_view(m_keys).substr(slot.offset, slot.length);
+  }
+
+  void Grow() {
+    std::vector<Slot> slots(m_slots.empty() ? 16 : m_slots.size() * 2);
+    for (const Slot& slot : m_slots) {
+      if (slot.length == kEmpty) continue;
+      std::size_t at = slot.hash & (slots.size() - 1);
+      while (slots[at].length != kEmpty) at = (at + 1) & (slots.size() - 1);
+      slots[at] = slot;
+    }
+    m_slots = std::move(slots);
+  }
+
+  std::string m_keys;  // every key, one after the other
+  std::vector<Slot> m_slots;
+  std::size_t m_count = 0;
+};
+
 // The JSON library's event interface: it calls these as it reads, in the file's order.
 class PresetFileEvents final {
  public:
@@ -227,7 +275,7 @@ class PresetFileEvents final {
   }
   bool key(Json::string_t& name) {
     Open& object = m_open.back();
-    if (!object.keys.insert(name).second) {
+    if (!object.keys.Insert(name)) {
       m_problem = wxString::Format("%s is given twice in one object (again at %s)",
                                    QuotedInMessage(FromUtf8(name)),
                                    PlaceOf(m_text, KeyStart()));
@@ -269,8 +317,8 @@ class PresetFileEvents final {
  private:
   struct Open {
     bool object = false;
-    std::string key;                       // the key of the value being read
-    std::unordered_set<std::string> keys;  // every key so far
+    std::string key;  // the key of the value being read
+    KeySet keys;      // every key so far
   };
 
   static std::optional<long> Whole(bool fits, long number) {
