@@ -269,6 +269,7 @@ class PresetFileEvents final {
   bool binary(Json::binary_t&) { return Value({"binary", {}, {}}); }
 
   bool start_object(std::size_t) {
+    if (TooDeep()) return false;
     Value({"object", {}, {}});
     m_open.push_back({true, {}, {}});
     return true;
@@ -289,6 +290,7 @@ class PresetFileEvents final {
     return true;
   }
   bool start_array(std::size_t) {
+    if (TooDeep()) return false;
     Value({"array", {}, {}});
     m_open.push_back({false, {}, {}});
     return true;
@@ -315,11 +317,23 @@ class PresetFileEvents final {
   }
 
  private:
+  static constexpr std::size_t kDeepestNesting = 100;
+
   struct Open {
     bool object = false;
     std::string key;  // the key of the value being read
     KeySet keys;      // every key so far
   };
+
+  // A preset file nests two deep. Far deeper nesting is refused before it takes the memory of
+  // millions of open objects.
+  bool TooDeep() {
+    if (m_open.size() < kDeepestNesting) return false;
+    const std::size_t bracket = static_cast<std::size_t>(m_reached - m_text.data()) - 1;
+    m_problem = wxString::Format("objects and lists nest more than %d deep at %s",
+                                 static_cast<int>(kDeepestNesting), PlaceOf(m_text, bracket));
+    return true;
+  }
 
   static std::optional<long> Whole(bool fits, long number) {
     return fits ? std::optional<long>(number) : std::nullopt;

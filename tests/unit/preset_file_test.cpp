@@ -207,6 +207,8 @@ TEST_F(PresetFileTest, AHostileFileIsRefusedInWordsThatNameThePlace) {
       {"something after the document", head + R"("values": {}} x)",
        "not valid JSON at line 1, column 64: found \"x\" after the end of the document"},
       {"an empty file", " \n", "the file is empty"},
+      {"lists nested a million deep", "{\"values\": " + std::string(1000000, '['),
+       "objects and lists nest more than 100 deep at line 1, column 111"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
