@@ -10,6 +10,15 @@
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
+void DescribeProgramOptions(wxCmdLineParser& parser) {
+  parser.AddSwitch("", "choose-folder",
+                   "ask for the game's folder and work there (the last one is proposed)");
+  parser.AddSwitch("h", "help", "show this help", wxCMD_LINE_OPTION_HELP);
+  parser.AddSwitch("", "version", "show the program's version");
+}
+
+wxString ProgramVersionText() { return "voraroz-patcher (Voraroz Patcher) " VORAROZ_VERSION; }
+
 bool Voraroz_PatcherApp::OnInit() {
   voraroz::NameApplication();
   // Settings (the window's size and place, the game's folder) go where the desktop keeps them.
@@ -26,10 +35,13 @@ bool Voraroz_PatcherApp::OnInit() {
   // Started from a desktop menu, the program asks for the game's folder first; started without
   // options it works in the folder it was started in.
   wxCmdLineParser commandLine(argc, argv);
-  commandLine.AddSwitch("", "choose-folder",
-                        "ask for the game's folder and work there (the last one is proposed)");
-  commandLine.AddSwitch("h", "help", "show this help", wxCMD_LINE_OPTION_HELP);
+  DescribeProgramOptions(commandLine);
   if (commandLine.Parse() != 0) return false;
+  // Where main does not answer it first (Windows), the version is shown in a message box.
+  if (commandLine.Found("version")) {
+    wxMessageBox(ProgramVersionText(), "Voraroz Patcher", wxOK | wxCENTRE);
+    return false;
+  }
   if (commandLine.Found("choose-folder") && !voraroz::ChooseGameFolder()) return false;
 
   auto* frame = new Voraroz_PatcherFrame(nullptr, -1);

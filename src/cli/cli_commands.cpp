@@ -8,6 +8,7 @@
 #include "presets/preset_rows.h"
 #include "store/builtin_data.h"
 #include "store/field_catalog.h"
+#include "store/message_text.h"
 #include "store/sql_names.h"
 #include "store/table_lists.h"
 
@@ -123,6 +124,8 @@ int Guarded(const wxString& databasePath, Work work) {
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str().data()); }
 
+std::string Shown(const wxString& text) { return Utf8(EscapeControlCharacters(text)); }
+
 int ListVersionsCommand(Session& session) {
   OpenDatabase database(session.databasePath);
   return Guarded(session.databasePath, [&] {
@@ -155,7 +158,7 @@ int ShowCommand(Session& session, const wxString& version, long preset, bool jso
       return kExitSuccess;
     }
     for (const auto& [name, text] : content.values)
-      session.out << Utf8(LabelOf(name)) << ": " << Utf8(text) << '\n';
+      session.out << Shown(LabelOf(name)) << ": " << Shown(text) << '\n';
     return kExitSuccess;
   });
 }
@@ -180,8 +183,9 @@ int PatchCommand(Session& session, const wxString& version, long preset, bool dr
       const Comparison comparison = ComparePlanWithTarget(plan, bytes);
       for (const CompareRow& row : comparison.rows)
         if (row.differs)
-          session.out << Utf8(wxString::Format("%s  %s: \"%s\" -> \"%s\"\n", Hex(row.offset), row.label,
-                                               row.gameText, row.presetText));
+          session.out << Shown(wxString::Format("%s  %s: \"%s\" -> \"%s\"", Hex(row.offset),
+                                                row.label, row.gameText, row.presetText))
+                      << '\n';
       session.out << Utf8(wxString::Format("Dry run: %s; nothing was written to %s\n",
                                            comparison.Summary(), targetName));
       return kExitSuccess;
@@ -193,7 +197,7 @@ int PatchCommand(Session& session, const wxString& version, long preset, bool dr
   });
 }
 
-int CompareCommand(Session& session, const wxString& version, long preset, bool all) {
+int CompareCommand(Session& session, const wxString& version, long preset, bool all, bool quiet) {
   OpenDatabase database(session.databasePath);
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version);
@@ -203,12 +207,13 @@ int CompareCommand(Session& session, const wxString& version, long preset, bool 
     const Comparison comparison = ComparePresetWithTarget(
         database.Db(), version, preset, PatchTableKind::Version, targetName, bytes);
     for (const CompareRow& row : comparison.rows)
-      if (all || row.differs)
-        session.out << Utf8(wxString::Format("%s  %s: game \"%s\", preset \"%s\"%s\n", Hex(row.offset),
-                                             row.label, row.gameText, row.presetText,
-                                             row.differs ? "  (differs)" : ""));
-    session.out << Utf8(comparison.Summary()) << '\n';
-    if (comparison.differing > 0 && CountPresets(database.Db(), version) > 1) {
+      if (!quiet && (all || row.differs))
+        session.out << Shown(wxString::Format("%s  %s: game \"%s\", preset \"%s\"%s",
+                                              Hex(row.offset), row.label, row.gameText,
+                                              row.presetText, row.differs ? "  (differs)" : ""))
+                    << '\n';
+    if (!quiet) session.out << Utf8(comparison.Summary()) << '\n';
+    if (!quiet && comparison.differing > 0 && CountPresets(database.Db(), version) > 1) {
       if (const std::optional<PresetMatch> match =
               FindBestMatchingPreset(database.Db(), version, targetName, bytes))
         session.out << Utf8(match->Summary(version)) << '\n';

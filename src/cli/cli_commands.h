@@ -11,10 +11,11 @@
 
 namespace voraroz::cli {
 
-/// Exit statuses: success, a difference or a refusal, wrong usage.
+/// Exit statuses, as cmp and diff have them: success (or "the same"), "differs" (compare), and
+/// trouble: a file that cannot be read or written, a refusal, wrong usage.
 constexpr int kExitSuccess = 0;
 constexpr int kExitDifference = 1;
-constexpr int kExitUsage = 2;
+constexpr int kExitTrouble = 2;
 
 /// A command that cannot be carried out: the message names the file or the field at fault.
 class CommandFailure final : public std::runtime_error {
@@ -35,7 +36,8 @@ int ListPresetsCommand(Session& session, const wxString& version);
 int ShowCommand(Session& session, const wxString& version, long preset, bool json,
                 bool changesOnly);
 int PatchCommand(Session& session, const wxString& version, long preset, bool dryRun);
-int CompareCommand(Session& session, const wxString& version, long preset, bool all);
+/// Compares; `quiet` prints nothing, and only the exit status says whether the target differs.
+int CompareCommand(Session& session, const wxString& version, long preset, bool all, bool quiet);
 int ReadCommand(Session& session, const wxString& version);
 int ExportCommand(Session& session, const wxString& version, long preset, const wxString& file,
                   bool changesOnly);
@@ -43,5 +45,8 @@ int ImportCommand(Session& session, const wxString& version, const wxString& fil
 
 /// Text for the terminal: UTF-8.
 std::string Utf8(const wxString& text);
+
+/// Text from a file or from the game for the terminal: UTF-8, its control characters escaped.
+std::string Shown(const wxString& text);
 
 }  // namespace voraroz::cli

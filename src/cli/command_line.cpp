@@ -7,6 +7,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include "store/message_text.h"
+
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 namespace voraroz::cli {
@@ -16,7 +20,13 @@ const char kDescription[] =
     "Voraroz Patcher on the command line: list, show, patch and compare presets, and share them "
     "as preset files. Works on \"Voraroz Patcher.db\" and \"RezozuvE.exe\" in the working "
     "folder unless --db and --target name other files.\n\n"
-    "Exit status: 0 success, 1 a difference or a refusal, 2 wrong usage.";
+    "Exit status: 0 success (compare: the target holds the preset), 1 the target differs "
+    "(compare), 2 trouble: a file that cannot be read or written, a refusal, or wrong usage.";
+
+const char kVersion[] = "voraroz (Voraroz Patcher) " VORAROZ_VERSION;
+
+const char kDatabaseHelp[] = "the database (default: \"Voraroz Patcher.db\")";
+const char kTargetHelp[] = "the game executable (default: \"RezozuvE.exe\")";
 
 wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
 
@@ -30,29 +40,88 @@ const CLI::Validator kPresetNumber(
     },
     "NUMBER");
 
-}  // namespace
+// Writes a message on standard error, one "voraroz: " line for each of its lines. What it quotes
+// from files, the game or the arguments is shown escaped: it cannot reach the terminal raw.
+void PrintError(std::ostream& err, const std::string& message) {
+  std::istringstream lines(message);
+  for (std::string line; std::getline(lines, line);) {
+    const wxString text = FromUtf8(line);
+    err << "voraroz: " << (text.empty() ? line : Utf8(EscapeControlCharacters(text))) << '\n';
+  }
+  err.flush();
+}
 
-int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+// Standard output as the commands write it: each write is passed on at once, and the reason of
+// the first one that fails is kept (the stream itself keeps only that it failed).
+class CheckedOutput final : public std::streambuf {
+ public:
+  explicit CheckedOutput(std::streambuf* target) : m_target(target) {}
+
+  bool Failed() const { return m_failed; }
+  int Reason() const { return m_reason; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    errno = 0;
+    const int_type result = m_target->sputc(traits_type::to_char_type(c));
+    if (traits_type::eq_int_type(result, traits_type::eof())) Fail();
+    return result;
+  }
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    errno = 0;
+    const std::streamsize written = m_target->sputn(text, count);
+    if (written != count) Fail();
+    return written;
+  }
+  int sync() override {
+    errno = 0;
+    const int result = m_target->pubsync();
+    if (result != 0) Fail();
+    return result;
+  }
+
+ private:
+  void Fail() {
+    if (m_failed) return;
+    m_failed = true;
+    m_reason = errno;
+  }
+
+  std::streambuf* m_target;
+  bool m_failed = false;
+  int m_reason = 0;
+};
+
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App app(kDescription, "voraroz");
   // Options of the program (--db, --target) may also stand after the command.
   app.fallthrough();
   app.require_subcommand(1);
   app.get_formatter()->column_width(34);
+  app.set_version_flag("--version", kVersion, "print the program's version and exit");
 
   std::string database = "Voraroz Patcher.db";
   std::string target = "RezozuvE.exe";
-  app.add_option("--db", database, "the database (default: \"Voraroz Patcher.db\")")
-      ->type_name("FILE");
-  app.add_option("--target", target, "the game executable to patch (default: \"RezozuvE.exe\")")
-      ->type_name("FILE");
+  app.add_option("--db", database, kDatabaseHelp)->type_name("FILE");
+  app.add_option("--target", target, kTargetHelp)->type_name("FILE");
 
   std::string version;
   long preset = 0;
   std::string file;
+  std::string helpTopic;
   bool json = false;
   bool changesOnly = false;
   bool dryRun = false;
   bool all = false;
+  bool quiet = false;
+  // Each command lists the options it uses in its own help, as it accepts them after its name.
+  auto addDatabase = [&](CLI::App* command) {
+    command->add_option("--db", database, kDatabaseHelp)->type_name("FILE");
+  };
+  auto addTarget = [&](CLI::App* command) {
+    command->add_option("--target", target, kTargetHelp)->type_name("FILE");
+  };
   auto addVersion = [&](CLI::App* command) {
     command->add_option("VERSION", version, "the version (a version table, e.g. UIM06)")
         ->required()
@@ -65,52 +134,85 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   };
 
   CLI::App* versions = app.add_subcommand("versions", "List the versions, one a line");
+  addDatabase(versions);
   CLI::App* presets = app.add_subcommand("presets", "List the preset numbers of a version");
   addVersion(presets);
+  addDatabase(presets);
   CLI::App* show = app.add_subcommand("show", "Show the values of a preset");
   addVersion(show);
   addPreset(show);
+  addDatabase(show);
   show->add_flag("--json", json, "print the preset file instead");
   show->add_flag("--changes-only", changesOnly, "only the values that differ from preset 1");
   CLI::App* patch = app.add_subcommand(
       "patch", "Patch a preset into the target, with a backup \"<target>.bak\" made first");
   addVersion(patch);
   addPreset(patch);
+  addDatabase(patch);
+  addTarget(patch);
   patch->add_flag("--dry-run", dryRun, "print what would change and write nothing");
   CLI::App* compare = app.add_subcommand(
       "compare", "Compare a preset with the target; exit status 0 when the target holds it, "
-                 "1 when it differs");
+                 "1 when it differs, 2 on trouble");
   addVersion(compare);
   addPreset(compare);
+  addDatabase(compare);
+  addTarget(compare);
   compare->add_flag("--all", all, "list every value, not only the differences");
+  compare->add_flag("-q,--quiet", quiet, "print nothing; only the exit status tells");
   CLI::App* read = app.add_subcommand(
       "read", "Append a preset to a version holding what the target holds now");
   addVersion(read);
+  addDatabase(read);
+  addTarget(read);
   CLI::App* exportCommand =
       app.add_subcommand("export", "Write a preset to a preset file (JSON)");
   addVersion(exportCommand);
   addPreset(exportCommand);
   exportCommand->add_option("FILE", file, "the preset file to write")->required()->type_name("PATH");
+  addDatabase(exportCommand);
   exportCommand->add_flag("--changes-only", changesOnly,
                           "only the values that differ from preset 1 (a mod file)");
   CLI::App* importCommand =
       app.add_subcommand("import", "Append the preset of a preset file to a version");
   addVersion(importCommand);
   importCommand->add_option("FILE", file, "the preset file to read")->required()->type_name("PATH");
+  addDatabase(importCommand);
+  CLI::App* help = app.add_subcommand("help", "Show the help of the program or of a command");
+  help->add_option("COMMAND", helpTopic, "the command")->type_name("NAME");
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    // --help on the program or on a command.
-    if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
-      return app.exit(error, out, err);
+    // --help on the program or on a command, and --version.
+    if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+      app.exit(error, out, err);
+      return kExitSuccess;
+    }
     // A word that is no command reads better named than as "a subcommand is required".
     const std::vector<std::string> extra = app.remaining();
     if (app.get_subcommands().empty() && !extra.empty())
-      err << "voraroz: \"" << extra.front() << "\" is not a command (see \"voraroz --help\")\n";
+      PrintError(err, "\"" + extra.front() + "\" is not a command (see \"voraroz --help\")");
     else
-      err << "voraroz: " << error.what() << " (see \"voraroz --help\")\n";
-    return kExitUsage;
+      PrintError(err, std::string(error.what()) + " (see \"voraroz --help\")");
+    return kExitTrouble;
+  }
+
+  if (*help) {
+    // The program's own help: app.help() would give the help of "help", the command chosen.
+    if (helpTopic.empty()) {
+      out << app.get_formatter()->make_help(&app, "voraroz", CLI::AppFormatMode::Normal);
+      return kExitSuccess;
+    }
+    const CLI::App* topic = nullptr;
+    for (const CLI::App* command : app.get_subcommands({}))
+      if (command->get_name() == helpTopic) topic = command;
+    if (!topic) {
+      PrintError(err, "\"" + helpTopic + "\" is not a command (see \"voraroz --help\")");
+      return kExitTrouble;
+    }
+    out << topic->help("voraroz");
+    return kExitSuccess;
   }
 
   Session session{FromUtf8(database), FromUtf8(target), out};
@@ -121,18 +223,32 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (*presets) return ListPresetsCommand(session, versionName);
     if (*show) return ShowCommand(session, versionName, preset, json, changesOnly);
     if (*patch) return PatchCommand(session, versionName, preset, dryRun);
-    if (*compare) return CompareCommand(session, versionName, preset, all);
+    if (*compare) return CompareCommand(session, versionName, preset, all, quiet);
     if (*read) return ReadCommand(session, versionName);
     if (*exportCommand)
       return ExportCommand(session, versionName, preset, fileName, changesOnly);
     if (*importCommand) return ImportCommand(session, versionName, fileName);
   } catch (const std::exception& failure) {
     // One line for each problem, each naming the file or the field at fault.
-    std::istringstream lines(failure.what());
-    for (std::string line; std::getline(lines, line);) err << "voraroz: " << line << '\n';
-    return kExitDifference;
+    PrintError(err, failure.what());
+    return kExitTrouble;
   }
-  return kExitUsage;
+  return kExitTrouble;
 }
 
+}  // namespace
+
+int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  CheckedOutput checked(out.rdbuf());
+  std::ostream output(&checked);
+  const int status = Run(argc, argv, output, err);
+  output.flush();
+  // Whatever went to standard output must have reached it: output lost to a full disk or a
+  // closed stream is trouble, not success.
+  if (!checked.Failed()) return status;
+  PrintError(err, std::string("cannot write to standard output") +
+                      (checked.Reason() != 0 ? std::string(": ") + std::strerror(checked.Reason())
+                                             : std::string()));
+  return kExitTrouble;
+}
 }  // namespace voraroz::cli

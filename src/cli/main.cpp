@@ -12,9 +12,30 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <shellapi.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace {
+
+// Started with standard input, output or error closed ("voraroz show UIM06 1 >&-"), the program
+// would hand that number to the next file it opens, and its output would be written into the
+// game or a preset file. Each closed one is opened on /dev/null the wrong way round, as a
+// careful tool does: output to it fails and is reported, and nothing else can take its place.
+void KeepStandardStreamsTaken() {
+#ifndef _WIN32
+  const int standard[] = {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
+  for (const int stream : standard) {
+    if (fcntl(stream, F_GETFD) != -1) continue;
+    const int opened = open("/dev/null", stream == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    if (opened >= 0 && opened != stream) {
+      dup2(opened, stream);
+      close(opened);
+    }
+  }
+#endif
+}
 
 // The arguments as UTF-8. Windows hands main() its arguments in the system's code page, which
 // cannot hold every file name: take them from the wide command line instead.
@@ -44,10 +65,11 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepStandardStreamsTaken();
   wxInitializer toolkit;
   if (!toolkit.IsOk()) {
     std::cerr << "voraroz: cannot initialise the toolkit\n";
-    return 1;
+    return 2;
   }
   const std::vector<std::string> arguments = Utf8Arguments(argc, argv);
   std::vector<const char*> pointers;

@@ -1,8 +1,10 @@
 #include "exchange/preset_file.h"
 
+#include "exchange/preset_file_reader.h"
 #include "presets/preset_rows.h"
 #include "store/builtin_data.h"
 #include "store/field_catalog.h"
+#include "store/message_text.h"
 #include "store/sql_names.h"
 #include "store/transaction.h"
 
@@ -12,15 +14,15 @@
 #include <wx/log.h>
 #include <wx/wxsqlite3.h>
 
-#include <map>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace voraroz {
 namespace {
 
-// The file keeps its keys in the order written, so columns stay in schema order and a diff
-// between two files lines up.
+// A written file keeps its keys in the order written, so columns stay in schema order and a diff
+// between two files lines up. Files are read by preset_file_reader, in one pass.
 using Json = nlohmann::ordered_json;
 
 const char kFormatKey[] = "format";
@@ -29,6 +31,10 @@ const char kVersionKey[] = "version";
 const char kPresetKey[] = "preset";
 const char kChangesAgainstKey[] = "changesAgainstPreset";
 const char kValuesKey[] = "values";
+
+// A file's problems with its values are listed up to this many; the rest are counted. A file of
+// a million unknown keys gets a message, not a million lines.
+constexpr std::size_t kMostListedProblems = 100;
 
 // A whole preset is some 40 kB; a file far larger is something else picked by mistake, and is
 // not read into memory.
@@ -46,29 +52,6 @@ wxString SystemReason() {
   return code == 0 ? wxString("no reason given by the system") : wxString(wxSysErrorMsgStr(code));
 }
 
-// "parse error at line 3, column 1: syntax error while parsing object - ..." without the
-// library's own code in front, said as what it means to the user.
-wxString JsonSyntaxProblem(const nlohmann::json::parse_error& error) {
-  std::string message = error.what();
-  const std::string::size_type codeEnd = message.find("] ");
-  if (codeEnd != std::string::npos) message = message.substr(codeEnd + 2);
-  const std::string prefix = "parse error at ";
-  if (message.rfind(prefix, 0) == 0) message = "not valid JSON at " + message.substr(prefix.size());
-  return FromUtf8(message);
-}
-
-// A whole number held by a JSON value, when it is one.
-std::optional<long> WholeNumber(const Json& value) {
-  if (value.is_number_unsigned()) {
-    const auto number = value.get<std::uint64_t>();
-    if (number <= 0x7FFFFFFFu) return static_cast<long>(number);
-  } else if (value.is_number_integer()) {
-    const auto number = value.get<std::int64_t>();
-    if (number >= -0x7FFFFFFF && number <= 0x7FFFFFFF) return static_cast<long>(number);
-  }
-  return std::nullopt;
-}
-
 // Whether a value fits its field in the game file; the fitting rules live with the field
 // catalogue and are the patch plan's own.
 std::optional<wxString> FieldProblem(const wxString& column, const wxString& value) {
@@ -80,21 +63,19 @@ std::optional<wxString> FieldProblem(const wxString& column, const wxString& val
 }
 
 // Checks the head of the document: that it is this format, in a version this program reads.
-void CheckHead(const Json& document, PresetFileCheck& check) {
-  const auto format = document.find(kFormatKey);
-  if (format == document.end() || !format->is_string()) {
+void CheckHead(const PresetFileHead& head, PresetFileCheck& check) {
+  if (!head.format || !head.format->IsString()) {
     check.problems.push_back("it is not a Voraroz Patcher preset file (it names no \"format\")");
     return;
   }
-  if (format->get<std::string>() != kPresetFileFormat) {
+  if (head.format->text != kPresetFileFormat) {
     check.problems.push_back(wxString::Format(
-        "it is not a Voraroz Patcher preset file (its format is \"%s\", not \"%s\")",
-        FromUtf8(format->get<std::string>()), kPresetFileFormat));
+        "it is not a Voraroz Patcher preset file (its format is %s, not \"%s\")",
+        QuotedInMessage(FromUtf8(head.format->text)), kPresetFileFormat));
     return;
   }
-  const auto formatVersion = document.find(kFormatVersionKey);
   const std::optional<long> number =
-      formatVersion == document.end() ? std::nullopt : WholeNumber(*formatVersion);
+      head.formatVersion ? head.formatVersion->whole : std::nullopt;
   if (!number || *number < 1) {
     check.problems.push_back("its \"formatVersion\" is not a whole number from 1 on");
   } else if (*number > kPresetFileFormatVersion) {
@@ -164,24 +145,58 @@ PresetFileContent ExportPresetFile(wxSQLite3Database& db, const wxString& versio
 
 PresetFileCheck CheckPresetFileText(wxSQLite3Database& db, const wxString& version,
                                     const std::vector<wxString>& names, const std::string& text) {
+  std::unordered_map<std::string, int> positions;
+  for (int column = 0; column < static_cast<int>(names.size()); ++column)
+    positions.emplace(Utf8(names[column]), column);
+
+  // The values are checked as they are read; their problems count once the head is known good.
+  std::vector<ColumnText> texts;
+  std::vector<wxString> valueProblems;
+  std::size_t unlistedProblems = 0;
+  // A problem past the listed ones is only counted: its message is not even made.
+  auto addProblem = [&](auto describe) {
+    if (valueProblems.size() < kMostListedProblems) valueProblems.push_back(describe());
+    else ++unlistedProblems;
+  };
+  const PresetValueSink checkValue = [&](const std::string& key, const JsonScalar& value) {
+    const auto position = positions.find(key);
+    if (position == positions.end()) {
+      addProblem([&] {
+        return wxString::Format("%s is not a column of version \"%s\"",
+                                QuotedInMessage(FromUtf8(key)), version);
+      });
+      return;
+    }
+    const wxString& name = names[position->second];
+    if (!value.IsString()) {
+      addProblem([&] {
+        return wxString::Format("%s: the value is a %s, not a text", name, wxString(value.kind));
+      });
+      return;
+    }
+    const wxString textValue = FromUtf8(value.text);
+    if (std::optional<wxString> problem = FieldProblem(name, textValue)) {
+      addProblem([&] { return *problem; });
+      return;
+    }
+    texts.push_back({position->second, textValue});
+  };
+
   PresetFileCheck check;
-  Json document;
-  try {
-    document = Json::parse(text);
-  } catch (const nlohmann::json::parse_error& error) {
-    check.problems.push_back(JsonSyntaxProblem(error));
+  PresetFileHead head;
+  if (std::optional<wxString> problem = ReadPresetFileJson(text, head, checkValue)) {
+    check.problems.push_back(*problem);
     return check;
   }
-  if (!document.is_object()) {
+  if (!head.isObject) {
     check.problems.push_back("it is not a Voraroz Patcher preset file (not a JSON object)");
     return check;
   }
-  CheckHead(document, check);
+  CheckHead(head, check);
   if (!check.problems.empty()) return check;
 
-  const auto against = document.find(kChangesAgainstKey);
-  if (against != document.end()) {
-    const std::optional<long> number = WholeNumber(*against);
+  if (head.changesAgainst) {
+    const std::optional<long> number = head.changesAgainst->whole;
     if (!number || *number < 1) {
       check.problems.push_back("its \"changesAgainstPreset\" is not a preset number");
     } else {
@@ -193,34 +208,15 @@ PresetFileCheck CheckPresetFileText(wxSQLite3Database& db, const wxString& versi
     }
   }
 
-  const auto values = document.find(kValuesKey);
-  if (values == document.end() || !values->is_object()) {
+  if (head.valuesKind != std::string("object")) {
     check.problems.push_back("it holds no \"values\" object");
     return check;
   }
-  std::map<wxString, int> positions;
-  for (int column = 0; column < static_cast<int>(names.size()); ++column)
-    positions.emplace(names[column], column);
-  for (const auto& [key, value] : values->items()) {
-    const wxString name = FromUtf8(key);
-    const auto position = positions.find(name);
-    if (position == positions.end()) {
-      check.problems.push_back(
-          wxString::Format("\"%s\" is not a column of version \"%s\"", name, version));
-      continue;
-    }
-    if (!value.is_string()) {
-      check.problems.push_back(wxString::Format("%s: the value is a %s, not a text", name,
-                                                FromUtf8(value.type_name())));
-      continue;
-    }
-    const wxString textValue = FromUtf8(value.get<std::string>());
-    if (const std::optional<wxString> problem = FieldProblem(name, textValue)) {
-      check.problems.push_back(*problem);
-      continue;
-    }
-    check.texts.push_back({position->second, textValue});
-  }
+  check.problems.insert(check.problems.end(), valueProblems.begin(), valueProblems.end());
+  if (unlistedProblems > 0)
+    check.problems.push_back(wxString::Format("... and %s more problems like these",
+                                              FormatCount(unlistedProblems)));
+  check.texts = std::move(texts);
   return check;
 }
 

@@ -69,10 +69,11 @@ struct PresetFileCheck final {
   std::vector<wxString> problems;   ///< in the user's words, without the file's name
 };
 
-/// Checks a file's text against version `version`: JSON (a syntax error names its line and
-/// column), the format's name and version, each column known to the version, each value a
-/// text that fits its field, and the base preset of a changes-only file present. `names` are
-/// the version table's column names by position.
+/// Checks a file's text against version `version`: UTF-8 JSON with no key given twice (a fault
+/// names its line and column), the format's name and version, each column known to the version,
+/// each value a text that fits its field, and the base preset of a changes-only file present.
+/// Names and texts from the file are shown escaped and cut short. `names` are the version
+/// table's column names by position. Takes time linear in the text's size.
 PresetFileCheck CheckPresetFileText(wxSQLite3Database& db, const wxString& version,
                                     const std::vector<wxString>& names, const std::string& text);
 

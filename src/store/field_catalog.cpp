@@ -1,6 +1,7 @@
 #include "store/field_catalog.h"
 
 #include "patch/patch_plan.h"
+#include "store/message_text.h"
 
 
 #include <map>
@@ -79,12 +80,8 @@ std::string AsciiLower(const wxString& text) {
   return lower;
 }
 
-// A value as messages quote it: long texts are cut short.
-wxString Quoted(const wxString& value) {
-  constexpr size_t kShown = 40;
-  if (value.length() <= kShown) return "\"" + value + "\"";
-  return "\"" + value.Left(kShown) + wxString::FromUTF8("\xE2\x80\xA6") + "\"";
-}
+// A value as messages quote it: long texts are cut short, control characters escaped.
+wxString Quoted(const wxString& value) { return QuotedInMessage(value); }
 
 bool LooksLikeWholeNumber(const wxString& trimmed) {
   size_t i = 0;

@@ -22,6 +22,10 @@ bool IsUndefinedInWindows1252(unsigned char byte) {
 }
 
 bool IsUtf8(const char* bytes, std::size_t length) {
+  return FindUtf8Fault(bytes, length).kind == Utf8FaultKind::None;
+}
+
+Utf8Fault FindUtf8Fault(const char* bytes, std::size_t length) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes);
   std::size_t i = 0;
   while (i < length) {
@@ -33,24 +37,25 @@ bool IsUtf8(const char* bytes, std::size_t length) {
     std::size_t extra = 0;
     unsigned code = 0;
     unsigned minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
+    if (lead >= 0xC0 && lead <= 0xDF) {
       extra = 1, code = lead & 0x1F, minimum = 0x80;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
       extra = 2, code = lead & 0x0F, minimum = 0x800;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
       extra = 3, code = lead & 0x07, minimum = 0x10000;
     } else {
-      return false;
+      return {Utf8FaultKind::StrayByte, i, 1};
     }
-    if (length - i <= extra) return false;  // cut off at the end
     for (std::size_t k = 1; k <= extra; ++k) {
-      if ((b[i + k] & 0xC0) != 0x80) return false;
+      if (i + k >= length || (b[i + k] & 0xC0) != 0x80) return {Utf8FaultKind::CutShort, i, k};
       code = (code << 6) | (b[i + k] & 0x3F);
     }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    if (code < minimum) return {Utf8FaultKind::Overlong, i, extra + 1};
+    if (code >= 0xD800 && code <= 0xDFFF) return {Utf8FaultKind::Surrogate, i, extra + 1};
+    if (code > 0x10FFFF) return {Utf8FaultKind::PastUnicode, i, extra + 1};
     i += extra + 1;
   }
-  return true;
+  return {};
 }
 
 wxString FromWindows1252(const char* bytes, std::size_t length) {

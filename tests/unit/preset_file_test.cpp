@@ -149,6 +149,106 @@ TEST_F(PresetFileTest, AMalformedFileIsRefusedWholeAndTheDatabaseStaysByteIdenti
   EXPECT_EQ(CountPresets(m_db, "UIM06"), 2);
 }
 
+// Files from anywhere: each refusal says what is wrong and where in the program's words, and shows
+// what the file holds escaped and cut short, never raw.
+TEST_F(PresetFileTest, AHostileFileIsRefusedInWordsThatNameThePlace) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* problem;  // the whole first problem
+  };
+  const std::string head = R"({"format": "voraroz-preset", "formatVersion": 1, )";  // 49 bytes
+  const std::string key60(60, 'K');
+  const Case cases[] = {
+      {"a raw 0xFF byte", head + "\"values\": {\"Moth1_Name\": \"\xFF\"}}",
+       "not UTF-8 text at line 1, column 76: the byte 0xFF begins no character; preset files are "
+       "UTF-8 (save it as UTF-8)"},
+      {"Latin-1 text", "{\n  \"version\": \"Caf\xE9 Moth\"\n}",
+       "not UTF-8 text at line 2, column 18: the byte 0xE9 begins a character that is cut short; "
+       "preset files are UTF-8 (save it as UTF-8)"},
+      {"UTF-16 text", std::string("\xFF\xFE{\0\"\0", 6),
+       "it is UTF-16 text; preset files are UTF-8 (save it as UTF-8)"},
+      {"an overlong sequence", "{\"a\xC0\xAF\": 1}",
+       "not UTF-8 text at line 1, column 4: the bytes C0 AF are an overlong form, which UTF-8 "
+       "forbids; preset files are UTF-8 (save it as UTF-8)"},
+      {"an encoded surrogate", "{\"version\": \"\xED\xA0\x80\"}",
+       "not UTF-8 text at line 1, column 14: the bytes ED A0 80 are a UTF-16 surrogate, which "
+       "UTF-8 forbids; preset files are UTF-8 (save it as UTF-8)"},
+      {"a lone escaped surrogate", head + R"("version": "\uD800x"})",
+       "not valid JSON at line 1, column 68: a text holds the first half of a UTF-16 surrogate "
+       "pair (\\uD800 to \\uDBFF) without its second half"},
+      {"a raw NUL in a text", head + std::string("\"version\": \"a\0b\"}", 17),
+       "not valid JSON at line 1, column 63: a text holds the control character \"\\0\", which "
+       "JSON writes escaped (\\n, \\t, \\u001b)"},
+      {"a raw escape sequence in a text", head + "\"version\": \"\x1b]0;owned\x07\"}",
+       "not valid JSON at line 1, column 62: a text holds the control character \"\\u001b\", "
+       "which JSON writes escaped (\\n, \\t, \\u001b)"},
+      {"control characters escaped in JSON reach the message escaped",
+       head + R"("values": {"Cell1_Storage": "\u001b]0;owned\u0007"}})",
+       "Cells \u203a Cell 1 \u203a Power Capacity (Cell1_Storage): \"\\u001b]0;owned\\u0007\" is "
+       "not a whole number"},
+      {"a key with a NUL and a line break",
+       head + R"("values": {"Evil\u0000\nKey": "1"}})",
+       "\"Evil\\0\\nKey\" is not a column of version \"UIM06\""},
+      {"a long key is cut as values are", head + "\"values\": {\"" + key60 + "\": \"1\"}}",
+       "\"KKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKK\u2026\" is not a column of version \"UIM06\""},
+      {"a value key given twice",
+       head + R"("values": {"Cell1_Storage": "1", "Cell1_Storage": "2"}})",
+       "\"Cell1_Storage\" is given twice in one object (again at line 1, column 83)"},
+      {"the format given twice, on another line",
+       "{\n  \"format\": \"voraroz-preset\",\n  \"format\": \"other\"\n}",
+       "\"format\" is given twice in one object (again at line 3, column 3)"},
+      {"a number too large for a double", R"({"format": "voraroz-preset", "formatVersion": 1e400})",
+       "the number at line 1, column 47 is too large to be read (1e400)"},
+      {"a word without quotes", "{\n  \"format\": \"voraroz-preset\",\n  oops\n}",
+       "not valid JSON at line 3, column 3: found \"o\" where a text in double quotes should be"},
+      {"a cut-off file", head + R"("values": {"Cell1_Storage": "1")",
+       "not valid JSON at line 1, column 81: the file ends where \"}\" should follow"},
+      {"something after the document", head + R"("values": {}} x)",
+       "not valid JSON at line 1, column 64: found \"x\" after the end of the document"},
+      {"an empty file", " \n", "the file is empty"},
+      {"lists nested a million deep", "{\"values\": " + std::string(1000000, '['),
+       "objects and lists nest more than 100 deep at line 1, column 111"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const wxString file = m_folder.File("hostile.json");
+    WriteFileBytes(file, c.text);
+    const std::string before = ReadFileBytes(DatabasePath());
+    const PresetImport imported = ImportPresetFile(m_db, "UIM06", file);
+    EXPECT_EQ(ReadFileBytes(DatabasePath()), before);
+    ASSERT_FALSE(imported.problems.empty());
+    EXPECT_EQ(std::string(imported.problems.front().utf8_str()), c.problem);
+  }
+  EXPECT_EQ(CountPresets(m_db, "UIM06"), 2);
+}
+
+// A file of a great many keys is read through, and its problems are listed up to a limit.
+TEST_F(PresetFileTest, AFileOfManyKeysGetsAMessageNotAMillionLines) {
+  std::string text = R"({"format": "voraroz-preset", "formatVersion": 1, "values": {)";
+  constexpr int kKeys = 100000;
+  for (int key = 0; key < kKeys; ++key)
+    text += (key ? ",\n" : "") + std::string("\"Key") + std::to_string(key) + "\": \"1\"";
+  text += "}}";
+  const wxString file = m_folder.File("many.json");
+  WriteFileBytes(file, text);
+  const PresetImport imported = ImportPresetFile(m_db, "UIM06", file);
+  ASSERT_EQ(imported.problems.size(), 101u);
+  EXPECT_EQ(std::string(imported.problems.front().utf8_str()),
+            "\"Key0\" is not a column of version \"UIM06\"");
+  EXPECT_EQ(std::string(imported.problems.back().utf8_str()),
+            "... and 99,900 more problems like these");
+
+  // The same keys with the last one given again: refused at that key.
+  text.resize(text.size() - 2);
+  text += ",\n\"Key99998\": \"2\"}}";
+  WriteFileBytes(file, text);
+  const PresetImport twice = ImportPresetFile(m_db, "UIM06", file);
+  ASSERT_EQ(twice.problems.size(), 1u);
+  EXPECT_EQ(std::string(twice.problems.front().utf8_str()),
+            "\"Key99998\" is given twice in one object (again at line 100001, column 1)");
+}
+
 TEST_F(PresetFileTest, RefusesTablesThatAreNotVersionsAndFilesThatCannotBeWritten) {
   EXPECT_THROW(ExportPresetFile(m_db, "UIM06_OFFS", 1, m_folder.File("a.json")),
                std::runtime_error);

@@ -1,0 +1,21 @@
+#pragma once
+// Texts from files and from the game as messages and terminal output show them. Such a text may
+// hold anything: an escape sequence would rewrite the terminal's title or clear it, a zero
+// character would end a message early, a line break would make one problem look like two. They
+// are shown escaped instead, and a long text is cut short.
+
+#include <wx/string.h>
+
+namespace voraroz {
+
+/// The text with its control characters (U+0000..U+001F, U+007F..U+009F) written out: "\0",
+/// "\t", "\n", "\r", and "\u001b" for the others. Everything else is kept as it is.
+wxString EscapeControlCharacters(const wxString& text);
+
+/// The text as a message names it: escaped, and cut after 40 characters with "…".
+wxString ShownInMessage(const wxString& text);
+
+/// ShownInMessage in double quotes: "\"Luna Moth\"".
+wxString QuotedInMessage(const wxString& text);
+
+}  // namespace voraroz
