@@ -10,6 +10,7 @@
 // Linux and starts its start-up measurements as child processes with fork and exec.
 
 #include "window/voraroz_patcher_frame.h"
+#include "window/exchange_panel.h"
 #include "patch/patch_plan.h"
 #include "presets/editor_layout.h"
 #include "store/builtin_data.h"
@@ -318,7 +319,7 @@ void ExportAndImport() {
     FillVersion(exchange, "Source_ext", kExchanged);
   });
   Voraroz_PatcherFrame* frame = session.Frame();
-  frame->LoadDatabase(exchange);
+  frame->Exchange().LoadDatabase(exchange);
   Raw raw(session.DbPath());
   raw.Exec("ATTACH DATABASE '" + exchange + "' AS ext;");
 

@@ -3,6 +3,7 @@
 #include "window/voraroz_patcher_frame.h"
 
 #include "window/custom_page.h"
+#include "window/exchange_panel.h"
 
 #include "window/status_bar.h"
 
@@ -15,6 +16,7 @@
 #include <wx/grid.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/notebook.h>
 #include <wx/settings.h>
 #include <wx/statusbr.h>
 #include <wx/combobox.h>
@@ -52,6 +54,12 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
          "id");
   // The window's size is chosen once its contents are known (SizeWindowToScreen).
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENUBAR));
+  m_exchange = std::make_unique<voraroz::ExchangePanel>(
+      static_cast<voraroz::PageHost&>(*this), m_filters,
+      voraroz::ExchangePanel::Links{
+          [this] { return ConfirmLeavingPreset(); }, [this] { LoadPreset(); },
+          [this] { return VersionName(); }, [this] { return m_customPage->TableChosen(); },
+          [this] { return m_notebook->GetCurrentPage() == m_itemsPage; }});
   BuildControls();
   BindEvents();
   SetFirstPageLabels();
@@ -88,6 +96,14 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
 }
 
 Voraroz_PatcherFrame::~Voraroz_PatcherFrame() = default;
+
+void Voraroz_PatcherFrame::TablesChanged() { m_exchange->MarkStale(); }
+
+void Voraroz_PatcherFrame::RefreshTrees() { m_exchange->RefreshTrees(); }
+
+void Voraroz_PatcherFrame::RemoveLastTreeRow(const wxString& table) {
+  m_exchange->RemoveLastTreeRow(table);
+}
 
 void Voraroz_PatcherFrame::StartUp() {
   // The database lives in the working folder; the separator is appended as it stands.

@@ -23,12 +23,6 @@ void Voraroz_PatcherFrame::BindEvents() {
   for (long id : {ID_CHECKBOX3, ID_CHECKBOX4, ID_CHECKBOX5, ID_CHECKBOX6, ID_CHECKBOX7,
                   ID_CHECKBOX8, ID_CHECKBOX9, ID_CHECKBOX10})
     Bind(wxEVT_CHECKBOX, &Voraroz_PatcherFrame::OnItemTypeFlagClick, this, id);
-  Bind(wxEVT_BUTTON, &Voraroz_PatcherFrame::OnLoadDatabaseClick, this, ID_BUTTON10);
-  Bind(wxEVT_BUTTON, &Voraroz_PatcherFrame::OnImportClick, this, ID_BUTTON7);
-  Bind(wxEVT_BUTTON, &Voraroz_PatcherFrame::OnExportClick, this, ID_BUTTON8);
-  Bind(wxEVT_BUTTON, &Voraroz_PatcherFrame::OnUnloadDatabaseClick, this, ID_BUTTON11);
-  // The trees switch between versions and custom patch tables; the editor stays as it is.
-  Bind(wxEVT_CHECKBOX, guarded("Custom", [this] { RefreshTrees(); }), ID_CHECKBOX11);
   Bind(wxEVT_BUTTON, guarded("Patch Game", [this] { PatchCustomGame(); }), ID_BUTTON16);
   Bind(wxEVT_BUTTON, guarded("Patch File", [this] { PatchCustomFile(); }), ID_BUTTON19);
   Bind(wxEVT_COMBOBOX, guarded("Load preset", [this] { OnVersionPicked(); }), ID_COMBOBOX1);

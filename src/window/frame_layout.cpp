@@ -5,6 +5,7 @@
 
 #include "window/controls.h"
 #include "window/custom_page.h"
+#include "window/exchange_panel.h"
 #include "window/preset_slider.h"
 
 #include "window/classic_scrollbars.h"
@@ -205,44 +206,10 @@ void Voraroz_PatcherFrame::BuildItemsPageControls() {
   sizer->Add(form, 1, wxALL | wxALIGN_TOP | wxALIGN_CENTER_HORIZONTAL, border);
 
   // Exchange with another database.
-  auto* exchangeBox = new wxStaticBoxSizer(wxHORIZONTAL, page, "Import/Export");
-  auto* exchange = new wxFlexGridSizer(0, 1, 0, 0);
-  exchange->AddGrowableCol(0);
-  exchange->AddGrowableRow(1);
-  // The buttons in two columns, so that the page fits a window 1024 pixels wide.
-  auto* buttons = new wxFlexGridSizer(0, 2, 0, 0);
-  m_loadDatabaseButton =
-      MakeButton(page, ID_BUTTON10, "&Load DataBase", VORAROZ_NAME(ID_BUTTON10));
-  m_importButton =
-      MakeButton(page, ID_BUTTON7, "&Import", VORAROZ_NAME(ID_BUTTON7), wxSize(44, 23));
-  m_exportButton =
-      MakeButton(page, ID_BUTTON8, "E&xport", VORAROZ_NAME(ID_BUTTON8), wxSize(44, 23));
-  m_unloadDatabaseButton =
-      MakeButton(page, ID_BUTTON11, "&Unload Database", VORAROZ_NAME(ID_BUTTON11));
-  m_customTreesCheck = MakeCheckBox(page, ID_CHECKBOX11, "&Custom", VORAROZ_NAME(ID_CHECKBOX11));
-  for (wxWindow* control : std::initializer_list<wxWindow*>{
-           m_loadDatabaseButton, m_importButton, m_exportButton, m_unloadDatabaseButton,
-           m_customTreesCheck})
-    buttons->Add(control, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
-  exchange->Add(buttons, 1, wxLEFT | wxRIGHT | wxTOP | kCentred, border);
-
-  auto* trees = new wxFlexGridSizer(0, 3, 0, 0);
-  trees->AddGrowableRow(0);
-  trees->AddGrowableCol(0);
-  trees->AddGrowableCol(1);
-  m_currentTree = MakeTree(page, ID_TREECTRL1, VORAROZ_NAME(ID_TREECTRL1));
-  trees->Add(Box(page, "Current Database", m_currentTree, border, true), 1, wxALL | wxEXPAND,
-             border);
-  m_loadedTree = MakeTree(page, ID_TREECTRL2, VORAROZ_NAME(ID_TREECTRL2));
-  trees->Add(Box(page, "Loaded Database", m_loadedTree, border, true), 1, wxALL | wxEXPAND,
-             border);
-  exchange->Add(trees, 1, wxALL | wxEXPAND, border);
-  exchangeBox->Add(exchange, 1, wxALL | wxEXPAND, border);
-  sizer->Add(exchangeBox, 1, wxALL | wxEXPAND, border);
+  sizer->Add(m_exchange->Build(page), 1, wxALL | wxEXPAND, border);
   page->SetSizer(sizer);
 
   BindItemForm();
-  EnableExchangeButtons(!m_attachedName.empty());
   ClearItemForm();
   auto layOut = [this, page] {
     FitItemList();
@@ -341,18 +308,6 @@ void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
   m_statusBar->SetFieldsCount(2, widths);
   m_statusBar->SetStatusStyles(2, styles);
   SetStatusBar(m_statusBar);
-}
-
-wxFileDialog* Voraroz_PatcherFrame::DatabaseDialog() {
-  // Made when first used and kept, so that it opens where it was left; it starts in the working
-  // folder, where the program keeps its own database.
-  if (!m_databaseDialog)
-    m_databaseDialog =
-        new wxFileDialog(this, "Select DataBase", wxGetCwd(), wxEmptyString,
-                         "Databases (*.db)|*.db|All files|" wxALL_FILES_PATTERN,
-                         wxFD_DEFAULT_STYLE | wxFD_OPEN, wxDefaultPosition, wxDefaultSize,
-                         "wxFileDialog");
-  return m_databaseDialog;
 }
 
 wxFileDialog* Voraroz_PatcherFrame::PatchFileDialog() {
@@ -499,7 +454,7 @@ void Voraroz_PatcherFrame::OnPageShown() {
   UpdateEditMenu();
   if (m_notebook->GetCurrentPage() == m_itemsPage && !ItemsPageBuilt())
     RunGuarded("Items", [this] { BuildItemsPageControls(); });
-  RunGuarded("Database trees", [this] { FillTableTrees(); });
+  RunGuarded("Database trees", [this] { m_exchange->FillTrees(); });
 }
 
 void Voraroz_PatcherFrame::OnCharHook(wxKeyEvent& event) {

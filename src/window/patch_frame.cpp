@@ -3,6 +3,8 @@
 
 #include "window/voraroz_patcher_frame.h"
 
+#include "window/exchange_panel.h"
+
 #include "window/custom_page.h"
 
 #include "window/problem_list.h"
@@ -173,7 +175,7 @@ void Voraroz_PatcherFrame::ReadIntoNewPreset() {
   SetStatus("Creating");
   const wxString table = m_editor.Table();
   const long added = AppendPresetFromTarget(m_db, table, bytes);
-  m_treesStale = true;
+  m_exchange->MarkStale();
   m_presetSlider->SetRange(1, added);
   m_presetSlider->SetValue(added);
   LoadPreset();

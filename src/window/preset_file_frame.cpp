@@ -3,6 +3,8 @@
 
 #include "window/voraroz_patcher_frame.h"
 
+#include "window/exchange_panel.h"
+
 #include "window/problem_list.h"
 
 #include "exchange/preset_file.h"
@@ -81,7 +83,7 @@ void Voraroz_PatcherFrame::ImportPresetFrom(const wxString& path) {
       return;
     }
     // Show the new preset: it is the last one.
-    m_treesStale = true;
+    m_exchange->MarkStale();
     m_presetSlider->SetRange(1, imported.preset);
     m_presetSlider->SetValue(imported.preset);
     LoadPreset();

@@ -4,6 +4,7 @@
 #include "window/voraroz_patcher_frame.h"
 
 #include "window/custom_page.h"
+#include "window/exchange_panel.h"
 #include "window/preset_slider.h"
 
 #include "window/status_bar.h"
@@ -78,7 +79,7 @@ void Voraroz_PatcherFrame::LoadPreset() {
                                                     : EditedPreset::Checks::VersionFields);
     ShowLoadedPreset();
   }
-  FillTableTrees();
+  m_exchange->FillTrees();
   UpdateUnsavedMark();
   SetStatus("Ready");
 }
@@ -173,11 +174,6 @@ void Voraroz_PatcherFrame::OfferReload(const RowChangedElsewhere& change,
                                  "lost.",
                              {"Reload", "Cancel"}, 1);
   if (answer == 0) reload();
-}
-
-void Voraroz_PatcherFrame::RefreshTrees() {
-  m_treesStale = true;
-  FillTableTrees();
 }
 
 void Voraroz_PatcherFrame::OnPresetSliderChanged() {
@@ -284,7 +280,7 @@ bool Voraroz_PatcherFrame::SaveNewPreset() {
   WriteColumns(m_db, table, names, added, columns);
   transaction.Commit();
   WarnOfUnfitValues();
-  m_treesStale = true;
+  m_exchange->MarkStale();
   m_presetPosition->ShowCount(added, added);
   SetStatus("Ready");
   return true;
@@ -343,7 +339,7 @@ bool Voraroz_PatcherFrame::ResetPreset() {
     OfferReload(change, [this] { LoadPreset(); });
     return false;
   }
-  m_treesStale = true;
+  m_exchange->MarkStale();
   // Show what was copied, so that a "Save" pressed next cannot write the old values back over
   // it; the copy is one step that Undo takes back into the editor, unsaved.
   std::optional<PresetRow> copied = m_presetRows.Read(table, rowid);
@@ -353,7 +349,7 @@ bool Voraroz_PatcherFrame::ResetPreset() {
   }
   m_editor.Replaced(std::move(*copied), "Defaults");
   ShowLoadedPreset();
-  FillTableTrees();
+  m_exchange->FillTrees();
   UpdateUnsavedMark();
   return true;
 }

@@ -3,6 +3,8 @@
 
 #include "window/voraroz_patcher_frame.h"
 
+#include "window/exchange_panel.h"
+
 #include "window/preset_slider.h"
 
 #include "store/sql_names.h"
@@ -31,9 +33,9 @@ void Voraroz_PatcherFrame::ListVersions() {
   SetStatus("Loading");
   m_versionList->Clear();
   m_versionList->ChangeValue(wxEmptyString);
-  m_versionListTables = ListTables(m_db, m_filters.version);
-  m_versionListFilter = m_filters.version;
-  for (const wxString& name : m_versionListTables) m_versionList->Append(name);
+  std::vector<wxString> tables = ListTables(m_db, m_filters.version);
+  for (const wxString& name : tables) m_versionList->Append(name);
+  m_exchange->HandOverVersionList(std::move(tables), m_filters.version);
   if (m_versionList->GetCount() > 0) m_versionList->SetSelection(0);
   SetStatus("Ready");
 }
@@ -62,7 +64,7 @@ void Voraroz_PatcherFrame::ToggleDisplayOffsets() {
     preset = std::max(1L, m_presetBeforeOffsets);
   }
   m_filters.ShowVersionOffsets(offsets);
-  m_treesStale = true;
+  m_exchange->MarkStale();
   ListVersions();
   const int entry = choose.empty() ? wxNOT_FOUND : m_versionList->FindString(choose, false);
   if (entry != wxNOT_FOUND) {
@@ -98,7 +100,7 @@ void Voraroz_PatcherFrame::SaveNewVersion() {
   }
   // Both tables and both rows, or nothing.
   CreateVersion(m_db, name);
-  m_treesStale = true;
+  m_exchange->MarkStale();
   ListVersions();
   SelectSavedVersion(name);
   LoadPreset();
@@ -151,7 +153,7 @@ void Voraroz_PatcherFrame::DeleteVersion() {
 
   const bool deletesShown = m_editor.IsLoaded() && name.CmpNoCase(m_editor.Table()) == 0;
   DropTablePair(m_db, name);
-  m_treesStale = true;
+  m_exchange->MarkStale();
   CompactAfterDeletion();
   ListVersions();
   if (!deletesShown) {
@@ -159,7 +161,7 @@ void Voraroz_PatcherFrame::DeleteVersion() {
     const int entry = m_versionList->FindString(m_editor.Table(), true);
     if (entry != wxNOT_FOUND) {
       m_versionList->SetSelection(entry);
-      FillTableTrees();
+      m_exchange->FillTrees();
       SetStatus("Ready");
       return;
     }

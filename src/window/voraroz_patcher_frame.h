@@ -42,6 +42,7 @@ class wxKeyEvent;
 
 namespace voraroz {
 class CustomPage;
+class ExchangePanel;
 class PresetSlider;
 enum class EditorGrid;
 enum class PatchTableKind;
@@ -122,19 +123,8 @@ class Voraroz_PatcherFrame final : public wxFrame,
   void SetItemTypeFlags(std::int32_t type);
   void OnItemTypeFlagClick(wxCommandEvent& event);
 
-  // ---- Loaded database, import and export (src/exchange) ----
-  /// Rebuilds the trees when something they list may have changed, once their page is shown:
-  /// while it is hidden they wait, and the page's first showing fills them.
-  void FillTableTrees();
-  void OnLoadDatabaseClick(wxCommandEvent& event);
-  /// The work of "Load DataBase" after the file dialog: attaches the file at `path`.
-  void LoadDatabase(const wxString& path);
-  void OnUnloadDatabaseClick(wxCommandEvent& event);
-  void OnImportClick(wxCommandEvent& event);
-  void OnExportClick(wxCommandEvent& event);
-  /// Replaces the progress dialog of long copies: told how many rows are copied of all, it
-  /// answers false to cancel. Tests use it to cancel a run; an empty function restores the dialog.
-  void SetCopyProgress(std::function<bool(size_t copied, size_t total)> progress);
+  // ---- Loaded database, import and export ----
+  voraroz::ExchangePanel& Exchange() { return *m_exchange; }
 
   // ---- Preset files (src/exchange) ----
   /// File menu "Export Preset…": asks whole or changes only, then for the file.
@@ -227,8 +217,7 @@ class Voraroz_PatcherFrame final : public wxFrame,
   /// page, when it is the one, is made if need be and its trees are brought up to date.
   void OnPageShown();
   void OnCharHook(wxKeyEvent& event);
-  /// The file dialogs are made when first used.
-  wxFileDialog* DatabaseDialog();
+  /// The file dialog of "Patch File" is made when first used.
   wxFileDialog* PatchFileDialog();
   void BindEvents();
   void StartUp();
@@ -305,7 +294,7 @@ class Voraroz_PatcherFrame final : public wxFrame,
                    const std::function<void()>& reload) override;
   /// Rebuilds the database trees without reloading the editor.
   void RefreshTrees() override;
-  void TablesChanged() override { m_treesStale = true; }
+  void TablesChanged() override;
   /// The handlers of the actions that leave the shown preset: each asks about unsaved edits
   /// first and, when the user cancels, puts its control back.
   void OnPresetSliderChanged();
@@ -321,31 +310,7 @@ class Voraroz_PatcherFrame final : public wxFrame,
   /// Shows "Reorganizeing" and compacts the file after a deletion, which is complete by then: a
   /// compaction that fails is reported as a warning and changes nothing else.
   void CompactAfterDeletion() override;
-
-  // ---- Private helpers of the exchange (src/exchange) ----
-  /// The table filter of the tree that shows `schema`, versions or custom patch tables as the
-  /// "Custom" box says.
-  const wxString& TreeFilter(voraroz::Schema schema) const;
-  /// True when the trees are to be rebuilt rather than updated in place: they are stale already,
-  /// or the program's own file is loaded a second time, so that one change shows in both trees
-  /// (they are marked stale then).
-  bool TreesAwaitRebuild();
-  /// After a preset of `table` was deleted: takes its last row item off the "Current Database"
-  /// tree, so that the tree need not be rebuilt.
   void RemoveLastTreeRow(const wxString& table) override;
-  /// After rows were appended to `tables` of `schema`: gives the tree that shows that schema the
-  /// new row items, and the item of a table made meanwhile, so that it need not be rebuilt.
-  void GrowTreeRows(voraroz::Schema schema, const std::vector<wxString>& tables);
-  /// Puts the four exchange buttons into the attached or the detached state.
-  void EnableExchangeButtons(bool attached);
-  /// The frame of Import and Export: writes `status`, then, in one transaction, makes the tables
-  /// the copy needs (`makeDestinations`) and copies the rows, showing progress with Cancel when
-  /// it takes long, and reloads. A failure or a Cancel rolls everything back.
-  void CopyRows(const wxString& status, const std::vector<voraroz::CopyRun>& copies,
-                const std::function<void()>& makeDestinations);
-  /// The schema through which the loaded database is reached: "ext", or the main schema when the
-  /// user loaded the program's own file.
-  voraroz::Schema LoadedSchema();
 
   // Notebook and pages, and the panel that holds them with the version row and the slider
   wxPanel* m_rootPanel = nullptr;
@@ -374,13 +339,6 @@ class Voraroz_PatcherFrame final : public wxFrame,
   wxTextCtrl* m_itemTypeText = nullptr;
   wxTextCtrl* m_descriptionText = nullptr;
   wxCheckBox* m_itemTypeFlags[8] = {};
-  wxButton* m_loadDatabaseButton = nullptr;
-  wxButton* m_importButton = nullptr;
-  wxButton* m_exportButton = nullptr;
-  wxButton* m_unloadDatabaseButton = nullptr;
-  wxCheckBox* m_customTreesCheck = nullptr;
-  wxTreeCtrl* m_currentTree = nullptr;
-  wxTreeCtrl* m_loadedTree = nullptr;
 
   // Version row and preset slider
   wxComboBox* m_versionList = nullptr;
@@ -396,7 +354,6 @@ class Voraroz_PatcherFrame final : public wxFrame,
   voraroz::ComparisonWindow* m_comparisonWindow = nullptr;
   bool m_comparingCustomPage = false;
   AskUserFunction m_userAnswerer;
-  wxFileDialog* m_databaseDialog = nullptr;
   wxFileDialog* m_patchFileDialog = nullptr;
 
   // State
@@ -409,20 +366,11 @@ class Voraroz_PatcherFrame final : public wxFrame,
   wxString m_databasePath;
   wxString m_startupError;
   voraroz::TableFilters m_filters;
-  wxString m_attachedPath;  ///< full path of the file attached as "ext"
-  wxString m_attachedName;  ///< its file name; empty while nothing is attached
   /// The preset the main pages show, with the user's edits and their history; the item form
   /// reads it, never whatever another query left.
   voraroz::EditedPreset m_editor;
-  /// The trees list every row of every listed table: they are rebuilt only when something they
-  /// list may have changed, not on every load.
-  bool m_treesStale = true;
-  /// The tables the version list was just filled with, and the filter that listed them, for the
-  /// tree rebuild of the same action (FillTableTrees takes them, and empties both).
-  std::vector<wxString> m_versionListTables;
-  wxString m_versionListFilter;
-  /// Stands in for the progress dialog of Import and Export when set (see SetCopyProgress).
-  std::function<bool(size_t copied, size_t total)> m_copyProgress;
+  /// The "Import/Export" box of the items page.
+  std::unique_ptr<voraroz::ExchangePanel> m_exchange;
   /// The item whose texts the form holds; -1 before an item is picked after a load.
   int m_formItem = -1;
   /// Where the editor was when "Display Offsets" was checked, to return there when it is cleared.

@@ -2,6 +2,7 @@
 // presets with Export and Import, down to a round trip through a real second file.
 
 #include "gui/frame_fixture.h"
+#include "window/exchange_panel.h"
 
 #include "store/builtin_data.h"
 #include "store/sql_names.h"
@@ -273,7 +274,7 @@ TEST_F(ExchangeTest, CancellingTheFileDialogChangesNothing) {
 TEST_F(ExchangeTest, ANewFileIsCreatedAttachedAndUnloaded) {
   Start();
   const wxString path = m_files.File("new's file.db");
-  m_frame->LoadDatabase(path);
+  m_frame->Exchange().LoadDatabase(path);
   EXPECT_TRUE(FileExists(path));
   EXPECT_EQ(AttachedSchemas(), (std::vector<wxString>{"main", "ext"}));
   EXPECT_EQ(Buttons(), kAttached);
@@ -294,7 +295,7 @@ TEST_F(ExchangeTest, ANewFileIsCreatedAttachedAndUnloaded) {
   EXPECT_EQ(Status(0), "Ready");
 
   // The same file loads again, now as an empty database.
-  m_frame->LoadDatabase(path);
+  m_frame->Exchange().LoadDatabase(path);
   EXPECT_EQ(Buttons(), kAttached);
   EXPECT_EQ(LoggedProblems(), "");
 }
@@ -318,7 +319,7 @@ TEST_F(ExchangeTest, AFailedAttachLeavesTheProgramDetached) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LoggedMessages().clear();
-    m_frame->LoadDatabase(c.path);
+    m_frame->Exchange().LoadDatabase(c.path);
     const wxString name = wxFileName(c.path).GetFullName();
     EXPECT_TRUE(LoggedProblems().Contains("Cannot load \"" + name + "\": ")) << LoggedProblems();
     EXPECT_TRUE(LoggedProblems().Contains(c.reason)) << LoggedProblems();
@@ -332,7 +333,7 @@ TEST_F(ExchangeTest, AFailedAttachLeavesTheProgramDetached) {
 
   // Nothing was left half attached: the next file attaches normally, and unloads.
   LoggedMessages().clear();
-  m_frame->LoadDatabase(m_files.File("good.db"));
+  m_frame->Exchange().LoadDatabase(m_files.File("good.db"));
   EXPECT_EQ(Buttons(), kAttached);
   Click("ID_BUTTON11");
   EXPECT_EQ(Buttons(), kDetached);
@@ -365,7 +366,7 @@ TEST_F(ExchangeTest, TheTreesFollowTheCustomAndDisplayOffsetsBoxes) {
     AddPreset(db, "UIM06_OFFS", "plain offsets");
   });
   Start();
-  m_frame->LoadDatabase(path);
+  m_frame->Exchange().LoadDatabase(path);
 
   const Listing versions{{"UIM06", 1}};
   const Listing loadedVersions{{"UIM06_ext", 2}, {"UIM06", 1}, {"UIM06_OFFS", 1}};
@@ -408,7 +409,7 @@ TEST_F(ExchangeTest, EveryTableAndEveryRowIsListed) {
     db.ExecuteUpdate("COMMIT;");
   });
   Start();
-  m_frame->LoadDatabase(path);
+  m_frame->Exchange().LoadDatabase(path);
   EXPECT_EQ(ListingOf("ID_TREECTRL1"), (Listing{{"UIM06", 150}}));
   EXPECT_EQ(ListingOf("ID_TREECTRL2"), expected);
   EXPECT_EQ(LoggedProblems(), "");
@@ -424,7 +425,7 @@ TEST_F(ExchangeTest, ExportAppendsTheSelectedRowsToTheExtTable) {
   program.ExecuteUpdate("UPDATE UIM06 SET Cell1_Mass = NULL, Cell2_Mass = 'O''Brien' WHERE rowid = 1;");
   Start();
   const wxString path = m_files.File("exchange.db");
-  m_frame->LoadDatabase(path);
+  m_frame->Exchange().LoadDatabase(path);
 
   // Row "1" into a new, empty file: a version table named with "_ext", holding preset 1.
   Select("ID_TREECTRL1", {{"UIM06", "1"}});
@@ -491,7 +492,7 @@ TEST_F(ExchangeTest, ImportAppendsTheSelectedRowsToTheShownVersionInTreeOrder) {
     wxSQLite3Database& program = ProgramDb();
     program.ExecuteUpdate("DELETE FROM UIM06 WHERE rowid > 1;");
     Start();
-    m_frame->LoadDatabase(path);
+    m_frame->Exchange().LoadDatabase(path);
     m_statuses.seen.clear();
     Select("ID_TREECTRL2", c.selection);
     Click("ID_BUTTON7");
@@ -535,7 +536,7 @@ TEST_F(ExchangeTest, CustomImportAppendsToTheShownCustomTableOrToOneNamedAfterTh
       AddCustomRow(program, c.destination, "mine");
     }
     Start();
-    m_frame->LoadDatabase(path);
+    m_frame->Exchange().LoadDatabase(path);
     Find<wxComboBox>("ID_COMBOBOX2")->ChangeValue(c.shown);
     Toggle("ID_CHECKBOX11");
     EXPECT_EQ(ListingOf("ID_TREECTRL2"), (Listing{{"Mods_CUST_ext", 2}}));
@@ -582,7 +583,7 @@ TEST_F(ExchangeTest, AFailedImportOrExportLeavesBothFilesAsTheyWere) {
        "Export: cannot copy rows of \"Narrow\": \"Narrow_ext\" has no columns named "},
   };
   Start();
-  m_frame->LoadDatabase(path);
+  m_frame->Exchange().LoadDatabase(path);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LoggedMessages().clear();
@@ -629,9 +630,9 @@ TEST_F(ExchangeTest, ACancelledCopyLeavesBothFilesAsTheyWere) {
       {"Export into a new table", false, "ID_TREECTRL1", {{"UIM06", "1"}}, "ID_BUTTON8"},
   };
   Start();
-  m_frame->LoadDatabase(path);
+  m_frame->Exchange().LoadDatabase(path);
   std::vector<std::pair<size_t, size_t>> told;
-  m_frame->SetCopyProgress([&](size_t copied, size_t total) {
+  m_frame->Exchange().SetCopyProgress([&](size_t copied, size_t total) {
     told.push_back({copied, total});
     return false;  // Cancel, after the first group of rows
   });
@@ -669,7 +670,7 @@ TEST_F(ExchangeTest, PresetsMakeARoundTripThroughASecondFile) {
   ASSERT_EQ(ReadRow(first, "UIM06", 1).values[34], "Pilot's \"Moth\"");
   Start();
   const wxString path = m_files.File("exchange.db");
-  m_frame->LoadDatabase(path);
+  m_frame->Exchange().LoadDatabase(path);
   Select("ID_TREECTRL1", {{"UIM06", "1"}, {"UIM06", "2"}});
   Click("ID_BUTTON8");
   Toggle("ID_CHECKBOX11");
@@ -683,7 +684,7 @@ TEST_F(ExchangeTest, PresetsMakeARoundTripThroughASecondFile) {
   // A second program in another folder, with a database of its own.
   ASSERT_TRUE(wxSetWorkingDirectory(m_otherFolder.Path()));
   Start();
-  m_frame->LoadDatabase(path);
+  m_frame->Exchange().LoadDatabase(path);
   Select("ID_TREECTRL2", {{"UIM06_ext", "1"}, {"UIM06_ext", "2"}});
   Click("ID_BUTTON7");
   Toggle("ID_CHECKBOX11");

@@ -3,6 +3,7 @@
 // leaves them, NULL is no value, and another program's changes are never written over.
 
 #include "gui/frame_fixture.h"
+#include "window/exchange_panel.h"
 #include "window/custom_page.h"
 
 #include "custom/custom_tables.h"
@@ -156,7 +157,7 @@ TEST_F(NoLostWorkTest, DeletesNeverReachTheLoadedDatabase) {
     CreateCustomTable(other, "Theirs");
   }
   StartFrame();
-  m_frame->LoadDatabase(loaded);
+  m_frame->Exchange().LoadDatabase(loaded);
   // Names that only the loaded database holds: refused, and its tables stay.
   Versions()->ChangeValue("Theirs");
   Click("ID_BUTTON6");
@@ -222,7 +223,7 @@ TEST_F(NoLostWorkTest, LeavingThePresetAsksAndCancelLeavesEverythingAsItWas) {
       {"Load DataBase",
        [this, loaded] {
          ShowPage(kItemsPage);
-         m_frame->LoadDatabase(loaded);
+         m_frame->Exchange().LoadDatabase(loaded);
        },
        [this] { return Find<wxWindow>("ID_BUTTON10")->IsEnabled(); }},
       {"Save New Version", [this] {
@@ -303,7 +304,7 @@ TEST_F(NoLostWorkTest, ImportAndTheCustomPageAskBeforeLeavingToo) {
     CreateVersion(other, "UIM06_ext");
   }
   StartFrame();
-  m_frame->LoadDatabase(loaded);
+  m_frame->Exchange().LoadDatabase(loaded);
   auto* tree = ShownTree("ID_TREECTRL2");
   wxTreeItemIdValue cookie;
   const wxTreeItemId table = tree->GetFirstChild(tree->GetRootItem(), cookie);

@@ -1,26 +1,28 @@
-// The "Import/Export" box of the main window: the two database trees, attaching and detaching
-// another database file, and copying presets between the two.
+// The "Import/Export" box: its controls, the two database trees, the file attached, and copying
+// presets between the two databases.
 
-#include "window/voraroz_patcher_frame.h"
-
-#include "window/custom_page.h"
+#include "window/exchange_panel.h"
 
 #include "exchange/row_copy.h"
 #include "presets/preset_rows.h"
 #include "presets/preset_writes.h"
 #include "store/sql_names.h"
 #include "store/transaction.h"
+#include "window/controls.h"
+#include "window/page_host.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/combobox.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/notebook.h>
 #include <wx/progdlg.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/stopwatch.h>
 #include <wx/treectrl.h>
 #include <wx/wupdlock.h>
+#include <wx/wxsqlite3.h>
 
 #include <algorithm>
 #include <map>
@@ -29,7 +31,7 @@
 #include <utility>
 #include <vector>
 
-using namespace voraroz;
+namespace voraroz {
 
 namespace {
 
@@ -125,40 +127,104 @@ bool EndsWithCustomSuffix(const wxString& name) {
 
 }  // namespace
 
-void Voraroz_PatcherFrame::FillTableTrees() {
+ExchangePanel::ExchangePanel(PageHost& host, TableFilters& filters, Links links)
+    : m_host(host), m_filters(filters), m_links(std::move(links)) {}
+
+wxSizer* ExchangePanel::Build(wxWindow* page) {
+  m_page = page;
+  const int border = page->FromDIP(kBorderDip);
+  auto* exchangeBox = new wxStaticBoxSizer(wxHORIZONTAL, page, "Import/Export");
+  auto* exchange = new wxFlexGridSizer(0, 1, 0, 0);
+  exchange->AddGrowableCol(0);
+  exchange->AddGrowableRow(1);
+  // The buttons in two columns, so that the page fits a window 1024 pixels wide.
+  auto* buttons = new wxFlexGridSizer(0, 2, 0, 0);
+  m_loadDatabaseButton =
+      MakeButton(page, ID_BUTTON10, "&Load DataBase", VORAROZ_NAME(ID_BUTTON10));
+  m_importButton =
+      MakeButton(page, ID_BUTTON7, "&Import", VORAROZ_NAME(ID_BUTTON7), wxSize(44, 23));
+  m_exportButton =
+      MakeButton(page, ID_BUTTON8, "E&xport", VORAROZ_NAME(ID_BUTTON8), wxSize(44, 23));
+  m_unloadDatabaseButton =
+      MakeButton(page, ID_BUTTON11, "&Unload Database", VORAROZ_NAME(ID_BUTTON11));
+  m_customTreesCheck = MakeCheckBox(page, ID_CHECKBOX11, "&Custom", VORAROZ_NAME(ID_CHECKBOX11));
+  for (wxWindow* control : std::initializer_list<wxWindow*>{
+           m_loadDatabaseButton, m_importButton, m_exportButton, m_unloadDatabaseButton,
+           m_customTreesCheck})
+    buttons->Add(control, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
+  exchange->Add(buttons, 1, wxLEFT | wxRIGHT | wxTOP | kCentred, border);
+
+  auto* trees = new wxFlexGridSizer(0, 3, 0, 0);
+  trees->AddGrowableRow(0);
+  trees->AddGrowableCol(0);
+  trees->AddGrowableCol(1);
+  m_currentTree = MakeTree(page, ID_TREECTRL1, VORAROZ_NAME(ID_TREECTRL1));
+  trees->Add(Box(page, "Current Database", m_currentTree, border, true), 1, wxALL | wxEXPAND,
+             border);
+  m_loadedTree = MakeTree(page, ID_TREECTRL2, VORAROZ_NAME(ID_TREECTRL2));
+  trees->Add(Box(page, "Loaded Database", m_loadedTree, border, true), 1, wxALL | wxEXPAND,
+             border);
+  exchange->Add(trees, 1, wxALL | wxEXPAND, border);
+  exchangeBox->Add(exchange, 1, wxALL | wxEXPAND, border);
+
+  // Each action runs under the window's guard, so a failure is reported and never ends the
+  // program.
+  m_loadDatabaseButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnLoadDatabaseClick(); });
+  m_importButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Import(); });
+  m_exportButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Export(); });
+  m_unloadDatabaseButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { UnloadDatabase(); });
+  // The trees switch between versions and custom patch tables; the editor stays as it is.
+  m_customTreesCheck->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+    m_host.RunGuarded("Custom", [this] { RefreshTrees(); });
+  });
+  EnableButtons(!m_attachedName.empty());
+  return exchangeBox;
+}
+
+void ExchangePanel::RefreshTrees() {
+  m_stale = true;
+  FillTrees();
+}
+
+void ExchangePanel::HandOverVersionList(std::vector<wxString> tables, const wxString& filter) {
+  m_versionListTables = std::move(tables);
+  m_versionListFilter = filter;
+}
+
+void ExchangePanel::FillTrees() {
   // The version list, when it was filled in this same action, was read with the same table
   // list: it is read once for both. Kept any longer it could miss tables made since.
   std::vector<wxString> listed;
   wxString listedFilter;
   std::swap(listed, m_versionListTables);
   std::swap(listedFilter, m_versionListFilter);
-  if (!m_treesStale) return;
+  if (!m_stale) return;
   // Trees out of sight wait for their page. Filling a tree measures the text of every row item
   // it lists: with hundreds of versions that costs more than building the rest of the window.
-  if (m_notebook->GetCurrentPage() != m_itemsPage) return;
+  if (!m_links.inView() || !Built()) return;
   const wxString& filter = TreeFilter(Schema::Main);
   const std::vector<wxString> tables =
-      !listedFilter.empty() && filter == listedFilter ? listed : ListTables(m_db, filter);
-  FillTree(m_currentTree, m_db, tables, Schema::Main);
+      !listedFilter.empty() && filter == listedFilter ? listed : voraroz::ListTables(m_host.Database(), filter);
+  FillTree(m_currentTree, m_host.Database(), tables, Schema::Main);
   if (!m_attachedName.empty())
-    FillTree(m_loadedTree, m_db, ListTables(m_db, TreeFilter(Schema::External), Schema::External),
+    FillTree(m_loadedTree, m_host.Database(), voraroz::ListTables(m_host.Database(), TreeFilter(Schema::External), Schema::External),
              Schema::External);
-  m_treesStale = false;
+  m_stale = false;
 }
 
-const wxString& Voraroz_PatcherFrame::TreeFilter(Schema schema) const {
-  const bool custom = m_customTreesCheck->GetValue();
+const wxString& ExchangePanel::TreeFilter(Schema schema) const {
+  const bool custom = m_customTreesCheck && m_customTreesCheck->GetValue();
   if (schema == Schema::Main) return custom ? m_filters.custom : m_filters.version;
   return custom ? m_filters.externalCustom : m_filters.externalVersion;
 }
 
-bool Voraroz_PatcherFrame::TreesAwaitRebuild() {
-  if (m_treesStale) return true;
-  if (!m_attachedName.empty() && LoadedSchema() == Schema::Main) m_treesStale = true;
-  return m_treesStale;
+bool ExchangePanel::TreesAwaitRebuild() {
+  if (m_stale) return true;
+  if (!m_attachedName.empty() && LoadedSchema() == Schema::Main) m_stale = true;
+  return m_stale;
 }
 
-void Voraroz_PatcherFrame::RemoveLastTreeRow(const wxString& table) {
+void ExchangePanel::RemoveLastTreeRow(const wxString& table) {
   if (TreesAwaitRebuild()) return;
   // Rows are numbered 1..N, so a table with one row fewer has lost its last row item, whichever
   // row was deleted. A table the tree does not list leaves it as it is.
@@ -174,13 +240,13 @@ void Voraroz_PatcherFrame::RemoveLastTreeRow(const wxString& table) {
   }
 }
 
-void Voraroz_PatcherFrame::GrowTreeRows(Schema schema, const std::vector<wxString>& tables) {
+void ExchangePanel::GrowTreeRows(Schema schema, const std::vector<wxString>& tables) {
   if (TreesAwaitRebuild()) return;
   wxTreeCtrl* tree = schema == Schema::Main ? m_currentTree : m_loadedTree;
   const wxString& filter = TreeFilter(schema);
   const wxTreeItemId root = tree->GetRootItem();
   if (!root.IsOk()) {
-    m_treesStale = true;
+    m_stale = true;
     return;
   }
   // The table items, by name; only the tables written to are counted again.
@@ -196,7 +262,7 @@ void Voraroz_PatcherFrame::GrowTreeRows(Schema schema, const std::vector<wxStrin
   };
 
   wxWindowUpdateLocker noRedraw(tree);
-  const std::vector<wxString> listed = ListTables(m_db, filter, schema);
+  const std::vector<wxString> listed = voraroz::ListTables(m_host.Database(), filter, schema);
   for (size_t at = 0; at < listed.size(); ++at) {
     const wxString& name = listed[at];
     wxTreeItemId item;
@@ -208,88 +274,91 @@ void Voraroz_PatcherFrame::GrowTreeRows(Schema schema, const std::vector<wxStrin
       // A table made by the copy takes its place in the list's order.
       item = tree->InsertItem(root, at, name);
     }
-    const long rows = CountRows(m_db, name, schema);
+    const long rows = CountRows(m_host.Database(), name, schema);
     for (long row = static_cast<long>(tree->GetChildrenCount(item, false)) + 1; row <= rows; ++row)
       tree->AppendItem(item, wxString::Format("%li", row));
     tree->Expand(item);
   }
 }
 
-void Voraroz_PatcherFrame::OnLoadDatabaseClick(wxCommandEvent&) {
+void ExchangePanel::OnLoadDatabaseClick() {
   // Cancelling the dialog changes nothing.
-  wxFileDialog* dialog = DatabaseDialog();
+  // Made when first used and kept, so that it opens where it was left; it starts in the working
+  // folder, where the program keeps its own database.
+  if (!m_databaseDialog)
+    m_databaseDialog =
+        new wxFileDialog(wxGetTopLevelParent(m_page), "Select DataBase", wxGetCwd(), wxEmptyString,
+                         "Databases (*.db)|*.db|All files|" wxALL_FILES_PATTERN,
+                         wxFD_DEFAULT_STYLE | wxFD_OPEN, wxDefaultPosition, wxDefaultSize,
+                         "wxFileDialog");
+  wxFileDialog* dialog = m_databaseDialog;
   if (dialog->ShowModal() != wxID_OK) return;
   const wxString path = dialog->GetPath();
   // An empty path would attach a temporary database that vanishes when detached.
   if (!path.empty()) LoadDatabase(path);
 }
 
-void Voraroz_PatcherFrame::LoadDatabase(const wxString& path) {
+void ExchangePanel::LoadDatabase(const wxString& path) {
   const wxString name = wxFileName(path).GetFullName();
-  RunGuarded(wxString::Format("Cannot load \"%s\"", name), [&] {
+  m_host.RunGuarded(wxString::Format("Cannot load \"%s\"", name), [&] {
     // The editor is loaded again afterwards: edits not saved are offered for saving first.
-    if (!ConfirmLeavingPreset()) return;
-    SetStatus("Loading: " + name);
+    if (!m_links.confirmLeavingPreset()) return;
+    m_host.SetStatus("Loading: " + name);
     // SQLite reads the file's schema while attaching, so a file that is no database, cannot be
     // opened or is locked fails here and leaves nothing attached. The program stays detached:
     // the path and name are kept, and the buttons switched, only after a successful attach. A
     // file that does not exist is created as a new, empty database.
-    wxSQLite3Statement attach = m_db.PrepareStatement("ATTACH DATABASE ? AS ext;");
+    wxSQLite3Statement attach = m_host.Database().PrepareStatement("ATTACH DATABASE ? AS ext;");
     attach.Bind(1, path);
     attach.ExecuteUpdate();
     m_attachedPath = path;
     m_attachedName = name;
-    EnableExchangeButtons(true);
-    m_treesStale = true;
-    LoadPreset();
+    EnableButtons(true);
+    m_stale = true;
+    m_links.reloadEditor();
   });
 }
 
-void Voraroz_PatcherFrame::OnUnloadDatabaseClick(wxCommandEvent&) {
-  RunGuarded("Unload Database", [this] {
-    if (m_attachedName.empty() || !ConfirmLeavingPreset()) return;
-    SetStatus("Unloading: " + m_attachedName);
-    m_db.ExecuteUpdate("DETACH DATABASE ext;");
-    m_loadedTree->DeleteAllItems();
+void ExchangePanel::UnloadDatabase() {
+  m_host.RunGuarded("Unload Database", [this] {
+    if (m_attachedName.empty() || !m_links.confirmLeavingPreset()) return;
+    m_host.SetStatus("Unloading: " + m_attachedName);
+    m_host.Database().ExecuteUpdate("DETACH DATABASE ext;");
+    if (Built()) m_loadedTree->DeleteAllItems();
     m_attachedPath.clear();
     m_attachedName.clear();
-    EnableExchangeButtons(false);
-    m_treesStale = true;
-    LoadPreset();
+    EnableButtons(false);
+    m_stale = true;
+    m_links.reloadEditor();
   });
 }
 
-void Voraroz_PatcherFrame::EnableExchangeButtons(bool attached) {
+void ExchangePanel::EnableButtons(bool attached) {
   // Buttons not made yet take the state when their page is made.
-  if (!ItemsPageBuilt()) return;
+  if (!Built()) return;
   m_loadDatabaseButton->Enable(!attached);
   m_importButton->Enable(attached);
   m_exportButton->Enable(attached);
   m_unloadDatabaseButton->Enable(attached);
 }
 
-void Voraroz_PatcherFrame::SetCopyProgress(
-    std::function<bool(size_t copied, size_t total)> progress) {
-  m_copyProgress = std::move(progress);
-}
-
-void Voraroz_PatcherFrame::CopyRows(const wxString& status, const std::vector<CopyRun>& copies,
+void ExchangePanel::CopyRows(const wxString& status, const std::vector<CopyRun>& copies,
                                     const std::function<void()>& makeDestinations) {
-  SetStatus(status);
+  m_host.SetStatus(status);
   if (copies.empty()) {
-    LoadPreset();
+    m_links.reloadEditor();
     return;
   }
   // The whole copy is one transaction: every row lands, or, after a failure or a Cancel, none
   // does and both files stay as they were (tables made for the copy included).
-  Transaction transaction(m_db);
+  Transaction transaction(m_host.Database());
   makeDestinations();
-  ProgressOfCopy dialog(this, status);
-  const bool complete = AppendRowCopies(m_db, copies, [&](size_t copied, size_t total) {
+  ProgressOfCopy dialog(m_page, status);
+  const bool complete = AppendRowCopies(m_host.Database(), copies, [&](size_t copied, size_t total) {
     return m_copyProgress ? m_copyProgress(copied, total) : dialog.Update(copied, total);
   });
   if (!complete) {
-    SetStatus("Ready");
+    m_host.SetStatus("Ready");
     return;  // the transaction rolls back as it goes
   }
   transaction.Commit();
@@ -298,15 +367,15 @@ void Voraroz_PatcherFrame::CopyRows(const wxString& status, const std::vector<Co
   for (const CopyRun& copy : copies)
     written[copy.destination.schema].push_back(copy.destination.name);
   for (const auto& [schema, tables] : written) GrowTreeRows(schema, tables);
-  LoadPreset();
+  m_links.reloadEditor();
 }
 
-void Voraroz_PatcherFrame::OnImportClick(wxCommandEvent&) {
-  RunGuarded("Import", [this] {
-    if (!ConfirmLeavingPreset()) return;
+void ExchangePanel::Import() {
+  m_host.RunGuarded("Import", [this] {
+    if (!m_links.confirmLeavingPreset()) return;
     const bool custom = m_customTreesCheck->GetValue();
-    const wxString version = VersionName();
-    const wxString customTable = m_customPage->TableChosen();
+    const wxString version = m_links.chosenVersion();
+    const wxString customTable = m_links.chosenCustomTable();
     const Schema loaded = LoadedSchema();
     std::vector<CopyRun> copies;
     std::vector<wxString> derived;  // custom patch tables named after their source
@@ -328,37 +397,39 @@ void Voraroz_PatcherFrame::OnImportClick(wxCommandEvent&) {
       copies.push_back({{run.table, loaded}, run.numbers, {destination}});
     }
     CopyRows("Importing", copies, [&] {
-      for (const wxString& table : derived) CreateTableIfMissing(m_db, {table}, TableKind::Custom);
+      for (const wxString& table : derived) CreateTableIfMissing(m_host.Database(), {table}, TableKind::Custom);
       // A custom patch table is patched through its offsets table: the one the rows go to gets
       // it, when missing, with its one row as "Save New Version" makes it.
       if (!custom) return;
       for (const CopyRun& copy : copies) {
         const wxString& table = copy.destination.name;
-        if (!EndsWithCustomSuffix(table) || !TableExists(m_db, table)) continue;
+        if (!EndsWithCustomSuffix(table) || !TableExists(m_host.Database(), table)) continue;
         const wxString offsets = table + kOffsetsSuffix;
-        if (CreateTableIfMissing(m_db, {offsets}, TableKind::Custom))
-          AppendEmptyPreset(m_db, offsets, ReadColumnNames(m_db, offsets));
+        if (CreateTableIfMissing(m_host.Database(), {offsets}, TableKind::Custom))
+          AppendEmptyPreset(m_host.Database(), offsets, ReadColumnNames(m_host.Database(), offsets));
       }
     });
   });
 }
 
-void Voraroz_PatcherFrame::OnExportClick(wxCommandEvent&) {
-  RunGuarded("Export", [this] {
-    if (!ConfirmLeavingPreset()) return;
+void ExchangePanel::Export() {
+  m_host.RunGuarded("Export", [this] {
+    if (!m_links.confirmLeavingPreset()) return;
     const TableKind kind = m_customTreesCheck->GetValue() ? TableKind::Custom : TableKind::Version;
     const Schema loaded = LoadedSchema();
     std::vector<CopyRun> copies;
     for (const RowRun& run : SelectedRowRuns(SelectedInTreeOrder(m_currentTree)))
       copies.push_back({{run.table}, run.numbers, {run.table + kExternalSuffix, loaded}});
     CopyRows("Exporting", copies, [&] {
-      for (const CopyRun& copy : copies) CreateTableIfMissing(m_db, copy.destination, kind);
+      for (const CopyRun& copy : copies) CreateTableIfMissing(m_host.Database(), copy.destination, kind);
     });
   });
 }
 
-Schema Voraroz_PatcherFrame::LoadedSchema() {
+Schema ExchangePanel::LoadedSchema() {
   // The program's own file, loaded a second time, is written and read through its main schema:
   // a copy between two schemas of one file would wait on its own lock at the commit.
-  return AttachedIsMainFile(m_db) ? Schema::Main : Schema::External;
+  return AttachedIsMainFile(m_host.Database()) ? Schema::Main : Schema::External;
 }
+
+}  // namespace voraroz
