@@ -6,6 +6,7 @@
 #include "window/classic_scrollbars.h"
 
 #include <wx/button.h>
+#include <wx/colour.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/grid.h>
@@ -18,6 +19,11 @@
 #include <wx/treectrl.h>
 
 namespace voraroz {
+
+const wxColour& UnfitColour() {
+  static const wxColour colour(255, 204, 204);
+  return colour;
+}
 
 // Fixed sizes are given in device-independent pixels and go through FromDIP, so that they grow
 // with the screen's scaling as the fonts do. They are minimums: a control whose natural size is

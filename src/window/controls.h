@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 class wxButton;
+class wxColour;
 class wxCheckBox;
 class wxComboBox;
 class wxGrid;
@@ -30,6 +31,9 @@ namespace voraroz {
 /// otherwise.
 constexpr int kCentred = wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL;
 constexpr int kBorderDip = 5;
+
+/// The background of a value that will not patch.
+const wxColour& UnfitColour();
 
 /// `dip` in the control's pixels, or its natural size where that is larger.
 wxSize AtLeastNatural(wxWindow* control, const wxSize& dip);

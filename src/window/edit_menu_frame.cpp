@@ -4,6 +4,7 @@
 #include "window/voraroz_patcher_frame.h"
 
 #include "window/custom_page.h"
+#include "window/items_page.h"
 
 #include "items/item_slots.h"
 #include "presets/editor_layout.h"
@@ -62,15 +63,7 @@ void Voraroz_PatcherFrame::ShowEditorColumn(int column) {
     MarkUnfitCell(grid, cell->row, cell->col);
     return;
   }
-  const int item = ItemOfColumn(column);
-  if (item < 0 || item != m_formItem || !ItemsPageBuilt()) return;
-  const int field = column - ItemColumn(item, ItemField::TerminalName);
-  wxTextCtrl* control = ItemFormFields()[field];
-  if (control->GetValue() == text) return;
-  SetItemFieldValue(control, field, text);
-  if (field == static_cast<int>(ItemField::Type) && m_itemTypeFlags[0]->IsEnabled())
-    SetItemTypeFlags(ParseItemType(text));
-  MarkUnfitItemFields();
+  m_itemsPage->ShowColumn(column);
 }
 
 void Voraroz_PatcherFrame::RevealColumn(int column) {
@@ -91,9 +84,8 @@ void Voraroz_PatcherFrame::RevealColumn(int column) {
   }
   if (cell) {
     GridOf(cell->grid)->MakeCellVisible(cell->row, cell->col);
-  } else if (ItemsPageBuilt() && item != m_formItem) {
-    m_itemList->SetSelection(item);
-    ShowItemInForm(item);
+  } else {
+    m_itemsPage->ShowItem(item);
   }
 }
 

@@ -4,6 +4,9 @@
 
 #include "window/voraroz_patcher_frame.h"
 
+#include "window/controls.h"
+#include "window/items_page.h"
+
 #include "window/problem_list.h"
 
 #include "items/item_slots.h"
@@ -22,8 +25,6 @@ using namespace voraroz;
 
 namespace {
 
-// The background of a value that will not patch.
-const wxColour kUnfitColour(255, 204, 204);
 
 // The field a grid cell shows, or nullptr for cells that hold no column.
 const FieldInfo* FieldOfCell(EditorGrid grid, int row, int col) {
@@ -32,11 +33,6 @@ const FieldInfo* FieldOfCell(EditorGrid grid, int row, int col) {
       if (cell.grid == grid && cell.row == row && cell.col == col)
         return &VersionFields()[cell.column];
   return nullptr;
-}
-
-// Item fields have the same kind and room in every item: the first item's stand for all.
-const FieldInfo& ItemFieldInfo(int itemField) {
-  return VersionFields()[ItemColumn(0, static_cast<ItemField>(itemField))];
 }
 
 }  // namespace
@@ -76,7 +72,7 @@ void Voraroz_PatcherFrame::MarkUnfitCell(wxGrid* grid, int row, int col) {
   // While offsets are shown, the cells hold offsets, which are not the fields' values.
   const bool unfit = !m_displayOffsetsCheck->GetValue() &&
                      CheckFieldValue(*field, grid->GetCellValue(row, col)).has_value();
-  const wxColour colour = unfit ? kUnfitColour : grid->GetDefaultCellBackgroundColour();
+  const wxColour colour = unfit ? UnfitColour() : grid->GetDefaultCellBackgroundColour();
   if (grid->GetCellBackgroundColour(row, col) != colour) {
     grid->SetCellBackgroundColour(row, col, colour);
     grid->RefreshBlock(row, col, row, col);
@@ -97,30 +93,7 @@ void Voraroz_PatcherFrame::MarkUnfitValues() {
     }
     if (batched) batched->EndBatch();
   }
-  MarkUnfitItemFields();
-}
-
-void Voraroz_PatcherFrame::MarkUnfitItemFields() {
-  if (!ItemsPageBuilt()) return;
-  const std::array<wxTextCtrl*, kItemFieldCount> fields = ItemFormFields();
-  for (int field = 0; field < kItemFieldCount; ++field) {
-    wxTextCtrl* control = fields[field];
-    const bool unfit = !m_displayOffsetsCheck->GetValue() &&
-                       CheckFieldValue(ItemFieldInfo(field), control->GetValue()).has_value();
-    const bool marked = control->GetBackgroundColour() == kUnfitColour;
-    if (unfit == marked) continue;
-    control->SetBackgroundColour(unfit ? kUnfitColour : wxNullColour);
-    control->Refresh();
-  }
-}
-
-void Voraroz_PatcherFrame::SetItemFieldValue(wxTextCtrl* control, int itemField,
-                                             const wxString& value) {
-  const FieldInfo& field = ItemFieldInfo(itemField);
-  // The multi-line description cannot be limited on every platform; its marking says enough.
-  if (field.kind == FieldKind::Text && !control->IsMultiLine())
-    control->SetMaxLength(std::max<unsigned long>(field.room, value.length()));
-  control->ChangeValue(value);
+  m_itemsPage->MarkUnfitFields();
 }
 
 std::vector<wxString> Voraroz_PatcherFrame::UnfitValues() { return m_editor.Problems(); }

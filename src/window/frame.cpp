@@ -4,6 +4,7 @@
 
 #include "window/custom_page.h"
 #include "window/exchange_panel.h"
+#include "window/items_page.h"
 
 #include "window/status_bar.h"
 

@@ -19,10 +19,6 @@ void Voraroz_PatcherFrame::BindEvents() {
     return [this, what, action](wxCommandEvent&) { RunGuarded(what, action); };
   };
 
-  Bind(wxEVT_LISTBOX, &Voraroz_PatcherFrame::OnItemListSelect, this, ID_LISTBOX1);
-  for (long id : {ID_CHECKBOX3, ID_CHECKBOX4, ID_CHECKBOX5, ID_CHECKBOX6, ID_CHECKBOX7,
-                  ID_CHECKBOX8, ID_CHECKBOX9, ID_CHECKBOX10})
-    Bind(wxEVT_CHECKBOX, &Voraroz_PatcherFrame::OnItemTypeFlagClick, this, id);
   Bind(wxEVT_BUTTON, guarded("Patch Game", [this] { PatchCustomGame(); }), ID_BUTTON16);
   Bind(wxEVT_BUTTON, guarded("Patch File", [this] { PatchCustomFile(); }), ID_BUTTON19);
   Bind(wxEVT_COMBOBOX, guarded("Load preset", [this] { OnVersionPicked(); }), ID_COMBOBOX1);
@@ -81,9 +77,6 @@ void Voraroz_PatcherFrame::BindEvents() {
       event.Skip();
       UpdateUnsavedMark();
     }, id);
-  for (long id : {ID_TEXTCTRL1, ID_TEXTCTRL2, ID_TEXTCTRL3, ID_TEXTCTRL7, ID_TEXTCTRL4,
-                  ID_TEXTCTRL6, ID_TEXTCTRL5})
-    Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateUnsavedMark(); }, id);
 
   // Beside the actions: the window's own behaviour, which changes nothing stored.
   m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
@@ -91,19 +84,4 @@ void Voraroz_PatcherFrame::BindEvents() {
     OnPageShown();
   });
   Bind(wxEVT_CHAR_HOOK, &Voraroz_PatcherFrame::OnCharHook, this);
-}
-
-void Voraroz_PatcherFrame::BindItemForm() {
-  const std::array<wxTextCtrl*, voraroz::kItemFieldCount> fields = ItemFormFields();
-  for (int field = 0; field < voraroz::kItemFieldCount; ++field) {
-    fields[field]->Bind(wxEVT_TEXT, [this, field](wxCommandEvent& event) {
-      OnItemFieldTyped(field);
-      MarkUnfitItemFields();
-      event.Skip();
-    });
-  }
-  m_itemTypeText->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-    event.Skip();
-    SyncItemTypeFlagsFromText();
-  });
 }

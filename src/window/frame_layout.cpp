@@ -6,6 +6,7 @@
 #include "window/controls.h"
 #include "window/custom_page.h"
 #include "window/exchange_panel.h"
+#include "window/items_page.h"
 #include "window/preset_slider.h"
 
 #include "window/classic_scrollbars.h"
@@ -66,7 +67,11 @@ void Voraroz_PatcherFrame::BuildControls() {
                               VORAROZ_NAME(ID_NOTEBOOK1));
   m_notebook->AddPage(BuildCellsPage(), "Cells/Engines", false);
   m_notebook->AddPage(BuildPilotNamesPage(), "Pilot Names", false);
-  m_notebook->AddPage(BuildItemsPage(), "Items/Import/Export", false);
+  m_itemsPage = new ItemsPage(
+      m_notebook, *this, m_editor, *m_exchange,
+      ItemsPage::Links{[this] { return m_displayOffsetsCheck->GetValue(); },
+                       [this] { return VersionNamesWhileOffsetsShown(); }});
+  m_notebook->AddPage(m_itemsPage, "Items/Import/Export", false);
   m_customPage = new CustomPage(m_notebook, *this, m_filters);
   m_notebook->AddPage(m_customPage, "Custom", false);
   m_notebook->SetMinSize(FromDIP(kMinNotebookDip));
@@ -128,106 +133,6 @@ wxPanel* Voraroz_PatcherFrame::BuildPilotNamesPage() {
              wxTOP | wxRIGHT | wxBOTTOM | kCentred, border);
   SetCentredContents(m_pilotNamesPage, sizer);
   return m_pilotNamesPage;
-}
-
-wxPanel* Voraroz_PatcherFrame::BuildItemsPage() {
-  // Its controls are made when it is first shown (BuildItemsPageControls): many users never open
-  // it, and its sizes never decide the window's, the first page being larger both ways.
-  m_itemsPage = MakePage(m_notebook, ID_PANEL2, VORAROZ_NAME(ID_PANEL2));
-  return m_itemsPage;
-}
-
-void Voraroz_PatcherFrame::BuildItemsPageControls() {
-  if (ItemsPageBuilt()) return;
-  const int border = FromDIP(kBorderDip);
-  wxPanel* page = m_itemsPage;
-  // The item list and the trees use the page's height; the exchange box takes spare width.
-  auto* sizer = new wxFlexGridSizer(0, 4, 0, 0);
-  sizer->AddGrowableRow(0);
-  sizer->AddGrowableCol(2);
-
-  m_itemList = new wxListBox(page, ID_LISTBOX1, wxDefaultPosition, FromDIP(wxSize(132, 200)), 0,
-                             nullptr, wxLB_SINGLE | wxLB_ALWAYS_SB, wxDefaultValidator,
-                             VORAROZ_NAME(ID_LISTBOX1));
-  sizer->Add(m_itemList, 1, wxALL | wxEXPAND, border);
-
-  // The item form: label and field pairs, the type flag boxes and the description.
-  auto* form = new wxFlexGridSizer(0, 1, 0, 0);
-  auto* fields = new wxFlexGridSizer(0, 4, 0, 0);
-  // Wide enough for the longest names and model file names of the built-in items.
-  const wxSize fieldDip(120, -1);
-  auto addPair = [&](long labelId, const wxString& labelName, const wxString& label, long fieldId,
-                     const wxString& fieldName) {
-    fields->Add(MakeLabel(page, labelId, label, labelName), 1, wxALL | kCentred, border);
-    wxTextCtrl* field = MakeField(page, fieldId, fieldName, 0, fieldDip);
-    fields->Add(field, 1, wxALL | kCentred, border);
-    return field;
-  };
-  // The labels are the field catalog's, so messages name a field as the form does.
-  using voraroz::ItemFieldCaption;
-  m_terminalNameText = addPair(ID_STATICTEXT3, VORAROZ_NAME(ID_STATICTEXT3), ItemFieldCaption(0),
-                               ID_TEXTCTRL1, VORAROZ_NAME(ID_TEXTCTRL1));
-  m_inGameNameText = addPair(ID_STATICTEXT4, VORAROZ_NAME(ID_STATICTEXT4), ItemFieldCaption(1),
-                             ID_TEXTCTRL2, VORAROZ_NAME(ID_TEXTCTRL2));
-  m_priceText = addPair(ID_STATICTEXT5, VORAROZ_NAME(ID_STATICTEXT5), ItemFieldCaption(2),
-                        ID_TEXTCTRL3, VORAROZ_NAME(ID_TEXTCTRL3));
-  m_modelText = addPair(ID_STATICTEXT6, VORAROZ_NAME(ID_STATICTEXT6), ItemFieldCaption(4),
-                        ID_TEXTCTRL4, VORAROZ_NAME(ID_TEXTCTRL4));
-  m_massText = addPair(ID_STATICTEXT7, VORAROZ_NAME(ID_STATICTEXT7), ItemFieldCaption(6),
-                       ID_TEXTCTRL5, VORAROZ_NAME(ID_TEXTCTRL5));
-  m_itemTypeText = addPair(ID_STATICTEXT2, VORAROZ_NAME(ID_STATICTEXT2), ItemFieldCaption(3),
-                           ID_TEXTCTRL7, VORAROZ_NAME(ID_TEXTCTRL7));
-  form->Add(fields, 1, wxALL | kCentred, border);
-
-  auto* flagsBox = new wxStaticBoxSizer(wxHORIZONTAL, page, "Item Type Helper");
-  auto* flags = new wxFlexGridSizer(0, 4, 0, 0);
-  const struct {
-    long id;
-    const char* name;
-    const char* label;
-  } flagBoxes[] = {
-      {ID_CHECKBOX3, "ID_CHECKBOX3", "Tradeable"},    {ID_CHECKBOX4, "ID_CHECKBOX4", "Mountable"},
-      {ID_CHECKBOX5, "ID_CHECKBOX5", "Weapon"},       {ID_CHECKBOX6, "ID_CHECKBOX6", "New Moth"},
-      {ID_CHECKBOX7, "ID_CHECKBOX7", "Energy Weapon"}, {ID_CHECKBOX8, "ID_CHECKBOX8", "Pod"},
-      {ID_CHECKBOX9, "ID_CHECKBOX9", "Fusion"},       {ID_CHECKBOX10, "ID_CHECKBOX10", "Building"},
-  };
-  for (int flag = 0; flag < 8; ++flag) {
-    m_itemTypeFlags[flag] =
-        MakeCheckBox(page, flagBoxes[flag].id, flagBoxes[flag].label, flagBoxes[flag].name);
-    flags->Add(m_itemTypeFlags[flag], 1, wxALL | kCentred, border);
-  }
-  flagsBox->Add(flags, 1, wxALL | wxALIGN_CENTER_VERTICAL, border);
-  form->Add(flagsBox, 1, wxALL | kCentred, border);
-
-  m_descriptionText = MakeField(page, ID_TEXTCTRL6, VORAROZ_NAME(ID_TEXTCTRL6),
-                                wxTE_MULTILINE | wxTE_WORDWRAP | wxVSCROLL, wxSize(343, 74));
-  form->Add(Box(page, "Description (256 chars)", m_descriptionText, border, true), 1,
-            wxALL | wxEXPAND, border);
-  sizer->Add(form, 1, wxALL | wxALIGN_TOP | wxALIGN_CENTER_HORIZONTAL, border);
-
-  // Exchange with another database.
-  sizer->Add(m_exchange->Build(page), 1, wxALL | wxEXPAND, border);
-  page->SetSizer(sizer);
-
-  BindItemForm();
-  ClearItemForm();
-  auto layOut = [this, page] {
-    FitItemList();
-    page->Layout();
-    page->FitInside();
-    // The controls were placed after the page came into view: it is drawn again as a whole.
-    page->Refresh();
-  };
-  // The page comes up as a load leaves it: the loaded preset's names, no item in the form. A list
-  // that cannot be read (the version's first row, while offsets are shown) stays empty, on a page
-  // laid out all the same.
-  try {
-    if (m_editor.IsLoaded()) FillItemList();
-  } catch (...) {
-    layOut();
-    throw;
-  }
-  layOut();
 }
 
 wxSizer* Voraroz_PatcherFrame::BuildVersionRow() {
@@ -341,18 +246,6 @@ void Voraroz_PatcherFrame::FitToContents() {
   SizeWindowToScreen();
 }
 
-void Voraroz_PatcherFrame::FitItemList() {
-  // The item list is as wide as its longest name.
-  int itemWidth = 0;
-  for (const wxString& name : m_itemList->GetStrings())
-    itemWidth = std::max(itemWidth, m_itemList->GetTextExtent(name).x);
-  wxSize listSize = m_itemList->GetMinSize();
-  listSize.IncTo(wxSize(itemWidth + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_itemList) +
-                            FromDIP(16),
-                        -1));
-  m_itemList->SetMinSize(listSize);
-}
-
 void Voraroz_PatcherFrame::FitGridColumns() {
   const int margin = FromDIP(12);
   for (wxGrid* grid : {m_cellsGrid, m_enginesGrid, m_mothsGrid, m_podsGrid, m_randomNamesGrid,
@@ -452,8 +345,8 @@ void Voraroz_PatcherFrame::OnPageShown() {
   if (IsBeingDeleted()) return;
   ShowControlsOfPage();
   UpdateEditMenu();
-  if (m_notebook->GetCurrentPage() == m_itemsPage && !ItemsPageBuilt())
-    RunGuarded("Items", [this] { BuildItemsPageControls(); });
+  if (m_notebook->GetCurrentPage() == m_itemsPage && !m_itemsPage->Built())
+    RunGuarded("Items", [this] { m_itemsPage->BuildControls(); });
   RunGuarded("Database trees", [this] { m_exchange->FillTrees(); });
 }
 

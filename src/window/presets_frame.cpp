@@ -5,6 +5,7 @@
 
 #include "window/custom_page.h"
 #include "window/exchange_panel.h"
+#include "window/items_page.h"
 #include "window/preset_slider.h"
 
 #include "window/status_bar.h"
@@ -13,6 +14,7 @@
 #include "presets/editor_layout.h"
 #include "presets/preset_writes.h"
 #include "store/builtin_data.h"
+#include "store/sql_names.h"
 #include "store/transaction.h"
 
 #include <wx/checkbox.h>
@@ -85,23 +87,29 @@ void Voraroz_PatcherFrame::LoadPreset() {
 }
 
 void Voraroz_PatcherFrame::ShowLoadedPreset() {
-  m_formItem = -1;
   auto gridOf = [this](EditorGrid grid) { return GridOf(grid); };
   FillCells(ValueGridCells(), m_editor, gridOf);
-  FillItemList();
+  m_itemsPage->ShowPreset();
   FillCells(NameGridCells(), m_editor, gridOf);
-  ClearItemForm();
   MarkUnfitValues();
 }
 
+std::optional<PresetRow> Voraroz_PatcherFrame::VersionNamesWhileOffsetsShown() {
+  std::optional<PresetRow> names;
+  const wxString table = VersionName();
+  if (!m_displayOffsetsCheck->GetValue() || !HasOffsetsSuffix(table)) return names;
+  const wxString version = table.Left(table.length() - wxStrlen(kOffsetsSuffix));
+  if (TableExists(m_db, version)) names = ReadFirstRow(m_db, version);
+  if (names && names->ColumnCount() < kVersionColumnCount) names.reset();
+  return names;
+}
+
 void Voraroz_PatcherFrame::ClearEditor() {
-  m_formItem = -1;
   for (EditorGrid grid : {EditorGrid::Cells, EditorGrid::Engines, EditorGrid::Moths,
                           EditorGrid::Pods, EditorGrid::RandomNames, EditorGrid::ThugNames,
                           EditorGrid::PilotNames})
     GridOf(grid)->ClearGrid();
-  if (ItemsPageBuilt()) m_itemList->Clear();
-  ClearItemForm();
+  m_itemsPage->Clear();
 }
 
 void Voraroz_PatcherFrame::CommitGridEdits() {

@@ -4,6 +4,7 @@
 #include "window/voraroz_patcher_frame.h"
 
 #include "window/exchange_panel.h"
+#include "window/items_page.h"
 
 #include "window/preset_slider.h"
 
@@ -55,7 +56,7 @@ void Voraroz_PatcherFrame::ToggleDisplayOffsets() {
   wxString choose;
   long preset = 1;
   if (offsets) {
-    IdleItemTypeFlags();
+    m_itemsPage->IdleTypeFlags();
     m_tableBeforeOffsets = m_editor.Table();
     m_presetBeforeOffsets = m_editor.Preset();
     if (!m_editor.Table().empty()) choose = m_editor.Table() + kOffsetsSuffix;

@@ -43,6 +43,7 @@ class wxKeyEvent;
 namespace voraroz {
 class CustomPage;
 class ExchangePanel;
+class ItemsPage;
 class PresetSlider;
 enum class EditorGrid;
 enum class PatchTableKind;
@@ -116,13 +117,6 @@ class Voraroz_PatcherFrame final : public wxFrame,
   bool DeletePreset();
   bool ResetPreset();
 
-  // ---- Item editor (src/items) ----
-  void FillItemList();
-  void ClearItemForm();
-  void OnItemListSelect(wxCommandEvent& event);
-  void SetItemTypeFlags(std::int32_t type);
-  void OnItemTypeFlagClick(wxCommandEvent& event);
-
   // ---- Loaded database, import and export ----
   voraroz::ExchangePanel& Exchange() { return *m_exchange; }
 
@@ -176,8 +170,6 @@ class Voraroz_PatcherFrame final : public wxFrame,
   /// Stops a run on the game file when the file is missing: says where it was looked for and
   /// what to do. True when it is missing.
   bool ReportMissingGame();
-  /// Sets the item type boxes from the "Item Type" text, as typed; called when the text is left.
-  void SyncItemTypeFlagsFromText();
 
   /// Runs one user action: a failure of the database or of the program is caught, an open
   /// transaction rolled back, and "<what>: <reason>" reported through wxLog. Status field 0 ends
@@ -192,15 +184,6 @@ class Voraroz_PatcherFrame final : public wxFrame,
   void BuildControls();
   wxPanel* BuildCellsPage();
   wxPanel* BuildPilotNamesPage();
-  /// The "Items/Import/Export" page, empty until it is first shown.
-  wxPanel* BuildItemsPage();
-  /// Makes the item list, the item form and the exchange controls on their page, once.
-  void BuildItemsPageControls();
-  bool ItemsPageBuilt() const { return m_itemList != nullptr; }
-  /// Binds the item form's own checks, once its controls are made.
-  void BindItemForm();
-  /// Widens the item list to its longest name.
-  void FitItemList();
   wxSizer* BuildVersionRow();
   void BuildMenuAndStatusBar();
   void SetFirstPageLabels();
@@ -229,6 +212,8 @@ class Voraroz_PatcherFrame final : public wxFrame,
   wxGrid* GridOf(voraroz::EditorGrid grid) const;
   wxString VersionName() const;
   long PresetNumber() const;
+  /// While offsets are shown, the item list shows the names of the version's first preset.
+  std::optional<voraroz::PresetRow> VersionNamesWhileOffsetsShown();
   /// Puts the editor into its empty state: grids, item list and form emptied, item edits dropped.
   void ClearEditor();
   /// Reports a patch plan's problems, or applies it to `target` and reports what changed.
@@ -240,25 +225,16 @@ class Voraroz_PatcherFrame final : public wxFrame,
   /// and names them.
   void MarkUnfitValues();
   void MarkUnfitCell(wxGrid* grid, int row, int col);
-  void MarkUnfitItemFields();
-  /// Fills an item field with `value`: typing is limited to the field's room, but a stored value
-  /// that is longer is shown whole (and marked), never cut.
-  void SetItemFieldValue(wxTextCtrl* control, int itemField, const wxString& value);
   /// The fields of the editor whose values will not patch, as "<label>: <problem>" lines.
   std::vector<wxString> UnfitValues();
   /// After a save: names the saved values that will not patch (they are saved all the same).
   void WarnOfUnfitValues();
-  /// Limits text cells to their rooms and binds the marking of unfit cells (the item form's
-  /// marking is bound with the form, in BindItemForm).
+  /// Limits text cells to their rooms and binds the editing and marking of cells.
   void SetUpFieldChecks();
 
   // ---- Private helpers of the preset and item editors (src/presets, src/items) ----
   /// Ends any cell edit in progress, so that the grids hold what the user typed.
   void CommitGridEdits();
-  /// Shows item `item` of the editor's preset, its edits included, in the item form.
-  void ShowItemInForm(int item);
-  /// A field of the item form was typed into: the text goes to the editor.
-  void OnItemFieldTyped(int field);
   /// The editor told of a change: the cells and fields of those columns show it.
   void OnEditorChanged(const std::vector<int>& columns, bool reloaded);
   void ShowEditorColumn(int column);
@@ -270,8 +246,6 @@ class Voraroz_PatcherFrame final : public wxFrame,
   void UpdateEditMenu();
   /// Inside a cell being edited, Undo takes back the typing first: true when it did.
   bool UndoInOpenCell();
-  /// The form's seven fields, in column order (the place of each is its item field).
-  std::array<wxTextCtrl*, 7> ItemFormFields() const;
   /// Shows in the title and in status field 1 whether the window holds unsaved edits.
   void UpdateUnsavedMark() override;
   /// Before the editor leaves the preset it shows: with unsaved edits, asks whether to save them.
@@ -300,8 +274,6 @@ class Voraroz_PatcherFrame final : public wxFrame,
   void OnPresetSliderChanged();
   void OnVersionPicked();
   void OnDisplayOffsetsClicked();
-  /// Puts the eight item type boxes into their idle state: unchecked, then disabled.
-  void IdleItemTypeFlags();
 
   // ---- Private helpers of versions and custom patch tables (src/store, src/custom) ----
   /// After "Save New Version": chooses the version just saved in the version list and puts the
@@ -317,7 +289,7 @@ class Voraroz_PatcherFrame final : public wxFrame,
   wxNotebook* m_notebook = nullptr;
   wxPanel* m_cellsPage = nullptr;
   wxPanel* m_pilotNamesPage = nullptr;
-  wxPanel* m_itemsPage = nullptr;
+  voraroz::ItemsPage* m_itemsPage = nullptr;
   voraroz::CustomPage* m_customPage = nullptr;
 
   // Page "Cells/Engines" and page "Pilot Names"
@@ -328,17 +300,6 @@ class Voraroz_PatcherFrame final : public wxFrame,
   wxGrid* m_randomNamesGrid = nullptr;
   wxGrid* m_thugNamesGrid = nullptr;
   wxGrid* m_pilotNamesGrid = nullptr;
-
-  // Page "Items/Import/Export"
-  wxListBox* m_itemList = nullptr;
-  wxTextCtrl* m_terminalNameText = nullptr;
-  wxTextCtrl* m_inGameNameText = nullptr;
-  wxTextCtrl* m_priceText = nullptr;
-  wxTextCtrl* m_modelText = nullptr;
-  wxTextCtrl* m_massText = nullptr;
-  wxTextCtrl* m_itemTypeText = nullptr;
-  wxTextCtrl* m_descriptionText = nullptr;
-  wxCheckBox* m_itemTypeFlags[8] = {};
 
   // Version row and preset slider
   wxComboBox* m_versionList = nullptr;
@@ -371,8 +332,6 @@ class Voraroz_PatcherFrame final : public wxFrame,
   voraroz::EditedPreset m_editor;
   /// The "Import/Export" box of the items page.
   std::unique_ptr<voraroz::ExchangePanel> m_exchange;
-  /// The item whose texts the form holds; -1 before an item is picked after a load.
-  int m_formItem = -1;
   /// Where the editor was when "Display Offsets" was checked, to return there when it is cleared.
   wxString m_tableBeforeOffsets;
   long m_presetBeforeOffsets = 0;
