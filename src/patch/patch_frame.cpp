@@ -170,7 +170,7 @@ void Voraroz_PatcherFrame::ReadIntoNewPreset() {
   }
   SetStatus("Creating");
   const wxString table = m_shownTable;
-  const long added = AppendPresetFromTarget(m_db, table, bytes);
+  const long added = AppendPresetFromTarget(m_db, table, kGameExecutable, bytes);
   m_treesStale = true;
   m_presetSlider->SetRange(1, added);
   m_presetSlider->SetValue(added);
