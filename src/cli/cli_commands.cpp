@@ -275,7 +275,6 @@ int ImportCommand(Session& session, const wxString& version, const wxString& fil
     PresetImport imported;
     try {
       if (fromStandardInput) {
-        PresetFileColumns(database.Db(), version);
         imported = ImportPresetText(database.Db(), version, ReadPresetText(std::cin, name));
       } else {
         imported = ImportPresetFile(database.Db(), version, file);

@@ -90,13 +90,17 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
       app.add_subcommand("export", "Write a preset to a preset file (JSON)");
   addVersion(exportCommand);
   addPreset(exportCommand);
-  exportCommand->add_option("FILE", file, "the preset file to write (\"-\": standard output)")->required()->type_name("PATH");
+  exportCommand->add_option("FILE", file, "the preset file to write (\"-\": standard output)")
+      ->required()
+      ->type_name("PATH");
   exportCommand->add_flag("--changes-only", changesOnly,
                           "only the values that differ from preset 1 (a mod file)");
   CLI::App* importCommand =
       app.add_subcommand("import", "Append the preset of a preset file to a version");
   addVersion(importCommand);
-  importCommand->add_option("FILE", file, "the preset file to read (\"-\": standard input)")->required()->type_name("PATH");
+  importCommand->add_option("FILE", file, "the preset file to read (\"-\": standard input)")
+      ->required()
+      ->type_name("PATH");
 
   try {
     app.parse(argc, argv);

@@ -144,7 +144,7 @@ std::vector<wxString> ReadProblems(const std::vector<wxString>& offsets,
   std::vector<wxString> problems;
   std::vector<PatchWrite> reads;
   for (const FieldInfo& field : VersionFields()) {
-    if (field.column >= static_cast<int>(offsets.size())) break;
+    if (field.column >= static_cast<int>(offsets.size())) continue;
     const wxString& offsetText = offsets[field.column];
     if (offsetText.empty()) continue;
     const std::optional<std::uint32_t> position = ParseOffset(offsetText);
