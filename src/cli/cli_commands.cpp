@@ -15,10 +15,14 @@
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
+#include <iostream>
 #include <optional>
 
 namespace voraroz::cli {
 namespace {
+
+// The file name that stands for standard input or output, as in most command-line tools.
+const char kStandardStream[] = "-";
 
 // How long a statement waits for a database that the window (or another command) is writing.
 constexpr int kBusyTimeoutMilliseconds = 2000;
@@ -233,7 +237,8 @@ int ReadCommand(Session& session, const wxString& version) {
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version);
     const std::string bytes = ReadTarget(session.targetPath);
-    const long preset = AppendPresetFromTarget(database.Db(), version, bytes);
+    const long preset =
+        AppendPresetFromTarget(database.Db(), version, FileNameOf(session.targetPath), bytes);
     session.out << Utf8(wxString::Format("Read %s into preset %ld of %s\n",
                                          FileNameOf(session.targetPath), preset, version));
     return kExitSuccess;
@@ -248,6 +253,12 @@ int ExportCommand(Session& session, const wxString& version, long preset, const 
     database.RequirePreset(version, preset);
     PresetFileContent content;
     try {
+      if (file == kStandardStream) {
+        // The file itself, as "show --json" prints it: nothing else may go into the stream.
+        session.out << PresetFileText(
+            CollectPreset(database.Db(), version, preset, changesOnly ? 1 : 0));
+        return kExitSuccess;
+      }
       content = ExportPresetFile(database.Db(), version, preset, file, changesOnly ? 1 : 0);
     } catch (const std::runtime_error& error) {
       throw CommandFailure(wxString::FromUTF8(error.what()));
@@ -264,19 +275,25 @@ int ImportCommand(Session& session, const wxString& version, const wxString& fil
   OpenDatabase database(session.databasePath);
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version);
+    const bool fromStandardInput = file == kStandardStream;
+    const wxString name = fromStandardInput ? wxString("standard input") : file;
     PresetImport imported;
     try {
-      imported = ImportPresetFile(database.Db(), version, file);
+      if (fromStandardInput) {
+        imported = ImportPresetText(database.Db(), version, ReadPresetText(std::cin, name));
+      } else {
+        imported = ImportPresetFile(database.Db(), version, file);
+      }
     } catch (const std::runtime_error& error) {
       throw CommandFailure(wxString::FromUTF8(error.what()));
     }
     if (!imported.Imported()) {
       wxString message;
       for (const wxString& problem : imported.problems)
-        message += (message.empty() ? "" : "\n") + file + ": " + problem;
+        message += (message.empty() ? "" : "\n") + name + ": " + problem;
       throw CommandFailure(message);
     }
-    session.out << Utf8(wxString::Format("Imported %s into %s as preset %ld\n", file, version,
+    session.out << Utf8(wxString::Format("Imported %s into %s as preset %ld\n", name, version,
                                          imported.preset));
     return kExitSuccess;
   });

@@ -169,14 +169,18 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
       app.add_subcommand("export", "Write a preset to a preset file (JSON)");
   addVersion(exportCommand);
   addPreset(exportCommand);
-  exportCommand->add_option("FILE", file, "the preset file to write")->required()->type_name("PATH");
+  exportCommand->add_option("FILE", file, "the preset file to write (\"-\": standard output)")
+      ->required()
+      ->type_name("PATH");
   addDatabase(exportCommand);
   exportCommand->add_flag("--changes-only", changesOnly,
                           "only the values that differ from preset 1 (a mod file)");
   CLI::App* importCommand =
       app.add_subcommand("import", "Append the preset of a preset file to a version");
   addVersion(importCommand);
-  importCommand->add_option("FILE", file, "the preset file to read")->required()->type_name("PATH");
+  importCommand->add_option("FILE", file, "the preset file to read (\"-\": standard input)")
+      ->required()
+      ->type_name("PATH");
   addDatabase(importCommand);
   CLI::App* help = app.add_subcommand("help", "Show the help of the program or of a command");
   help->add_option("COMMAND", helpTopic, "the command")->type_name("NAME");

@@ -1,6 +1,7 @@
 #include "exchange/preset_file.h"
 
 #include "exchange/preset_file_reader.h"
+#include "patch/file_replace.h"
 #include "presets/preset_rows.h"
 #include "store/builtin_data.h"
 #include "store/field_catalog.h"
@@ -9,11 +10,10 @@
 #include "store/transaction.h"
 
 #include <nlohmann/json.hpp>
-#include <wx/ffile.h>
-#include <wx/file.h>
-#include <wx/log.h>
 #include <wx/wxsqlite3.h>
 
+#include <istream>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -38,7 +38,7 @@ constexpr std::size_t kMostListedProblems = 100;
 
 // A whole preset is some 40 kB; a file far larger is something else picked by mistake, and is
 // not read into memory.
-constexpr wxFileOffset kLargestPresetFile = 16 * 1024 * 1024;
+constexpr std::size_t kLargestPresetFile = 16 * 1024 * 1024;
 
 [[noreturn]] void Fail(const wxString& message) {
   throw std::runtime_error(message.utf8_str().data());
@@ -47,10 +47,6 @@ constexpr wxFileOffset kLargestPresetFile = 16 * 1024 * 1024;
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str().data()); }
 wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
 
-wxString SystemReason() {
-  const unsigned long code = wxSysErrorCode();
-  return code == 0 ? wxString("no reason given by the system") : wxString(wxSysErrorMsgStr(code));
-}
 
 // Whether a value fits its field in the game file; the fitting rules live with the field
 // catalogue and are the patch plan's own.
@@ -134,12 +130,8 @@ std::string PresetFileText(const PresetFileContent& content) {
 PresetFileContent ExportPresetFile(wxSQLite3Database& db, const wxString& version, long preset,
                                    const wxString& path, long changesAgainst) {
   PresetFileContent content = CollectPreset(db, version, preset, changesAgainst);
-  const std::string text = PresetFileText(content);
-  wxLogNull quiet;  // the reason goes into the message instead
-  wxTempFile file;
-  if (!file.Open(path)) Fail(wxString::Format("cannot write \"%s\": %s", path, SystemReason()));
-  if (!file.Write(text.data(), text.size()) || !file.Commit())
-    Fail(wxString::Format("cannot write \"%s\": %s", path, SystemReason()));
+  wxString error;
+  if (!WriteWholeFile(path, PresetFileText(content), error)) Fail(error);
   return content;
 }
 
@@ -220,25 +212,37 @@ PresetFileCheck CheckPresetFileText(wxSQLite3Database& db, const wxString& versi
   return check;
 }
 
+std::string ReadPresetFileText(const wxString& path) {
+  std::string text;
+  wxString error;
+  if (!ReadUpTo(path, kLargestPresetFile, text, error)) Fail(error);
+  if (text.size() > kLargestPresetFile)
+    Fail(wxString::Format("\"%s\" is too large to be a preset file", path));
+  return text;
+}
+
+std::string ReadPresetText(std::istream& in, const wxString& name) {
+  std::string text;
+  std::vector<char> chunk(64 * 1024);
+  while (text.size() <= kLargestPresetFile && in) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) Fail(wxString::Format("cannot read %s", name));
+  if (text.size() > kLargestPresetFile)
+    Fail(wxString::Format("%s is too large to be a preset file", name));
+  return text;
+}
+
 PresetImport ImportPresetFile(wxSQLite3Database& db, const wxString& version,
                               const wxString& path) {
+  PresetFileColumns(db, version);  // a table no preset file can go into is named before the file
+  return ImportPresetText(db, version, ReadPresetFileText(path));
+}
+
+PresetImport ImportPresetText(wxSQLite3Database& db, const wxString& version,
+                              const std::string& text) {
   const std::vector<wxString> names = PresetFileColumns(db, version);
-
-  std::string text;
-  {
-    wxLogNull quiet;  // the reason goes into the message instead
-    wxFFile file;
-    if (!file.Open(path, "rb"))
-      Fail(wxString::Format("cannot read \"%s\": %s", path, SystemReason()));
-    const wxFileOffset length = file.Length();
-    if (length < 0) Fail(wxString::Format("cannot read \"%s\": %s", path, SystemReason()));
-    if (length > kLargestPresetFile)
-      Fail(wxString::Format("\"%s\" is too large to be a preset file", path));
-    text.resize(static_cast<std::size_t>(length));
-    if (length > 0 && file.Read(&text[0], text.size()) != text.size())
-      Fail(wxString::Format("cannot read \"%s\": %s", path, SystemReason()));
-  }
-
   PresetImport result;
   PresetFileCheck check = CheckPresetFileText(db, version, names, text);
   if (!check.problems.empty()) {

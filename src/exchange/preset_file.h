@@ -24,6 +24,7 @@
 
 #include <wx/string.h>
 
+#include <iosfwd>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,7 +59,8 @@ PresetFileContent CollectPreset(wxSQLite3Database& db, const wxString& version, 
 std::string PresetFileText(const PresetFileContent& content);
 
 /// Writes the preset to `path` as a whole: the file is written beside its final place and then
-/// renamed over it, so an old file is either kept or fully replaced. Returns what was written.
+/// renamed over it, so an old file is either kept or fully replaced. A link writes the file it
+/// names; a named pipe or a device (a terminal) is written as a stream. Returns what was written.
 PresetFileContent ExportPresetFile(wxSQLite3Database& db, const wxString& version, long preset,
                                    const wxString& path, long changesAgainst = 0);
 
@@ -89,6 +91,18 @@ struct PresetImport final {
 /// one transaction. The file is checked whole first; any problem leaves the database untouched.
 PresetImport ImportPresetFile(wxSQLite3Database& db, const wxString& version,
                               const wxString& path);
+
+/// The same for a preset file's text read already (from standard input, say).
+PresetImport ImportPresetText(wxSQLite3Database& db, const wxString& version,
+                              const std::string& text);
+
+/// A preset file's text from `path`: a plain file, or a named pipe or a device read as a stream.
+/// Throws, naming the file, when it cannot be read, is a folder, or is far too large for a preset.
+std::string ReadPresetFileText(const wxString& path);
+
+/// A preset file's text from a stream called `name` in messages ("standard input"), with the
+/// same limit of size.
+std::string ReadPresetText(std::istream& in, const wxString& name);
 
 /// The column names of `version`, when it is a version table a preset file can go into;
 /// otherwise throws a message that says why (no such table, an offsets table, too few columns).

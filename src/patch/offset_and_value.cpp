@@ -108,10 +108,11 @@ namespace detail {
 int Windows1252Byte(char32_t c) {
   if (c < 0x80) return static_cast<int>(c);
   if (c >= 0xA0 && c <= 0xFF) return static_cast<int>(c);
-  // The rest of the code page lies at 0x80..0x9F; its five undefined bytes stand for nothing.
+  // The rest of the code page lies at 0x80..0x9F. Its five undefined bytes read as the control
+  // characters of the same number, as Windows maps them, and those characters write them back:
+  // whatever is read from a game can be written into it byte for byte.
   for (int byte = 0x80; byte < 0xA0; ++byte) {
-    const auto value = static_cast<unsigned char>(byte);
-    if (!IsUndefinedInWindows1252(value) && Windows1252Character(value) == c) return byte;
+    if (Windows1252Character(static_cast<unsigned char>(byte)) == c) return byte;
   }
   return -1;
 }
@@ -140,9 +141,7 @@ wxString DecodeWindows1252(const std::string& bytes) {
   text.reserve(bytes.size());
   for (char byte : bytes) {
     const auto value = static_cast<unsigned char>(byte);
-    // A byte the code page leaves undefined reads as the replacement character.
-    const char32_t c = IsUndefinedInWindows1252(value) ? 0xFFFD : Windows1252Character(value);
-    text << wxUniChar(static_cast<unsigned>(c));
+    text << wxUniChar(static_cast<unsigned>(Windows1252Character(value)));
   }
   return text;
 }

@@ -35,7 +35,7 @@ ApplyOutcome RefusedPlan(const wxString& path, const PatchPlan& plan) {
 
 }  // namespace
 
-wxString BackupPathOf(const wxString& target) { return target + ".bak"; }
+wxString BackupPathOf(const wxString& target) { return FollowLinks(target) + ".bak"; }
 
 namespace {
 
@@ -98,6 +98,13 @@ ApplyOutcome ApplyPatch(const wxString& path, const PatchPlan& plan, const std::
   const wxString backup = BackupPathOf(path);
   if (outcome.bytesChanged > 0) {
     if (!wxFileExists(backup)) {
+      // Something that is no file (a folder, a link to nothing) is in the backup's place: it is
+      // neither the original to keep nor ours to replace, and a link would lead the copy astray.
+      if (wxFileName::Exists(backup, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+        return Failure(wxString::Format(
+            "no backup could be made, so '%s' was not patched: '%s' is in the way (it is not a "
+            "file); move it away and try again",
+            path, backup));
       if (!ReplaceWholeFile(backup, original, path, error))
         return Failure(wxString::Format("no backup could be made, so '%s' was not patched: %s",
                                         path, error));

@@ -24,14 +24,15 @@ struct ApplyOutcome final {
   bool backupMade = false;         ///< the backup was made by this run
 };
 
-/// The backup of a target: "<path>.bak".
+/// The backup of a target: "<name>.bak" beside the file the path names (a link is followed).
 wxString BackupPathOf(const wxString& target);
 
 /// Writes the plan into an existing file. Nothing is written when the plan has problems, when
 /// the file cannot be read or written, or when a write would end past its end (the size never
 /// changes). When the plan changes nothing, the file is left alone. Otherwise the first change
 /// of a file that has no backup makes one ("<path>.bak", never overwritten later), then the file
-/// is replaced as a whole with the patched content, keeping its permissions.
+/// is replaced as a whole with the patched content, keeping its permissions. A target that is a
+/// link stays one: the file it names is patched, with its backup beside it.
 ApplyOutcome ApplyPatch(const wxString& path, const PatchPlan& plan);
 
 /// The same, for a caller that has just read the file for its plan: `original` is its content,

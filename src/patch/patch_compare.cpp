@@ -45,8 +45,13 @@ wxString Hex(const std::string& bytes) {
 }  // namespace
 
 wxString Comparison::Summary() const {
-  return wxString::Format("%s of %s values differ", FormatCount(differing),
-                          FormatCount(rows.size()));
+  wxString text = wxString::Format("%s of %s values differ", FormatCount(differing),
+                                   FormatCount(rows.size()));
+  // Values that cannot be patched are not among the rows: the count alone would say "the same".
+  if (!problems.empty())
+    text += wxString::Format("; the preset cannot be patched (%s problem%s)",
+                             FormatCount(problems.size()), problems.size() == 1 ? "" : "s");
+  return text;
 }
 
 Comparison ComparePlanWithTarget(const PatchPlan& plan, const std::string& targetBytes) {
@@ -134,8 +139,35 @@ std::vector<wxString> ReadPresetFromTarget(const std::vector<wxString>& offsets,
   return values;
 }
 
+std::vector<wxString> ReadProblems(const std::vector<wxString>& offsets,
+                                   const PatchTarget& target) {
+  std::vector<wxString> problems;
+  std::vector<PatchWrite> reads;
+  for (const FieldInfo& field : VersionFields()) {
+    if (field.column >= static_cast<int>(offsets.size())) continue;
+    const wxString& offsetText = offsets[field.column];
+    if (offsetText.empty()) continue;
+    const std::optional<std::uint32_t> position = ParseOffset(offsetText);
+    if (!position) {
+      problems.push_back(wxString::Format("%s (%s): offset \"%s\" is not a file position",
+                                          field.label, field.name, offsetText));
+      continue;
+    }
+    // Each read covers what a patch would write there: the number's 4 bytes, the text's room.
+    PatchWrite read;
+    read.position = *position;
+    read.bytes.assign(field.room, '\0');
+    read.column = field.name;
+    read.label = field.label;
+    read.kind = field.kind == FieldKind::Number ? WriteKind::Number : WriteKind::Text;
+    reads.push_back(std::move(read));
+  }
+  for (wxString& problem : WritesPastTheEnd(reads, target)) problems.push_back(std::move(problem));
+  return problems;
+}
+
 long AppendPresetFromTarget(wxSQLite3Database& db, const wxString& table,
-                            const std::string& targetBytes) {
+                            const wxString& targetName, const std::string& targetBytes) {
   const std::vector<wxString> names = ColumnsOfTable(db, table, kVersionColumnCount);
   const wxString offsetsTable = table + kOffsetsSuffix;
   if (!TableExists(db, offsetsTable))
@@ -149,6 +181,20 @@ long AppendPresetFromTarget(wxSQLite3Database& db, const wxString& table,
         wxString::Format("table \"%s\" (offsets of \"%s\") has no row", offsetsTable, table)
             .utf8_str()
             .data());
+  // A file that cannot hold the version (too short, or another file altogether) would give a
+  // preset of empty values: it is refused, as a patch into it would be.
+  const std::vector<wxString> problems =
+      ReadProblems(offsets->values, PatchTarget{targetName, targetBytes.size()});
+  if (!problems.empty()) {
+    constexpr std::size_t kShown = 10;
+    wxString message = wxString::Format("nothing was read: %s cannot hold version %s", targetName,
+                                        table);
+    for (std::size_t index = 0; index < problems.size() && index < kShown; ++index)
+      message += "\n" + problems[index];
+    if (problems.size() > kShown)
+      message += wxString::Format("\n... and %s more", FormatCount(problems.size() - kShown));
+    throw std::runtime_error(message.utf8_str().data());
+  }
   const std::vector<wxString> values =
       ReadPresetFromTarget(offsets->values, targetBytes);
   std::vector<ColumnText> texts;

@@ -31,7 +31,8 @@ struct Comparison final {
   std::vector<CompareRow> rows;  ///< one per value a patch would write, in table order
   std::size_t differing = 0;
   std::vector<wxString> problems;  ///< why a patch run would be refused; rows still show the rest
-  /// "412 of 939 values differ"
+  /// "412 of 939 values differ", followed by "; the preset cannot be patched (2 problems)" when
+  /// there are problems
   wxString Summary() const;
 };
 
@@ -66,10 +67,16 @@ std::optional<PresetMatch> FindBestMatchingPreset(wxSQLite3Database& db, const w
 std::vector<wxString> ReadPresetFromTarget(const std::vector<wxString>& offsets,
                                            const std::string& targetBytes);
 
-/// Appends to version `table` a preset holding what the file holds at the version's offsets, in
-/// one transaction, and returns its number. Throws (writing nothing) when the version or its
-/// offsets cannot be read.
+/// Why a version's values cannot be read from a file of the target's size, as a patch into it
+/// would be refused: an offset that is no file position, a field that does not lie wholly inside
+/// the file ("... offset 0x106200 lies past the end of RezozuvE.exe (1,000 bytes)").
+std::vector<wxString> ReadProblems(const std::vector<wxString>& offsets, const PatchTarget& target);
+
+/// Appends to version `table` a preset holding what the file (named `targetName`) holds at the
+/// version's offsets, in one transaction, and returns its number. Throws (writing nothing) when
+/// the version or its offsets cannot be read, or when the file cannot hold the version
+/// (ReadProblems).
 long AppendPresetFromTarget(wxSQLite3Database& db, const wxString& table,
-                            const std::string& targetBytes);
+                            const wxString& targetName, const std::string& targetBytes);
 
 }  // namespace voraroz

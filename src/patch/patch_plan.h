@@ -38,11 +38,13 @@ std::optional<std::uint32_t> ParseOffset(const wxString& text);
 std::optional<std::int32_t> ParseInteger(const wxString& text);
 
 /// The text's characters as Windows-1252 bytes (the game's code page), one byte per character;
-/// no value when a character has no place in that code page.
+/// no value when a character has no place in that code page. The control characters U+0081,
+/// U+008D, U+008F, U+0090 and U+009D stand for the five bytes the code page leaves undefined.
 std::optional<std::string> EncodeWindows1252(const wxString& text);
 
 /// Bytes of the game's code page as text. The five bytes the code page leaves undefined read as
-/// U+FFFD.
+/// the control characters of the same number, as Windows reads them, so that EncodeWindows1252
+/// gives the same bytes back.
 wxString DecodeWindows1252(const std::string& bytes);
 
 /// Why a text cannot be written in the game's code page ("has 'Ā' (U+0100), a character

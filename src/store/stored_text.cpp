@@ -17,10 +17,6 @@ char32_t Windows1252Character(unsigned char byte) {
   return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
 }
 
-bool IsUndefinedInWindows1252(unsigned char byte) {
-  return byte >= 0x80 && byte < 0xA0 && kHighControls[byte - 0x80] == byte;
-}
-
 bool IsUtf8(const char* bytes, std::size_t length) {
   return FindUtf8Fault(bytes, length).kind == Utf8FaultKind::None;
 }

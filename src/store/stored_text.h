@@ -38,9 +38,6 @@ Utf8Fault FindUtf8Fault(const char* bytes, std::size_t length);
 /// (0x81, 0x8D, 0x8F, 0x90, 0x9D) give the control character of the same number.
 char32_t Windows1252Character(unsigned char byte);
 
-/// True for the five bytes Windows-1252 leaves undefined.
-bool IsUndefinedInWindows1252(unsigned char byte);
-
 /// The bytes as Windows-1252 text. The five bytes that code page leaves undefined (0x81, 0x8D,
 /// 0x8F, 0x90, 0x9D) become the control characters of the same number, as Windows reads them.
 wxString FromWindows1252(const char* bytes, std::size_t length);

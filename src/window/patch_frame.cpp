@@ -174,7 +174,7 @@ void Voraroz_PatcherFrame::ReadIntoNewPreset() {
   }
   SetStatus("Creating");
   const wxString table = m_editor.Table();
-  const long added = AppendPresetFromTarget(m_db, table, bytes);
+  const long added = AppendPresetFromTarget(m_db, table, kGameExecutable, bytes);
   m_exchange->MarkStale();
   m_presetSlider->SetRange(1, added);
   m_presetSlider->SetValue(added);

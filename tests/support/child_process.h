@@ -16,8 +16,9 @@ struct ProcessResult {
   std::string err;  ///< what it wrote to standard error
 };
 
-/// Runs `program` with `arguments` in `folder` and waits for it to end.
+/// Runs `program` with `arguments` in `folder` and waits for it to end. Its standard input
+/// holds `input` (nothing by default).
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const wxString& folder);
+                         const wxString& folder, const std::string& input = std::string());
 
 }  // namespace voraroz::testing

@@ -10,6 +10,7 @@
 #include "presets/preset_rows.h"
 #include "store/builtin_data.h"
 #include "store/field_catalog.h"
+#include "store/table_lists.h"
 #include "store/version_store.h"
 
 #include "support/temp_folder.h"
@@ -389,8 +390,11 @@ TEST_F(GamePatch, ReadIntoNewPresetCapturesWhatTheGameHolds) {
   Set("UIM06", 2, "Cell3_Mass", " +41 ");
   Set("UIM06", 2, "MothA_Model", "motha.shp");  // every field patched: none left to the pattern
   Set("UIM06", 2, "Remote01_Model", "remote.shp");
+  // Bytes the code page leaves undefined read as characters that patch back as the same bytes.
+  Set("UIM06", 2, "Moth1_Name", wxString::FromUTF8("Odd \xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"));
   ASSERT_TRUE(Patch(2).ok);
-  const long added = AppendPresetFromTarget(m_db, "UIM06", ReadFileBytes(m_game));
+  EXPECT_EQ(ReadFileBytes(m_game).substr(OffsetOf("Moth1_Name"), 9), "Odd \x81\x8D\x8F\x90\x9D");
+  const long added = AppendPresetFromTarget(m_db, "UIM06", "RezozuvE.exe", ReadFileBytes(m_game));
   EXPECT_EQ(added, 3);
   const std::optional<PresetRow> two = ReadPresetRow(m_db, "UIM06", 2);
   const std::optional<PresetRow> three = ReadPresetRow(m_db, "UIM06", 3);
@@ -401,11 +405,53 @@ TEST_F(GamePatch, ReadIntoNewPresetCapturesWhatTheGameHolds) {
     const wxString expected = field.column == FindVersionField("Cell3_Mass")->column ? "41" : value;
     EXPECT_EQ(three->Text(field.column, wxEmptyString), expected) << field.name;
   }
-  // The read preset patches back into the same file without a change.
+  // The read preset matches the file and patches back into it without a change.
+  const Comparison compared = ComparePresetWithTarget(m_db, "UIM06", 3, PatchTableKind::Version,
+                                                      "RezozuvE.exe", ReadFileBytes(m_game));
+  EXPECT_EQ(compared.differing, 0u);
+  EXPECT_TRUE(compared.problems.empty()) << compared.Summary();
   const PatchPlan back = Plan(3);
   const ApplyOutcome again = ApplyPatch(m_game, back);
   ASSERT_TRUE(again.ok) << again.error << AllProblems(back);
   EXPECT_EQ(again.bytesChanged, 0u);
+}
+
+TEST_F(GamePatch, ReadRefusesAFileTooShortForTheVersion) {
+  const long presets = CountPresets(m_db, "UIM06");
+  for (const std::size_t size : {0, 1000}) {
+    SCOPED_TRACE(size);
+    std::string message;
+    try {
+      AppendPresetFromTarget(m_db, "UIM06", "RezozuvE.exe", m_original.substr(0, size));
+    } catch (const std::runtime_error& error) {
+      message = error.what();
+    }
+    EXPECT_EQ(message.rfind("nothing was read: RezozuvE.exe cannot hold version UIM06\n", 0), 0u)
+        << message;
+    EXPECT_NE(message.find("past the end of RezozuvE.exe (" + std::string(FormatCount(size).utf8_str()) +
+                           " bytes)"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(CountPresets(m_db, "UIM06"), presets);
+  }
+}
+
+TEST_F(GamePatch, WhenPresetsMatchTheGameEquallyTheFirstIsNamed) {
+  m_db.ExecuteUpdate("INSERT INTO \"UIM06\" SELECT * FROM \"UIM06\" WHERE rowid = 1;");
+  ASSERT_TRUE(Patch(2).ok);
+  const std::optional<PresetMatch> best =
+      FindBestMatchingPreset(m_db, "UIM06", "RezozuvE.exe", ReadFileBytes(m_game));
+  ASSERT_TRUE(best);
+  EXPECT_EQ(best->Summary("UIM06"), "The game holds preset 1 of UIM06: 939 of 939 values match");
+}
+
+TEST_F(GamePatch, ACountOfNoDifferencesSaysWhenThePresetCannotBePatched) {
+  ASSERT_TRUE(Patch(1).ok);
+  Set("UIM06", 1, "Moth1_Name", wxString::FromUTF8("\xC4\x80"));  // Ā: no Windows-1252 byte
+  const Comparison comparison = ComparePresetWithTarget(
+      m_db, "UIM06", 1, PatchTableKind::Version, "RezozuvE.exe", ReadFileBytes(m_game));
+  EXPECT_EQ(comparison.Summary(),
+            "0 of 938 values differ; the preset cannot be patched (1 problem)");
 }
 
 TEST(PatchCount, ChangedBytesAreCountedOnceWhereverTheWritesGo) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
+#include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/wxsqlite3.h>
 
@@ -18,6 +19,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -91,10 +93,11 @@ TEST(PatchEncoding, ValuesBecomeIntegersOrWindows1252Text) {
       {"\xE2\x82\xAC" "5", false, std::string("\x80" "5")},           // €
       {"\xC5\xB8\xC3\xBF\xC2\xA0", false, Bytes({0x9F, 0xFF, 0xA0})},  // Ÿ ÿ no-break space
       {"\xE2\x84\xA2", true, Bytes({0x99})},                           // ™
+      // U+0081: byte 0x81, undefined in the code page, as Windows maps it both ways.
+      {"\xC2\x81", false, Bytes({0x81})},
       // Characters the code page cannot hold.
       {"\xC4\x80", false, std::nullopt},          // Ā U+0100
       {"ab\xE4\xB8\xAD", false, std::nullopt},    // 中
-      {"\xC2\x81", false, std::nullopt},          // U+0081: byte 0x81 is undefined in the code page
       {"\xC2\x80", true, std::nullopt},           // U+0080 is not €
       {"\xF0\x9F\x98\x80", false, std::nullopt},  // an emoji outside the basic plane
   };
@@ -129,15 +132,20 @@ TEST(PatchEncoding, Windows1252HasExactlyItsCharacters) {
       "\xC5\x93\xC5\xBE\xC5\xB8");  // € ‚ ƒ „ … † ‡ ˆ ‰ Š ‹ Œ Ž ‘ ’ “ ” • – — ˜ ™ š › œ ž Ÿ
   ASSERT_EQ(high.length(), 27u);
   std::string expected;
+  const std::set<unsigned> undefined = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
   for (unsigned byte = 0x80; byte <= 0x9F; ++byte) {
-    if (byte != 0x81 && byte != 0x8D && byte != 0x8F && byte != 0x90 && byte != 0x9D) {
-      expected.push_back(static_cast<char>(byte));
-    }
+    if (!undefined.count(byte)) expected.push_back(static_cast<char>(byte));
   }
   EXPECT_EQ(EncodeWindows1252(high), expected);
 
-  // Every other character below U+3000 that encodes is a Latin-1 one and keeps its number;
-  // no two characters share a byte.
+  // Every byte reads as a character that writes it back: what is read from a game patches back
+  // into it byte for byte.
+  std::string everyByte;
+  for (unsigned byte = 0; byte <= 0xFF; ++byte) everyByte.push_back(static_cast<char>(byte));
+  EXPECT_EQ(EncodeWindows1252(DecodeWindows1252(everyByte)), everyByte);
+
+  // Every other character below U+3000 that encodes is a Latin-1 one, or one of the five
+  // undefined bytes' control characters, and keeps its number; no two characters share a byte.
   std::set<unsigned char> used;
   int encodable = 0;
   for (unsigned code = 0; code < 0x3000; ++code) {
@@ -147,13 +155,13 @@ TEST(PatchEncoding, Windows1252HasExactlyItsCharacters) {
     ASSERT_EQ(bytes->size(), 1u) << code;
     const auto byte = static_cast<unsigned char>((*bytes)[0]);
     EXPECT_TRUE(used.insert(byte).second) << "byte shared, code " << code;
-    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF) || undefined.count(code)) {
       EXPECT_EQ(byte, code);
     } else if (code <= 0xFF) {
       ADD_FAILURE() << "U+" << std::hex << code << " must not encode";
     }
   }
-  EXPECT_EQ(encodable, 251);
+  EXPECT_EQ(encodable, 256);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -390,19 +398,56 @@ TEST_F(PatchApply, WritesInOrderLaterWinsAndLeavesOtherBytes) {
   EXPECT_EQ(ReadFileBytes(target), "01AAbb6789ab" + Bytes({0, 0xFF}) + "ef");
 }
 
-TEST_F(PatchApply, WriteEndingPastTheEndIsRefusedAndTheFileKeepsItsSize) {
+TEST_F(PatchApply, AWriteMayEndAtTheLastByteButNotPastIt) {
   const wxString target = m_folder.File("short.exe");
-  WriteFileBytes(target, "abcd");
-  for (const PatchWrite& outside : {Write(10, "XY"), Write(3, "XY"), Write(4, "X")}) {
+  const struct {
+    PatchWrite write;
+    const char* patched;  // the file afterwards; nullptr when refused
+  } cases[] = {
+      {Write(2, "XY"), "abXY"},  // ends exactly at the last byte
+      {Write(10, "XY"), nullptr},
+      {Write(3, "XY"), nullptr},
+      {Write(4, "X"), nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.write.position);
+    WriteFileBytes(target, "abcd");
+    wxRemoveFile(BackupPathOf(target));
     PatchPlan plan;
-    plan.writes = {Write(1, "z"), outside};
+    plan.writes = {Write(0, "a"), c.write};
     const ApplyOutcome outcome = ApplyPatch(target, plan);
+    if (c.patched) {
+      EXPECT_TRUE(outcome.ok) << outcome.error;
+      EXPECT_EQ(ReadFileBytes(target), c.patched);
+      continue;
+    }
     EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(outcome.error.Contains("past the end of short.exe (4 bytes)")) << outcome.error;
     EXPECT_EQ(ReadFileBytes(target), "abcd");
+    EXPECT_FALSE(testing::FileExists(BackupPathOf(target)));
   }
-  EXPECT_FALSE(testing::FileExists(BackupPathOf(target)));
 }
+
+#ifndef _WIN32
+TEST_F(PatchApply, TheGameAndItsBackupKeepTheGamesPermissions) {
+  for (const mode_t mode : {0755, 0640}) {
+    SCOPED_TRACE(mode);
+    const wxString target = m_folder.File(wxString::Format("game-%o.exe", mode));
+    WriteFileBytes(target, m_original);
+    ASSERT_EQ(chmod(target.fn_str(), mode), 0);
+    PatchPlan plan;
+    plan.writes = {Write(0, "Z")};
+    const ApplyOutcome outcome = ApplyPatch(target, plan);
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    ASSERT_TRUE(outcome.backupMade);
+    for (const wxString& file : {target, BackupPathOf(target)}) {
+      struct stat status {};
+      ASSERT_EQ(stat(file.fn_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & 07777, mode) << file;
+    }
+  }
+}
+#endif
 
 TEST_F(PatchApply, WorksOnANonAsciiPath) {
   // The file is made and read back through wx: std::filesystem cannot convert such a name while

@@ -78,32 +78,56 @@ class RowCopyTest : public ::testing::Test {
     attach.ExecuteUpdate();
   }
 
+  /// Runs `work`, turning a database error into a failure that names it: wxSQLite3Exception is
+  /// no std::exception, so GoogleTest would only call it an unknown exception.
+  template <typename Work>
+  static auto Checked(Work work) -> decltype(work()) {
+    try {
+      return work();
+    } catch (const wxSQLite3Exception& error) {
+      throw std::runtime_error("database error: " + std::string(error.GetMessage().utf8_str()));
+    }
+  }
+
+  bool CopyRows(const TableRef& source, const std::vector<long>& numbers,
+                const TableRef& destination, const CopyProgress& progress = {}) {
+    return Checked([&] { return Copy(m_db, source, numbers, destination, progress); });
+  }
+
+  void Execute(const wxString& sql) {
+    Checked([&] { m_db.ExecuteUpdate(sql); });
+  }
+
   /// All rows of a table in ROWID order, each led by its ROWID; NULL reads as "<NULL>".
   std::vector<std::vector<wxString>> Rows(const TableRef& table) {
-    std::vector<std::vector<wxString>> rows;
-    wxSQLite3ResultSet result =
-        m_db.ExecuteQuery("SELECT rowid, * FROM " + table.Sql() + " ORDER BY rowid;");
-    while (result.NextRow()) {
-      std::vector<wxString>& row = rows.emplace_back();
-      for (int column = 0; column < result.GetColumnCount(); ++column)
-        row.push_back(result.IsNull(column) ? wxString("<NULL>") : result.GetAsString(column));
-    }
-    return rows;
+    return Checked([&] {
+      std::vector<std::vector<wxString>> rows;
+      wxSQLite3ResultSet result =
+          m_db.ExecuteQuery("SELECT rowid, * FROM " + table.Sql() + " ORDER BY rowid;");
+      while (result.NextRow()) {
+        std::vector<wxString>& row = rows.emplace_back();
+        for (int column = 0; column < result.GetColumnCount(); ++column)
+          row.push_back(result.IsNull(column) ? wxString("<NULL>") : result.GetAsString(column));
+      }
+      return rows;
+    });
   }
 
   /// Appends a row of texts to a table; a null pointer stores NULL.
   void Insert(const TableRef& table, const std::vector<const char*>& values) {
     wxString marks;
     for (size_t index = 0; index < values.size(); ++index) marks += index ? ", ?" : "?";
-    wxSQLite3Statement insert =
-        m_db.PrepareStatement("INSERT INTO " + table.Sql() + " VALUES (" + marks + ");");
-    for (size_t index = 0; index < values.size(); ++index) {
-      if (values[index])
-        insert.Bind(static_cast<int>(index) + 1, U8(values[index]));
-      else
-        insert.BindNull(static_cast<int>(index) + 1);
-    }
-    insert.ExecuteUpdate();
+    Checked([&] {
+      wxSQLite3Statement insert =
+          m_db.PrepareStatement("INSERT INTO " + table.Sql() + " VALUES (" + marks + ");");
+      for (size_t index = 0; index < values.size(); ++index) {
+        if (values[index])
+          insert.Bind(static_cast<int>(index) + 1, U8(values[index]));
+        else
+          insert.BindNull(static_cast<int>(index) + 1);
+      }
+      insert.ExecuteUpdate();
+    });
   }
 
   /// The message of the failure that `action` throws.
@@ -138,7 +162,7 @@ TEST_F(RowCopyTest, CreatesMissingTablesWithTheVersionOrCustomSchema) {
   EXPECT_FALSE(m_db.TableExists("UIM06_ext", "main"));
 
   // An existing table, named in any case, is used as it is.
-  m_db.ExecuteUpdate("CREATE TABLE ext.\"Odd_ext\" (a char);");
+  Execute("CREATE TABLE ext.\"Odd_ext\" (a char);");
   Insert({"Odd_ext", Schema::External}, {"kept"});
   EXPECT_FALSE(CreateTableIfMissing(m_db, {"ODD_EXT", Schema::External}, TableKind::Version));
   EXPECT_EQ(Rows({"Odd_ext", Schema::External}), (std::vector<std::vector<wxString>>{{"1", "kept"}}));
@@ -147,14 +171,14 @@ TEST_F(RowCopyTest, CreatesMissingTablesWithTheVersionOrCustomSchema) {
 TEST_F(RowCopyTest, CopiesRowsByPositionAsTextsByColumnName) {
   // The source lacks the destination's column "extra" and orders its columns differently; names
   // with quotes must not break the statements.
-  m_db.ExecuteUpdate("CREATE TABLE \"Odd \"\"name\" (b char, \"a\"\"q\" char, c);");
+  Execute("CREATE TABLE \"Odd \"\"name\" (b char, \"a\"\"q\" char, c);");
   Insert({"Odd \"name", Schema::Main}, {"b1", "it's \"quoted\"", nullptr});
   Insert({"Odd \"name", Schema::Main}, {"b2", "a2", "c2"});
   Insert({"Odd \"name", Schema::Main}, {"Gr\xC3\xBC\xC3\x9F" "e", "a3", "c3"});
-  m_db.ExecuteUpdate("CREATE TABLE ext.\"Odd \"\"name_ext\" (\"a\"\"q\" char, extra char, b char, c char);");
+  Execute("CREATE TABLE ext.\"Odd \"\"name_ext\" (\"a\"\"q\" char, extra char, b char, c char);");
   Insert({"Odd \"name_ext", Schema::External}, {"old", "old", "old", "old"});
 
-  EXPECT_TRUE(Copy(m_db, {"Odd \"name"}, {3, 1}, {"Odd \"name_ext", Schema::External}));
+  EXPECT_TRUE(CopyRows({"Odd \"name"}, {3, 1}, {"Odd \"name_ext", Schema::External}));
   const std::vector<std::vector<wxString>> expected = {
       {"1", "old", "old", "old", "old"},
       {"2", "a3", "<NULL>", U8("Gr\xC3\xBC\xC3\x9F" "e"), "c3"},
@@ -166,71 +190,71 @@ TEST_F(RowCopyTest, CopiesRowsByPositionAsTextsByColumnName) {
 TEST_F(RowCopyTest, RowsAreFoundByPositionAndAppendedAfterTheLastRowWhateverTheGaps) {
   // Files written by other programs may have ROWID gaps; a copy must neither read the wrong row
   // nor write over a row that is there.
-  m_db.ExecuteUpdate("CREATE TABLE ext.S_ext (v char);");
+  Execute("CREATE TABLE ext.S_ext (v char);");
   for (const char* value : {"s1", "s2", "s3", "s4"}) Insert({"S_ext", Schema::External}, {value});
-  m_db.ExecuteUpdate("DELETE FROM ext.S_ext WHERE rowid IN (1, 3);");
-  m_db.ExecuteUpdate("CREATE TABLE T (v char);");
+  Execute("DELETE FROM ext.S_ext WHERE rowid IN (1, 3);");
+  Execute("CREATE TABLE T (v char);");
   for (const char* value : {"t1", "t2", "t3"}) Insert({"T"}, {value});
-  m_db.ExecuteUpdate("DELETE FROM T WHERE rowid = 2;");
+  Execute("DELETE FROM T WHERE rowid = 2;");
 
   // Positions 1 and 2 of S_ext are its rows with ROWIDs 2 and 4.
-  EXPECT_TRUE(Copy(m_db, {"S_ext", Schema::External}, {1, 2}, {"T"}));
+  EXPECT_TRUE(CopyRows({"S_ext", Schema::External}, {1, 2}, {"T"}));
   const std::vector<std::vector<wxString>> expected = {
       {"1", "t1"}, {"3", "t3"}, {"4", "s2"}, {"5", "s4"}};
   EXPECT_EQ(Rows({"T"}), expected);
 
-  EXPECT_EQ(FailureOf([&] { Copy(m_db, {"S_ext", Schema::External}, {1, 3}, {"T"}); }),
+  EXPECT_EQ(FailureOf([&] { CopyRows({"S_ext", Schema::External}, {1, 3}, {"T"}); }),
             "\"S_ext\" has no row 3");
   EXPECT_EQ(Rows({"T"}), expected);
 }
 
 TEST_F(RowCopyTest, ADestinationWithoutTheSourceColumnsTakesNothingAndIsNamed) {
-  m_db.ExecuteUpdate("CREATE TABLE ext.Bonus_ext (" + VersionSchema() + ", Bonus char, Malus char);");
+  Execute("CREATE TABLE ext.Bonus_ext (" + VersionSchema() + ", Bonus char, Malus char);");
   std::vector<const char*> values(kVersionColumnCount + 2, "v");
   Insert({"Bonus_ext", Schema::External}, values);
   CreateTableIfMissing(m_db, {"UIM06"}, TableKind::Version);
   CreateTableIfMissing(m_db, {"Mods_CUST"}, TableKind::Custom);
 
   EXPECT_EQ(FailureOf([&] {
-              Copy(m_db, {"Bonus_ext", Schema::External}, {1}, {"UIM06"});
+              CopyRows({"Bonus_ext", Schema::External}, {1}, {"UIM06"});
             }),
             "cannot copy rows of \"Bonus_ext\": \"UIM06\" has no columns named Bonus, Malus");
   // A version row into a custom table: the message names the first columns and counts the rest.
   EXPECT_EQ(FailureOf([&] {
-              Copy(m_db, {"Bonus_ext", Schema::External}, {1}, {"Mods_CUST"});
+              CopyRows({"Bonus_ext", Schema::External}, {1}, {"Mods_CUST"});
             }),
             "cannot copy rows of \"Bonus_ext\": \"Mods_CUST\" has no columns named Cell1_Storage, "
             "Cell1_Recharge, Cell1_Mass, Cell2_Storage, Cell2_Recharge, Cell2_Mass, "
             "Cell3_Storage, Cell3_Recharge, Cell3_Mass, Cell4_Storage and 933 more");
   EXPECT_EQ(FailureOf([&] {
-              Copy(m_db, {"Bonus_ext", Schema::External}, {1}, {"Missing"});
+              CopyRows({"Bonus_ext", Schema::External}, {1}, {"Missing"});
             }),
             "there is no table \"Missing\" to copy into");
   EXPECT_TRUE(Rows({"UIM06"}).empty());
   EXPECT_TRUE(Rows({"Mods_CUST"}).empty());
 
   // Column names match without regard to case, as in SQL.
-  m_db.ExecuteUpdate("CREATE TABLE Upper (" + VersionSchema().Upper() + ", BONUS char, malus char);");
-  EXPECT_TRUE(Copy(m_db, {"Bonus_ext", Schema::External}, {1}, {"Upper"}));
+  Execute("CREATE TABLE Upper (" + VersionSchema().Upper() + ", BONUS char, malus char);");
+  EXPECT_TRUE(CopyRows({"Bonus_ext", Schema::External}, {1}, {"Upper"}));
   EXPECT_EQ(Rows({"Upper"}).size(), 1u);
 }
 
 TEST_F(RowCopyTest, AFailureOrAStopHalfwayLeavesTheDestinationAsItWas) {
   // The destination refuses the second of three rows: the copy stops there, and the caller's
   // transaction takes the first row back with it.
-  m_db.ExecuteUpdate("CREATE TABLE ext.UIM06_ext (" + VersionSchema() + ");");
+  Execute("CREATE TABLE ext.UIM06_ext (" + VersionSchema() + ");");
   for (const char* last : {"Harl Cabers", "refused", "Feyd Carlos"}) {
     std::vector<const char*> values(kVersionColumnCount, "v");
     values.back() = last;
     Insert({"UIM06_ext", Schema::External}, values);
   }
-  m_db.ExecuteUpdate("CREATE TABLE UIM06 (" + VersionSchema() +
+  Execute("CREATE TABLE UIM06 (" + VersionSchema() +
                      ", CHECK (Harl_Cabers IS NOT 'refused'));");
   Insert({"UIM06"}, std::vector<const char*>(kVersionColumnCount, "preset 1"));
   const std::vector<std::vector<wxString>> before = Rows({"UIM06"});
 
   const std::string failure =
-      FailureOf([&] { Copy(m_db, {"UIM06_ext", Schema::External}, {1, 2, 3}, {"UIM06"}); });
+      FailureOf([&] { CopyRows({"UIM06_ext", Schema::External}, {1, 2, 3}, {"UIM06"}); });
   EXPECT_NE(failure.find("CHECK constraint failed"), std::string::npos) << failure;
   EXPECT_EQ(Rows({"UIM06"}), before);
   EXPECT_TRUE(m_db.GetAutoCommit()) << "no transaction may stay open";
@@ -238,7 +262,7 @@ TEST_F(RowCopyTest, AFailureOrAStopHalfwayLeavesTheDestinationAsItWas) {
   // Progress is told after each group of rows with consecutive ROWIDs (rows 1 and 3 are two
   // groups), counted over all runs; answering false stops the copy.
   std::vector<std::pair<size_t, size_t>> told;
-  const bool complete = Copy(m_db, {"UIM06_ext", Schema::External}, {1, 3}, {"UIM06"},
+  const bool complete = CopyRows({"UIM06_ext", Schema::External}, {1, 3}, {"UIM06"},
                              [&](size_t copied, size_t total) {
                                told.push_back({copied, total});
                                return copied < 2;
