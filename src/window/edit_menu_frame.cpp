@@ -4,6 +4,7 @@
 #include "window/voraroz_patcher_frame.h"
 
 #include "window/custom_page.h"
+#include "window/editor_grids.h"
 #include "window/items_page.h"
 
 #include "items/item_slots.h"
@@ -20,11 +21,6 @@
 using namespace voraroz;
 
 namespace {
-
-// The notebook's pages, in order.
-constexpr int kCellsPageIndex = 0;
-constexpr int kPilotNamesPageIndex = 1;
-constexpr int kItemsPageIndex = 2;
 
 // A step's label as a menu shows it: an ampersand would otherwise mark a mnemonic.
 wxString MenuText(const wxString& text) {
@@ -50,43 +46,23 @@ EditedPreset& Voraroz_PatcherFrame::ShownPageEditor() {
 void Voraroz_PatcherFrame::OnEditorChanged(const std::vector<int>& columns, bool reloaded) {
   // A load shows the whole preset itself (ShowLoadedPreset).
   if (!reloaded)
-    for (int column : columns) ShowEditorColumn(column);
+    for (int column : columns) {
+      m_grids->ShowColumn(column);
+      m_itemsPage->ShowColumn(column);
+    }
   UpdateEditMenu();
 }
 
-void Voraroz_PatcherFrame::ShowEditorColumn(int column) {
-  const wxString text = m_editor.Text(column);
-  if (const EditorCell* cell = CellOfColumn(column)) {
-    wxGrid* grid = GridOf(cell->grid);
-    if (grid->GetCellValue(cell->row, cell->col) != text)
-      grid->SetCellValue(cell->row, cell->col, text);
-    MarkUnfitCell(grid, cell->row, cell->col);
-    return;
-  }
-  m_itemsPage->ShowColumn(column);
-}
-
 void Voraroz_PatcherFrame::RevealColumn(int column) {
-  int page = wxNOT_FOUND;
+  wxWindow* page = m_grids->RevealColumn(column);
   const int item = ItemOfColumn(column);
-  const EditorCell* cell = CellOfColumn(column);
-  if (item >= 0)
-    page = kItemsPageIndex;
-  else if (cell)
-    page = cell->grid == EditorGrid::Cells || cell->grid == EditorGrid::Engines ||
-                   cell->grid == EditorGrid::Moths || cell->grid == EditorGrid::Pods
-               ? kCellsPageIndex
-               : kPilotNamesPageIndex;
-  if (page == wxNOT_FOUND) return;
-  if (m_notebook->GetSelection() != page) {
-    m_notebook->ChangeSelection(page);
+  if (!page && item >= 0) page = m_itemsPage;
+  if (!page) return;
+  if (m_notebook->GetCurrentPage() != page) {
+    m_notebook->ChangeSelection(static_cast<size_t>(m_notebook->FindPage(page)));
     OnPageShown();
   }
-  if (cell) {
-    GridOf(cell->grid)->MakeCellVisible(cell->row, cell->col);
-  } else {
-    m_itemsPage->ShowItem(item);
-  }
+  if (item >= 0) m_itemsPage->ShowItem(item);
 }
 
 void Voraroz_PatcherFrame::UpdateEditMenu() {
@@ -107,10 +83,7 @@ void Voraroz_PatcherFrame::UpdateEditMenu() {
 
 bool Voraroz_PatcherFrame::UndoInOpenCell() {
   std::vector<wxGrid*> grids = {m_customPage->Grid()};
-  for (EditorGrid grid : {EditorGrid::Cells, EditorGrid::Engines, EditorGrid::Moths,
-                          EditorGrid::Pods, EditorGrid::RandomNames, EditorGrid::ThugNames,
-                          EditorGrid::PilotNames})
-    grids.push_back(GridOf(grid));
+  grids.insert(grids.end(), m_grids->Grids().begin(), m_grids->Grids().end());
   for (wxGrid* grid : grids) {
     if (!grid->IsCellEditControlEnabled()) continue;
     const int row = grid->GetGridCursorRow();
@@ -145,7 +118,7 @@ void Voraroz_PatcherFrame::UndoShownPage() {
 
 void Voraroz_PatcherFrame::RedoShownPage() {
   // A cell being edited is taken first, as a step of its own; there is nothing to redo after it.
-  CommitGridEdits();
+  m_grids->CommitEdits();
   m_customPage->CommitCellEdit();
   EditedPreset& editor = ShownPageEditor();
   const std::vector<int> changed = editor.Redo();
@@ -154,7 +127,7 @@ void Voraroz_PatcherFrame::RedoShownPage() {
 }
 
 void Voraroz_PatcherFrame::RevertShownPage() {
-  CommitGridEdits();
+  m_grids->CommitEdits();
   m_customPage->CommitCellEdit();
   EditedPreset& editor = ShownPageEditor();
   if (!editor.HasUnsavedEdits()) return;

@@ -3,6 +3,7 @@
 #include "window/voraroz_patcher_frame.h"
 
 #include "window/custom_page.h"
+#include "window/editor_grids.h"
 #include "window/exchange_panel.h"
 #include "window/items_page.h"
 
@@ -16,6 +17,7 @@
 #include <wx/persist/toplevel.h>
 #include <wx/grid.h>
 #include <wx/log.h>
+#include <wx/checkbox.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
@@ -55,6 +57,8 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
          "id");
   // The window's size is chosen once its contents are known (SizeWindowToScreen).
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENUBAR));
+  m_grids = std::make_unique<voraroz::EditorGrids>(
+      m_editor, [this] { return m_displayOffsetsCheck->GetValue(); });
   m_exchange = std::make_unique<voraroz::ExchangePanel>(
       static_cast<voraroz::PageHost&>(*this), m_filters,
       voraroz::ExchangePanel::Links{
@@ -63,8 +67,6 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
           [this] { return m_notebook->GetCurrentPage() == m_itemsPage; }});
   BuildControls();
   BindEvents();
-  SetFirstPageLabels();
-  SetUpFieldChecks();
   try {
     StartUp();
   } catch (const wxSQLite3Exception& error) {
@@ -154,20 +156,6 @@ void Voraroz_PatcherFrame::SetStatus(const wxString& text, int field) {
 }
 
 void Voraroz_PatcherFrame::ShowStatusNow(const wxString& text) { m_statusBar->ShowNow(text); }
-
-wxGrid* Voraroz_PatcherFrame::GridOf(voraroz::EditorGrid grid) const {
-  using voraroz::EditorGrid;
-  switch (grid) {
-    case EditorGrid::Cells: return m_cellsGrid;
-    case EditorGrid::Engines: return m_enginesGrid;
-    case EditorGrid::Moths: return m_mothsGrid;
-    case EditorGrid::Pods: return m_podsGrid;
-    case EditorGrid::RandomNames: return m_randomNamesGrid;
-    case EditorGrid::ThugNames: return m_thugNamesGrid;
-    case EditorGrid::PilotNames: return m_pilotNamesGrid;
-  }
-  return nullptr;
-}
 
 wxString Voraroz_PatcherFrame::VersionName() const { return m_versionList->GetValue(); }
 

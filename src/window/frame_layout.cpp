@@ -5,6 +5,7 @@
 
 #include "window/controls.h"
 #include "window/custom_page.h"
+#include "window/editor_grids.h"
 #include "window/exchange_panel.h"
 #include "window/items_page.h"
 #include "window/preset_slider.h"
@@ -65,8 +66,8 @@ void Voraroz_PatcherFrame::BuildControls() {
 
   m_notebook = new wxNotebook(m_rootPanel, ID_NOTEBOOK1, wxDefaultPosition, wxDefaultSize, 0,
                               VORAROZ_NAME(ID_NOTEBOOK1));
-  m_notebook->AddPage(BuildCellsPage(), "Cells/Engines", false);
-  m_notebook->AddPage(BuildPilotNamesPage(), "Pilot Names", false);
+  m_notebook->AddPage(m_grids->BuildCellsPage(m_notebook), "Cells/Engines", false);
+  m_notebook->AddPage(m_grids->BuildPilotNamesPage(m_notebook), "Pilot Names", false);
   m_itemsPage = new ItemsPage(
       m_notebook, *this, m_editor, *m_exchange,
       ItemsPage::Links{[this] { return m_displayOffsetsCheck->GetValue(); },
@@ -94,45 +95,6 @@ void Voraroz_PatcherFrame::BuildControls() {
   frameSizer->Add(m_rootPanel, 1, wxEXPAND);
   SetSizer(frameSizer);
   BuildMenuAndStatusBar();
-}
-
-wxPanel* Voraroz_PatcherFrame::BuildCellsPage() {
-  const int border = FromDIP(kBorderDip);
-  m_cellsPage = MakePage(m_notebook, ID_PANEL1, VORAROZ_NAME(ID_PANEL1));
-  auto* sizer = new wxFlexGridSizer(0, 1, 0, 0);
-
-  auto* topRow = new wxFlexGridSizer(0, 3, 0, 0);
-  m_cellsGrid = MakeGrid(m_cellsPage, ID_GRID1, 5, 3, VORAROZ_NAME(ID_GRID1));
-  topRow->Add(Box(m_cellsPage, "Cells", m_cellsGrid, 0), 1, wxALL | kCentred, border);
-  m_podsGrid = MakeGrid(m_cellsPage, ID_GRID4, 5, 6, VORAROZ_NAME(ID_GRID4));
-  topRow->Add(Box(m_cellsPage, "Pods", m_podsGrid, 0), 1, wxALL | kCentred, border);
-  sizer->Add(topRow, 1, wxALL | kCentred, border);
-
-  m_mothsGrid = MakeGrid(m_cellsPage, ID_GRID3, 8, 11, VORAROZ_NAME(ID_GRID3));
-  sizer->Add(Box(m_cellsPage, "Moths", m_mothsGrid, 0), 1, wxALL | kCentred, border);
-  m_enginesGrid = MakeGrid(m_cellsPage, ID_GRID2, 3, 6, VORAROZ_NAME(ID_GRID2));
-  sizer->Add(Box(m_cellsPage, "Engines", m_enginesGrid, 0), 1, wxALL | kCentred, border);
-
-  SetCentredContents(m_cellsPage, sizer);
-  return m_cellsPage;
-}
-
-wxPanel* Voraroz_PatcherFrame::BuildPilotNamesPage() {
-  const int border = FromDIP(kBorderDip);
-  m_pilotNamesPage = MakePage(m_notebook, ID_PANEL4, VORAROZ_NAME(ID_PANEL4));
-  auto* sizer = new wxFlexGridSizer(0, 3, 0, 0);
-  m_randomNamesGrid = MakeGrid(m_pilotNamesPage, ID_GRID6, 24, 4, VORAROZ_NAME(ID_GRID6));
-  sizer->Add(Box(m_pilotNamesPage, "Random Names (8 chars, B24, C24 and D24 are not used)",
-                 m_randomNamesGrid, border),
-             1, wxALL | kCentred, border);
-  m_thugNamesGrid = MakeGrid(m_pilotNamesPage, ID_GRID7, 17, 1, VORAROZ_NAME(ID_GRID7));
-  sizer->Add(Box(m_pilotNamesPage, "Random Thug Names (8 char)", m_thugNamesGrid, border), 1,
-             wxTOP | wxRIGHT | wxBOTTOM | kCentred, border);
-  m_pilotNamesGrid = MakeGrid(m_pilotNamesPage, ID_GRID8, 19, 3, VORAROZ_NAME(ID_GRID8));
-  sizer->Add(Box(m_pilotNamesPage, "Starting Pilot Names (20 char)", m_pilotNamesGrid, border), 1,
-             wxTOP | wxRIGHT | wxBOTTOM | kCentred, border);
-  SetCentredContents(m_pilotNamesPage, sizer);
-  return m_pilotNamesPage;
 }
 
 wxSizer* Voraroz_PatcherFrame::BuildVersionRow() {
@@ -225,63 +187,23 @@ wxFileDialog* Voraroz_PatcherFrame::PatchFileDialog() {
   return m_patchFileDialog;
 }
 
-void Voraroz_PatcherFrame::SetFirstPageLabels() {
-  // The captions are the field catalog's, so messages name a cell as the grid does.
-  auto label = [](wxGrid* grid, const voraroz::GridCaptions& captions) {
-    for (size_t index = 0; index < captions.rows.size(); ++index)
-      grid->SetRowLabelValue(static_cast<int>(index), captions.rows[index]);
-    for (size_t index = 0; index < captions.columns.size(); ++index)
-      grid->SetColLabelValue(static_cast<int>(index), captions.columns[index]);
-  };
-  label(m_cellsGrid, voraroz::CellsCaptions());
-  label(m_enginesGrid, voraroz::EnginesCaptions());
-  label(m_mothsGrid, voraroz::MothsCaptions());
-  label(m_podsGrid, voraroz::PodsCaptions());
-  for (wxGrid* grid : {m_cellsGrid, m_enginesGrid, m_mothsGrid, m_podsGrid})
-    grid->SetRowLabelSize(wxGRID_AUTOSIZE);
-}
-
 void Voraroz_PatcherFrame::FitToContents() {
   FitGridColumns();
   SizeWindowToScreen();
 }
 
 void Voraroz_PatcherFrame::FitGridColumns() {
-  const int margin = FromDIP(12);
-  for (wxGrid* grid : {m_cellsGrid, m_enginesGrid, m_mothsGrid, m_podsGrid, m_randomNamesGrid,
-                       m_thugNamesGrid, m_pilotNamesGrid})
-    grid->AutoSizeColumns(false);
-
-  // The same columns show offsets while "Display Offsets" is checked: they are made wide enough
-  // for those too, so that switching does not clip them.
+  // The offsets row is read through the offsets reader, which Patch Game finds prepared then.
   const wxString version = VersionName();
-  std::optional<voraroz::PresetRow> offsets;
-  const wxString offsetsTable =
-      voraroz::HasOffsetsSuffix(version) ? version : version + voraroz::kOffsetsSuffix;
-  // Read through the offsets reader, which Patch Game finds prepared then.
-  if (!version.empty() && voraroz::TableExists(m_db, offsetsTable))
+  std::optional<PresetRow> offsets;
+  const wxString offsetsTable = HasOffsetsSuffix(version) ? version : version + kOffsetsSuffix;
+  if (!version.empty() && TableExists(m_db, offsetsTable))
     offsets = m_offsetRows.Read(offsetsTable, 1);
-  if (offsets) {
-    auto widen = [&](const std::vector<voraroz::EditorCell>& cells) {
-      for (const voraroz::EditorCell& cell : cells) {
-        wxGrid* grid = GridOf(cell.grid);
-        const int width =
-            grid->GetTextExtent(offsets->Text(cell.column, wxEmptyString)).x + margin;
-        if (width > grid->GetColSize(cell.col)) grid->SetColSize(cell.col, width);
-      }
-    };
-    widen(voraroz::ValueGridCells());
-    widen(voraroz::NameGridCells());
-  }
+  m_grids->FitColumns(offsets ? &*offsets : nullptr);
   // Custom cells hold offsets such as "~0x105D04" or values of the same length.
-  const int customWidth = m_customPage->Grid()->GetTextExtent("~0x00000000").x + margin;
-  if (customWidth > m_customPage->Grid()->GetDefaultColSize())
-    m_customPage->Grid()->SetDefaultColSize(customWidth, true);
-
-  for (wxPanel* page : {m_cellsPage, m_pilotNamesPage}) {
-    page->Layout();
-    page->FitInside();
-  }
+  wxGrid* custom = m_customPage->Grid();
+  const int customWidth = custom->GetTextExtent("~0x00000000").x + FromDIP(12);
+  if (customWidth > custom->GetDefaultColSize()) custom->SetDefaultColSize(customWidth, true);
 }
 
 void Voraroz_PatcherFrame::SizeWindowToScreen() {
@@ -297,8 +219,8 @@ void Voraroz_PatcherFrame::SizeWindowToScreen() {
   // its full size. The items page, made when first shown, is smaller than the first page both
   // ways and scrolls should it not be.
   wxSize page(0, 0);
-  for (wxWindow* shown : {static_cast<wxWindow*>(m_cellsPage),
-                          static_cast<wxWindow*>(m_pilotNamesPage),
+  for (wxWindow* shown : {static_cast<wxWindow*>(m_grids->CellsPage()),
+                          static_cast<wxWindow*>(m_grids->PilotNamesPage()),
                           static_cast<wxWindow*>(m_customPage)})
     page.IncTo(shown->GetSizer()->GetMinSize());
   wxSize customPage = m_customPage->GetSizer()->GetMinSize();

@@ -4,6 +4,7 @@
 #include "window/voraroz_patcher_frame.h"
 
 #include "window/custom_page.h"
+#include "window/editor_grids.h"
 #include "window/exchange_panel.h"
 #include "window/items_page.h"
 #include "window/preset_slider.h"
@@ -34,24 +35,6 @@
 using namespace voraroz;
 
 namespace {
-
-// Shows the editor's texts in the cells, a batch per grid (a NULL shows as an empty cell). A cell
-// that shows its text already is left alone: presets of one version differ in few cells.
-template <typename GridOf>
-void FillCells(const std::vector<EditorCell>& cells, const EditedPreset& editor, GridOf gridOf) {
-  wxGrid* batched = nullptr;
-  for (const EditorCell& cell : cells) {
-    wxGrid* grid = gridOf(cell.grid);
-    if (grid != batched) {
-      if (batched) batched->EndBatch();
-      grid->BeginBatch();
-      batched = grid;
-    }
-    const wxString shown = editor.Text(cell.column);
-    if (grid->GetCellValue(cell.row, cell.col) != shown) grid->SetCellValue(cell.row, cell.col, shown);
-  }
-  if (batched) batched->EndBatch();
-}
 
 // Stops an operation before it writes anything; the action guard reports the reason.
 [[noreturn]] void Refuse(const wxString& reason) {
@@ -87,10 +70,9 @@ void Voraroz_PatcherFrame::LoadPreset() {
 }
 
 void Voraroz_PatcherFrame::ShowLoadedPreset() {
-  auto gridOf = [this](EditorGrid grid) { return GridOf(grid); };
-  FillCells(ValueGridCells(), m_editor, gridOf);
+  m_grids->ShowValues();
   m_itemsPage->ShowPreset();
-  FillCells(NameGridCells(), m_editor, gridOf);
+  m_grids->ShowNames();
   MarkUnfitValues();
 }
 
@@ -105,24 +87,12 @@ std::optional<PresetRow> Voraroz_PatcherFrame::VersionNamesWhileOffsetsShown() {
 }
 
 void Voraroz_PatcherFrame::ClearEditor() {
-  for (EditorGrid grid : {EditorGrid::Cells, EditorGrid::Engines, EditorGrid::Moths,
-                          EditorGrid::Pods, EditorGrid::RandomNames, EditorGrid::ThugNames,
-                          EditorGrid::PilotNames})
-    GridOf(grid)->ClearGrid();
+  m_grids->Clear();
   m_itemsPage->Clear();
 }
 
-void Voraroz_PatcherFrame::CommitGridEdits() {
-  for (EditorGrid grid : {EditorGrid::Cells, EditorGrid::Engines, EditorGrid::Moths,
-                          EditorGrid::Pods, EditorGrid::RandomNames, EditorGrid::ThugNames,
-                          EditorGrid::PilotNames}) {
-    wxGrid* control = GridOf(grid);
-    if (control->IsCellEditControlEnabled()) control->DisableCellEditControl();
-  }
-}
-
 bool Voraroz_PatcherFrame::HasUnsavedEdits() {
-  CommitGridEdits();
+  m_grids->CommitEdits();
   return m_editor.HasUnsavedEdits();
 }
 
@@ -216,7 +186,7 @@ bool Voraroz_PatcherFrame::SavePreset() { return RequireShownVersion() && WriteS
 
 bool Voraroz_PatcherFrame::WriteShownPreset() {
   SetStatus("Saving");
-  CommitGridEdits();
+  m_grids->CommitEdits();
   const wxString table = m_editor.Table();
   const long rowid = m_editor.Preset();
   RequireTable(m_db, table);
@@ -262,7 +232,7 @@ void Voraroz_PatcherFrame::ShowSavedPreset() {
 bool Voraroz_PatcherFrame::SaveNewPreset() {
   if (!RequireShownVersion()) return false;
   SetStatus("Creating");
-  CommitGridEdits();
+  m_grids->CommitEdits();
   const wxString table = m_editor.Table();
   const std::vector<wxString> names = ColumnsOfTable(m_db, table, kVersionColumnCount);
   // The new row, its items and the editor's values go in together: a failure at any step leaves
@@ -334,7 +304,7 @@ bool Voraroz_PatcherFrame::DeletePreset() {
 
 bool Voraroz_PatcherFrame::ResetPreset() {
   if (!RequireShownVersion()) return false;
-  CommitGridEdits();
+  m_grids->CommitEdits();
   const wxString table = m_editor.Table();
   const long rowid = m_editor.Preset();
   const std::vector<wxString> names = ColumnsOfTable(m_db, table, kVersionColumnCount);

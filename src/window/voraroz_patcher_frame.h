@@ -42,6 +42,7 @@ class wxKeyEvent;
 
 namespace voraroz {
 class CustomPage;
+class EditorGrids;
 class ExchangePanel;
 class ItemsPage;
 class PresetSlider;
@@ -182,11 +183,8 @@ class Voraroz_PatcherFrame final : public wxFrame,
  private:
   // Construction (src/app/frame_layout.cpp and src/app/frame_bindings.cpp).
   void BuildControls();
-  wxPanel* BuildCellsPage();
-  wxPanel* BuildPilotNamesPage();
   wxSizer* BuildVersionRow();
   void BuildMenuAndStatusBar();
-  void SetFirstPageLabels();
   void FitToContents();
   /// Widens the editor grids' columns so that labels, the shown values and the offsets all fit.
   void FitGridColumns();
@@ -209,7 +207,6 @@ class Voraroz_PatcherFrame final : public wxFrame,
   void SetStatus(const wxString& text, int field = 0) override;
   /// Sets status field 0 and paints it at once: for work long enough for the word to be read.
   void ShowStatusNow(const wxString& text);
-  wxGrid* GridOf(voraroz::EditorGrid grid) const;
   wxString VersionName() const;
   long PresetNumber() const;
   /// While offsets are shown, the item list shows the names of the version's first preset.
@@ -224,20 +221,14 @@ class Voraroz_PatcherFrame final : public wxFrame,
   /// The editors' checks: marks value cells and item fields whose text does not fit its field,
   /// and names them.
   void MarkUnfitValues();
-  void MarkUnfitCell(wxGrid* grid, int row, int col);
   /// The fields of the editor whose values will not patch, as "<label>: <problem>" lines.
   std::vector<wxString> UnfitValues();
   /// After a save: names the saved values that will not patch (they are saved all the same).
   void WarnOfUnfitValues();
-  /// Limits text cells to their rooms and binds the editing and marking of cells.
-  void SetUpFieldChecks();
 
   // ---- Private helpers of the preset and item editors (src/presets, src/items) ----
-  /// Ends any cell edit in progress, so that the grids hold what the user typed.
-  void CommitGridEdits();
   /// The editor told of a change: the cells and fields of those columns show it.
   void OnEditorChanged(const std::vector<int>& columns, bool reloaded);
-  void ShowEditorColumn(int column);
   /// Brings the page (and the item) that shows `column` into view, after an undo or a redo.
   void RevealColumn(int column);
   /// The editor of the page shown: the custom page's on the custom page, the main one elsewhere.
@@ -287,19 +278,11 @@ class Voraroz_PatcherFrame final : public wxFrame,
   // Notebook and pages, and the panel that holds them with the version row and the slider
   wxPanel* m_rootPanel = nullptr;
   wxNotebook* m_notebook = nullptr;
-  wxPanel* m_cellsPage = nullptr;
-  wxPanel* m_pilotNamesPage = nullptr;
   voraroz::ItemsPage* m_itemsPage = nullptr;
   voraroz::CustomPage* m_customPage = nullptr;
 
-  // Page "Cells/Engines" and page "Pilot Names"
-  wxGrid* m_cellsGrid = nullptr;
-  wxGrid* m_enginesGrid = nullptr;
-  wxGrid* m_mothsGrid = nullptr;
-  wxGrid* m_podsGrid = nullptr;
-  wxGrid* m_randomNamesGrid = nullptr;
-  wxGrid* m_thugNamesGrid = nullptr;
-  wxGrid* m_pilotNamesGrid = nullptr;
+  // Pages "Cells/Engines" and "Pilot Names"
+  std::unique_ptr<voraroz::EditorGrids> m_grids;
 
   // Version row and preset slider
   wxComboBox* m_versionList = nullptr;

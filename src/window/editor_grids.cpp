@@ -1,0 +1,204 @@
+// The editor's grids: their pages, captions, cells and marks.
+
+#include "window/editor_grids.h"
+
+#include "presets/edited_preset.h"
+#include "presets/preset_rows.h"
+#include "store/field_catalog.h"
+#include "window/controls.h"
+
+#include <wx/grid.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+
+namespace voraroz {
+
+EditorGrids::EditorGrids(EditedPreset& editor, std::function<bool()> offsetsShown)
+    : m_editor(editor), m_offsetsShown(std::move(offsetsShown)) {}
+
+wxScrolledWindow* EditorGrids::BuildCellsPage(wxWindow* notebook) {
+  wxScrolledWindow* page = m_cellsPage = MakePage(notebook, ID_PANEL1, VORAROZ_NAME(ID_PANEL1));
+  const int border = page->FromDIP(kBorderDip);
+  auto* sizer = new wxFlexGridSizer(0, 1, 0, 0);
+  auto& grids = m_grids;
+  auto make = [&](EditorGrid grid, long id, int rows, int cols, const wxString& name) {
+    grids[static_cast<int>(grid)] = MakeGrid(page, id, rows, cols, name);
+    return grids[static_cast<int>(grid)];
+  };
+
+  auto* topRow = new wxFlexGridSizer(0, 3, 0, 0);
+  topRow->Add(Box(page, "Cells", make(EditorGrid::Cells, ID_GRID1, 5, 3, VORAROZ_NAME(ID_GRID1)), 0),
+              1, wxALL | kCentred, border);
+  topRow->Add(Box(page, "Pods", make(EditorGrid::Pods, ID_GRID4, 5, 6, VORAROZ_NAME(ID_GRID4)), 0),
+              1, wxALL | kCentred, border);
+  sizer->Add(topRow, 1, wxALL | kCentred, border);
+  sizer->Add(Box(page, "Moths", make(EditorGrid::Moths, ID_GRID3, 8, 11, VORAROZ_NAME(ID_GRID3)), 0),
+             1, wxALL | kCentred, border);
+  sizer->Add(
+      Box(page, "Engines", make(EditorGrid::Engines, ID_GRID2, 3, 6, VORAROZ_NAME(ID_GRID2)), 0), 1,
+      wxALL | kCentred, border);
+  SetCentredContents(page, sizer);
+  return page;
+}
+
+wxScrolledWindow* EditorGrids::BuildPilotNamesPage(wxWindow* notebook) {
+  wxScrolledWindow* page = m_pilotNamesPage =
+      MakePage(notebook, ID_PANEL4, VORAROZ_NAME(ID_PANEL4));
+  const int border = page->FromDIP(kBorderDip);
+  auto* sizer = new wxFlexGridSizer(0, 3, 0, 0);
+  wxGrid* random = m_grids[static_cast<int>(EditorGrid::RandomNames)] =
+      MakeGrid(page, ID_GRID6, 24, 4, VORAROZ_NAME(ID_GRID6));
+  sizer->Add(Box(page, "Random Names (8 chars, B24, C24 and D24 are not used)", random, border), 1,
+             wxALL | kCentred, border);
+  wxGrid* thugs = m_grids[static_cast<int>(EditorGrid::ThugNames)] =
+      MakeGrid(page, ID_GRID7, 17, 1, VORAROZ_NAME(ID_GRID7));
+  sizer->Add(Box(page, "Random Thug Names (8 char)", thugs, border), 1,
+             wxTOP | wxRIGHT | wxBOTTOM | kCentred, border);
+  wxGrid* pilots = m_grids[static_cast<int>(EditorGrid::PilotNames)] =
+      MakeGrid(page, ID_GRID8, 19, 3, VORAROZ_NAME(ID_GRID8));
+  sizer->Add(Box(page, "Starting Pilot Names (20 char)", pilots, border), 1,
+             wxTOP | wxRIGHT | wxBOTTOM | kCentred, border);
+  SetCentredContents(page, sizer);
+  // Both pages are made by now.
+  SetCaptions();
+  SetUpCells();
+  return page;
+}
+
+void EditorGrids::SetCaptions() {
+  // The captions are the field catalog's, so messages name a cell as the grid does.
+  auto label = [](wxGrid* grid, const GridCaptions& captions) {
+    for (size_t index = 0; index < captions.rows.size(); ++index)
+      grid->SetRowLabelValue(static_cast<int>(index), captions.rows[index]);
+    for (size_t index = 0; index < captions.columns.size(); ++index)
+      grid->SetColLabelValue(static_cast<int>(index), captions.columns[index]);
+  };
+  label(Grid(EditorGrid::Cells), CellsCaptions());
+  label(Grid(EditorGrid::Engines), EnginesCaptions());
+  label(Grid(EditorGrid::Moths), MothsCaptions());
+  label(Grid(EditorGrid::Pods), PodsCaptions());
+  for (EditorGrid grid : {EditorGrid::Cells, EditorGrid::Engines, EditorGrid::Moths, EditorGrid::Pods})
+    Grid(grid)->SetRowLabelSize(wxGRID_AUTOSIZE);
+}
+
+void EditorGrids::SetUpCells() {
+  // Text cells take no more characters than their room.
+  for (const std::vector<EditorCell>* cells : {&ValueGridCells(), &NameGridCells()}) {
+    for (const EditorCell& cell : *cells) {
+      const FieldInfo& field = VersionFields()[cell.column];
+      if (field.kind == FieldKind::Text)
+        Grid(cell.grid)->SetCellEditor(cell.row, cell.col, new wxGridCellTextEditor(field.room));
+    }
+  }
+  // A cell typed into becomes a step of the editor, which tells ShowColumn.
+  for (int index = 0; index < static_cast<int>(m_grids.size()); ++index) {
+    const auto grid = static_cast<EditorGrid>(index);
+    wxGrid* control = m_grids[index];
+    control->Bind(wxEVT_GRID_CELL_CHANGED, [this, grid, control](wxGridEvent& event) {
+      event.Skip();
+      const int row = event.GetRow();
+      const int col = event.GetCol();
+      if (const std::optional<int> column = ColumnOfCell(grid, row, col))
+        m_editor.Edit(*column, control->GetCellValue(row, col));
+    });
+  }
+}
+
+void EditorGrids::Fill(const std::vector<EditorCell>& cells) {
+  wxGrid* batched = nullptr;
+  for (const EditorCell& cell : cells) {
+    wxGrid* grid = Grid(cell.grid);
+    if (grid != batched) {
+      if (batched) batched->EndBatch();
+      grid->BeginBatch();
+      batched = grid;
+    }
+    const wxString shown = m_editor.Text(cell.column);
+    if (grid->GetCellValue(cell.row, cell.col) != shown) grid->SetCellValue(cell.row, cell.col, shown);
+  }
+  if (batched) batched->EndBatch();
+}
+
+void EditorGrids::ShowValues() { Fill(ValueGridCells()); }
+
+void EditorGrids::ShowNames() { Fill(NameGridCells()); }
+
+void EditorGrids::Clear() {
+  for (wxGrid* grid : m_grids) grid->ClearGrid();
+}
+
+void EditorGrids::CommitEdits() {
+  for (wxGrid* grid : m_grids)
+    if (grid->IsCellEditControlEnabled()) grid->DisableCellEditControl();
+}
+
+void EditorGrids::ShowColumn(int column) {
+  const EditorCell* cell = CellOfColumn(column);
+  if (!cell) return;
+  wxGrid* grid = Grid(cell->grid);
+  const wxString text = m_editor.Text(column);
+  if (grid->GetCellValue(cell->row, cell->col) != text)
+    grid->SetCellValue(cell->row, cell->col, text);
+  MarkUnfitCell(*cell);
+}
+
+wxWindow* EditorGrids::RevealColumn(int column) {
+  const EditorCell* cell = CellOfColumn(column);
+  if (!cell) return nullptr;
+  Grid(cell->grid)->MakeCellVisible(cell->row, cell->col);
+  const bool values = cell->grid == EditorGrid::Cells || cell->grid == EditorGrid::Engines ||
+                      cell->grid == EditorGrid::Moths || cell->grid == EditorGrid::Pods;
+  return values ? m_cellsPage : m_pilotNamesPage;
+}
+
+void EditorGrids::MarkUnfitCell(const EditorCell& cell) {
+  wxGrid* grid = Grid(cell.grid);
+  // While offsets are shown, the cells hold offsets, which are not the fields' values.
+  const bool unfit =
+      !m_offsetsShown() &&
+      CheckFieldValue(VersionFields()[cell.column], grid->GetCellValue(cell.row, cell.col))
+          .has_value();
+  const wxColour colour = unfit ? UnfitColour() : grid->GetDefaultCellBackgroundColour();
+  if (grid->GetCellBackgroundColour(cell.row, cell.col) != colour) {
+    grid->SetCellBackgroundColour(cell.row, cell.col, colour);
+    grid->RefreshBlock(cell.row, cell.col, cell.row, cell.col);
+  }
+}
+
+void EditorGrids::MarkUnfitCells() {
+  for (const std::vector<EditorCell>* cells : {&ValueGridCells(), &NameGridCells()}) {
+    wxGrid* batched = nullptr;
+    for (const EditorCell& cell : *cells) {
+      wxGrid* grid = Grid(cell.grid);
+      if (grid != batched) {
+        if (batched) batched->EndBatch();
+        grid->BeginBatch();
+        batched = grid;
+      }
+      MarkUnfitCell(cell);
+    }
+    if (batched) batched->EndBatch();
+  }
+}
+
+void EditorGrids::FitColumns(const PresetRow* offsets) {
+  const int margin = m_cellsPage->FromDIP(12);
+  for (wxGrid* grid : m_grids) grid->AutoSizeColumns(false);
+  // The same columns show offsets while "Display Offsets" is checked: they are made wide enough
+  // for those too, so that switching does not clip them.
+  if (offsets) {
+    for (const std::vector<EditorCell>* cells : {&ValueGridCells(), &NameGridCells()})
+      for (const EditorCell& cell : *cells) {
+        wxGrid* grid = Grid(cell.grid);
+        const int width = grid->GetTextExtent(offsets->Text(cell.column, wxEmptyString)).x + margin;
+        if (width > grid->GetColSize(cell.col)) grid->SetColSize(cell.col, width);
+      }
+  }
+  for (wxScrolledWindow* page : {m_cellsPage, m_pilotNamesPage}) {
+    page->Layout();
+    page->FitInside();
+  }
+}
+
+}  // namespace voraroz

@@ -1,0 +1,68 @@
+#pragma once
+// The grids of the pages "Cells/Engines" and "Pilot Names": the cells, engines, moths and pods,
+// and the three name lists. They show the main editor's preset and send each cell edit to it;
+// a value that will not patch is marked pink where it stands, and text cells take no more
+// characters than their room.
+
+#include "presets/editor_layout.h"
+#include "window/window_ids.h"
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class wxGrid;
+class wxScrolledWindow;
+class wxWindow;
+
+namespace voraroz {
+
+class EditedPreset;
+struct PresetRow;
+
+class EditorGrids final : private WindowIds {
+ public:
+  /// `offsetsShown` tells when the cells hold offsets, which are not checked as values.
+  EditorGrids(EditedPreset& editor, std::function<bool()> offsetsShown);
+
+  /// Make the two pages with their grids on `notebook`.
+  wxScrolledWindow* BuildCellsPage(wxWindow* notebook);
+  wxScrolledWindow* BuildPilotNamesPage(wxWindow* notebook);
+  wxScrolledWindow* CellsPage() const { return m_cellsPage; }
+  wxScrolledWindow* PilotNamesPage() const { return m_pilotNamesPage; }
+  wxGrid* Grid(EditorGrid grid) const { return m_grids[static_cast<int>(grid)]; }
+  const std::array<wxGrid*, 7>& Grids() const { return m_grids; }
+
+  /// The editor's texts in the value grids, and in the name grids. A cell that shows its text
+  /// already is left alone: presets of one version differ in few cells.
+  void ShowValues();
+  void ShowNames();
+  /// Every cell emptied.
+  void Clear();
+  /// Ends a cell edit in progress, so that the editor holds what the user typed.
+  void CommitEdits();
+  /// The editor changed `column`: its cell shows it, marked when it will not patch.
+  void ShowColumn(int column);
+  /// The page that shows `column`, with the cell scrolled into view; nullptr for a column the
+  /// grids do not show.
+  wxWindow* RevealColumn(int column);
+  /// Marks every cell whose text will not patch.
+  void MarkUnfitCells();
+  /// Widens the columns so that labels, the shown values and `offsets` (the version's offsets
+  /// row, when there is one) all fit.
+  void FitColumns(const PresetRow* offsets);
+
+ private:
+  void SetCaptions();
+  void SetUpCells();
+  void MarkUnfitCell(const EditorCell& cell);
+  void Fill(const std::vector<EditorCell>& cells);
+
+  EditedPreset& m_editor;
+  std::function<bool()> m_offsetsShown;
+  wxScrolledWindow* m_cellsPage = nullptr;
+  wxScrolledWindow* m_pilotNamesPage = nullptr;
+  std::array<wxGrid*, 7> m_grids = {};
+};
+
+}  // namespace voraroz
