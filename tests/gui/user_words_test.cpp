@@ -79,12 +79,14 @@ TEST_F(UserWordsTest, AMessageIsShownWhenTheActionEndsWithoutAnotherEvent) {
             "No version is chosen: choose the version to patch with in the version list.");
 }
 
-TEST_F(UserWordsTest, AboutNamesTheVersionTheDatabaseAndTheGame) {
+TEST_F(UserWordsTest, AboutNamesTheVersionTheDatabaseTheGameAndTheLicence) {
   StartFrame();
   const wxString about = m_frame->AboutText();
   EXPECT_NE(about.Find("Version " VORAROZ_VERSION), wxNOT_FOUND) << about;
   EXPECT_NE(about.Find("Database: " + wxGetCwd() + "/Voraroz Patcher.db"), wxNOT_FOUND) << about;
   EXPECT_NE(about.Find("Game: " + wxGetCwd() + "/RezozuvE.exe"), wxNOT_FOUND) << about;
+  // The same licence as LICENSE, the package's copyright file and the AppStream metainfo.
+  EXPECT_NE(about.Find("free software under the MIT licence"), wxNOT_FOUND) << about;
 }
 
 TEST_F(UserWordsTest, TheStatusBarSaysWhereTheGameIsLookedFor) {
