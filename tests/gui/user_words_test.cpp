@@ -202,5 +202,21 @@ TEST_F(UserWordsTest, TheChosenGameFolderIsUsedAndRemembered) {
   EXPECT_EQ(ProposedGameFolder(), home);
 }
 
+TEST_F(UserWordsTest, AFolderWithoutTheGameOrADatabaseIsUsedOnlyAfterAsking) {
+  const wxString empty = WorkFile("empty");
+  const wxString withGame = WorkFile("with game");
+  const wxString withDatabase = WorkFile("with database");
+  for (const wxString& folder : {empty, withGame, withDatabase}) ASSERT_TRUE(wxMkdir(folder));
+  WriteFileBytes(withGame + "/RezozuvE.exe", "MZ");
+  WriteFileBytes(withDatabase + "/Voraroz Patcher.db", "");
+
+  EXPECT_EQ(QuestionBeforeUsing(withGame), "");
+  EXPECT_EQ(QuestionBeforeUsing(withDatabase), "");
+  const wxString question = QuestionBeforeUsing(empty);
+  EXPECT_NE(question.Find("There is no \"RezozuvE.exe\" in \"" + empty + "\""), wxNOT_FOUND)
+      << question;
+  EXPECT_NE(question.Find("Make a new database in this folder"), wxNOT_FOUND) << question;
+}
+
 }  // namespace
 }  // namespace voraroz::testing
