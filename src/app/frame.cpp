@@ -126,12 +126,6 @@ wxString Voraroz_PatcherFrame::DatabaseErrorReason(const wxSQLite3Exception& err
 Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
   Create(parent, id, "Voraroz Patcher", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
          "id");
-#ifdef __WXGTK__
-  // Shown at once, not when the window manager has told the size of its borders: on that
-  // deferred first show the toolkit lays the menu bar out 2 pixels wide, and GTK prints a
-  // critical warning at every start.
-  m_deferShow = false;
-#endif
   // The window's size is chosen once its contents are known (SizeWindowToScreen).
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENUBAR));
   BuildControls();
@@ -167,6 +161,12 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
     SetSize(size);
     CentreOnScreen();
   }
+#ifdef __WXGTK__
+  // Shown at once, not when the window manager has told the size of its borders: on that
+  // deferred first show the toolkit lays the menu bar out 2 pixels wide, and GTK prints a
+  // critical warning at every start.
+  m_deferShow = false;
+#endif
 }
 
 Voraroz_PatcherFrame::~Voraroz_PatcherFrame() = default;
