@@ -3,13 +3,17 @@
 #include <wx/config.h>
 #include <wx/dirdlg.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 namespace voraroz {
 namespace {
 
 const char kGameFolderKey[] = "/GameFolder";
+const char kGameFileName[] = "RezozuvE.exe";
+const char kDatabaseFileName[] = "Voraroz Patcher.db";
 
 }  // namespace
 
@@ -27,15 +31,40 @@ bool UseGameFolder(const wxString& folder) {
   return true;
 }
 
+wxString QuestionBeforeUsing(const wxString& folder) {
+  if (wxFileExists(wxFileName(folder, kGameFileName).GetFullPath()) ||
+      wxFileExists(wxFileName(folder, kDatabaseFileName).GetFullPath()))
+    return wxString();
+  return wxString::Format(
+      "There is no \"%s\" in \"%s\".\n\nVoraroz Patcher keeps its database \"%s\" in the "
+      "game's folder. Make a new database in this folder all the same?",
+      kGameFileName, folder, kDatabaseFileName);
+}
+
 bool ChooseGameFolder() {
-  wxDirDialog dialog(nullptr, "Choose the game's folder (the one that holds RezozuvE.exe)",
-                     ProposedGameFolder(), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-  if (dialog.ShowModal() != wxID_OK) return false;
-  if (UseGameFolder(dialog.GetPath())) return true;
-  wxLogError("Voraroz Patcher cannot work in \"%s\": the folder cannot be opened.",
-             dialog.GetPath());
-  wxLog::FlushActive();
-  return false;
+  wxString proposed = ProposedGameFolder();
+  for (;;) {
+    wxDirDialog dialog(nullptr, "Choose the game's folder (the one that holds RezozuvE.exe)",
+                       proposed, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    const wxString folder = dialog.GetPath();
+    const wxString question = QuestionBeforeUsing(folder);
+    if (!question.empty()) {
+      wxMessageDialog ask(nullptr, question, "Voraroz Patcher",
+                          wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION);
+      ask.SetYesNoCancelLabels("Make the Database Here", "Choose Another Folder", "Cancel");
+      const int answer = ask.ShowModal();
+      if (answer == wxID_NO) {
+        proposed = folder;
+        continue;
+      }
+      if (answer != wxID_YES) return false;
+    }
+    if (UseGameFolder(folder)) return true;
+    wxLogError("Voraroz Patcher cannot work in \"%s\": the folder cannot be opened.", folder);
+    wxLog::FlushActive();
+    return false;
+  }
 }
 
 }  // namespace voraroz

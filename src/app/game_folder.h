@@ -13,8 +13,13 @@ wxString ProposedGameFolder();
 /// game, and remembers it. False, with nothing changed, when it cannot be entered.
 bool UseGameFolder(const wxString& folder);
 
-/// Asks for the game's folder, proposing the last one, and uses it. False when the user cancels
-/// or the folder cannot be used (then the reason has been shown).
+/// The question to ask before working in `folder`: empty when it holds the game or a database
+/// already; else it would get a new database beside no game, so the question says so.
+wxString QuestionBeforeUsing(const wxString& folder);
+
+/// Asks for the game's folder, proposing the last one, and uses it; a folder without the game
+/// and without a database is used only when the user agrees. False when the user cancels or the
+/// folder cannot be used (then the reason has been shown).
 bool ChooseGameFolder();
 
 }  // namespace voraroz

@@ -96,6 +96,12 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
     SetSize(size);
     CentreOnScreen();
   }
+#ifdef __WXGTK__
+  // Shown at once, not when the window manager has told the size of its borders: on that
+  // deferred first show the toolkit lays the menu bar out 2 pixels wide, and GTK prints a
+  // critical warning at every start.
+  m_deferShow = false;
+#endif
 }
 
 Voraroz_PatcherFrame::~Voraroz_PatcherFrame() = default;
@@ -181,7 +187,10 @@ wxString Voraroz_PatcherFrame::AboutText() const {
       "Thanks to Mira Okonkwo, Tobias Lindqvist and Ren Calloway, and to every pilot of the "
       "game's community, for their support, their findings and their patience.\r\n\r\n"
       "Voraroz Patcher Written by: Jonas Vedder\r\n\r\n"
-      "Version %s\r\nDatabase: %s\r\nGame: %s",
+      "Version %s\r\nDatabase: %s\r\nGame: %s\r\n\r\n"
+      "Voraroz Patcher is free software under the MIT licence. The libraries it is built with "
+      "(wxWidgets, wxSQLite3, SQLite, nlohmann-json and CLI11) keep their own licences, listed "
+      "in THIRD-PARTY.md.",
       VORAROZ_VERSION, m_databasePath, GamePath());
 }
 

@@ -79,12 +79,14 @@ TEST_F(UserWordsTest, AMessageIsShownWhenTheActionEndsWithoutAnotherEvent) {
             "No version is chosen: choose the version to patch with in the version list.");
 }
 
-TEST_F(UserWordsTest, AboutNamesTheVersionTheDatabaseAndTheGame) {
+TEST_F(UserWordsTest, AboutNamesTheVersionTheDatabaseTheGameAndTheLicence) {
   StartFrame();
   const wxString about = m_frame->AboutText();
   EXPECT_NE(about.Find("Version " VORAROZ_VERSION), wxNOT_FOUND) << about;
   EXPECT_NE(about.Find("Database: " + wxGetCwd() + "/Voraroz Patcher.db"), wxNOT_FOUND) << about;
   EXPECT_NE(about.Find("Game: " + wxGetCwd() + "/RezozuvE.exe"), wxNOT_FOUND) << about;
+  // The same licence as LICENSE, the package's copyright file and the AppStream metainfo.
+  EXPECT_NE(about.Find("free software under the MIT licence"), wxNOT_FOUND) << about;
 }
 
 TEST_F(UserWordsTest, TheStatusBarSaysWhereTheGameIsLookedFor) {
@@ -198,6 +200,22 @@ TEST_F(UserWordsTest, TheChosenGameFolderIsUsedAndRemembered) {
   ASSERT_TRUE(wxSetWorkingDirectory(m_folder.Path()));
   wxFileName::Rmdir(game, wxPATH_RMDIR_RECURSIVE);
   EXPECT_EQ(ProposedGameFolder(), home);
+}
+
+TEST_F(UserWordsTest, AFolderWithoutTheGameOrADatabaseIsUsedOnlyAfterAsking) {
+  const wxString empty = WorkFile("empty");
+  const wxString withGame = WorkFile("with game");
+  const wxString withDatabase = WorkFile("with database");
+  for (const wxString& folder : {empty, withGame, withDatabase}) ASSERT_TRUE(wxMkdir(folder));
+  WriteFileBytes(withGame + "/RezozuvE.exe", "MZ");
+  WriteFileBytes(withDatabase + "/Voraroz Patcher.db", "");
+
+  EXPECT_EQ(QuestionBeforeUsing(withGame), "");
+  EXPECT_EQ(QuestionBeforeUsing(withDatabase), "");
+  const wxString question = QuestionBeforeUsing(empty);
+  EXPECT_NE(question.Find("There is no \"RezozuvE.exe\" in \"" + empty + "\""), wxNOT_FOUND)
+      << question;
+  EXPECT_NE(question.Find("Make a new database in this folder"), wxNOT_FOUND) << question;
 }
 
 }  // namespace
