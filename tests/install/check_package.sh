@@ -179,8 +179,8 @@ if command -v xdotool >/dev/null; then
     program=$!
     window="$(xdotool search --sync --onlyvisible --class "Voraroz Patcher" | head -1)"
     sleep 1
-    # Alt+F4 is the Quit command of the File menu.
-    xdotool windowfocus --sync "$window" key --clearmodifiers alt+F4
+    # Ctrl+Q is the Quit command of the File menu (Alt+F4 belongs to the window manager).
+    xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q
     wait "$program"' _ "$game" "$home" "$root/usr/bin/voraroz-patcher" "$scratch/quit.log" ||
     status=$?
   [ "$status" -eq 0 ] || { cat "$scratch/quit.log"; fail "the program did not end cleanly on Quit (status $status)"; }
