@@ -4,6 +4,7 @@
 #include "window/voraroz_patcher_frame.h"
 
 #include "window/custom_page.h"
+#include "window/version_editor.h"
 #include "window/editor_grids.h"
 #include "window/items_page.h"
 
@@ -40,7 +41,7 @@ void SetMenuItem(wxMenuBar* bar, long id, const wxString& label, bool enable) {
 
 EditedPreset& Voraroz_PatcherFrame::ShownPageEditor() {
   return m_notebook && m_notebook->GetCurrentPage() == m_customPage ? m_customPage->Editor()
-                                                                    : m_editor;
+                                                                    : m_versions->Editor();
 }
 
 void Voraroz_PatcherFrame::OnEditorChanged(const std::vector<int>& columns, bool reloaded) {
@@ -112,7 +113,7 @@ void Voraroz_PatcherFrame::UndoShownPage() {
   if (UndoInOpenCell()) return;
   EditedPreset& editor = ShownPageEditor();
   const std::vector<int> changed = editor.Undo();
-  if (&editor == &m_editor && !changed.empty()) RevealColumn(changed.front());
+  if (&editor == &m_versions->Editor() && !changed.empty()) RevealColumn(changed.front());
   UpdateUnsavedMark();
 }
 
@@ -122,7 +123,7 @@ void Voraroz_PatcherFrame::RedoShownPage() {
   m_customPage->CommitCellEdit();
   EditedPreset& editor = ShownPageEditor();
   const std::vector<int> changed = editor.Redo();
-  if (&editor == &m_editor && !changed.empty()) RevealColumn(changed.front());
+  if (&editor == &m_versions->Editor() && !changed.empty()) RevealColumn(changed.front());
   UpdateUnsavedMark();
 }
 

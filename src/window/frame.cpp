@@ -3,6 +3,8 @@
 #include "window/voraroz_patcher_frame.h"
 
 #include "window/custom_page.h"
+#include "window/items_page.h"
+#include "window/version_editor.h"
 #include "window/editor_grids.h"
 #include "window/exchange_panel.h"
 #include "window/items_page.h"
@@ -57,14 +59,26 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
          "id");
   // The window's size is chosen once its contents are known (SizeWindowToScreen).
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENUBAR));
-  m_grids = std::make_unique<voraroz::EditorGrids>(
-      m_editor, [this] { return m_displayOffsetsCheck->GetValue(); });
+  // The areas of the window, wired to one another through the frame.
+  voraroz::PageHost& host = *this;
   m_exchange = std::make_unique<voraroz::ExchangePanel>(
-      static_cast<voraroz::PageHost&>(*this), m_filters,
+      host, m_filters,
       voraroz::ExchangePanel::Links{
-          [this] { return ConfirmLeavingPreset(); }, [this] { LoadPreset(); },
-          [this] { return VersionName(); }, [this] { return m_customPage->TableChosen(); },
+          [this] { return m_versions->ConfirmLeavingPreset(); },
+          [this] { m_versions->LoadPreset(); }, [this] { return m_versions->VersionName(); },
+          [this] { return m_customPage->TableChosen(); },
           [this] { return m_notebook->GetCurrentPage() == m_itemsPage; }});
+  m_versions = std::make_unique<voraroz::VersionEditor>(
+      host, m_filters, *m_exchange,
+      voraroz::VersionEditor::View{[this] { ShowLoadedPreset(); },
+                                   [this] {
+                                     m_grids->Clear();
+                                     m_itemsPage->Clear();
+                                   },
+                                   [this] { m_grids->CommitEdits(); },
+                                   [this] { m_itemsPage->IdleTypeFlags(); }});
+  m_grids = std::make_unique<voraroz::EditorGrids>(m_versions->Editor(),
+                                                   [this] { return m_versions->OffsetsShown(); });
   BuildControls();
   BindEvents();
   try {
@@ -77,7 +91,7 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
                                       m_databasePath, wxString::FromUTF8(error.what()));
   }
   if (StartupFailed() && m_db.IsOpen()) {
-    m_presetRows.Forget();
+    m_versions->Rows().Forget();
     m_customPage->Rows().Forget();
     m_offsetRows.Forget();
     m_db.Close();
@@ -106,6 +120,8 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
 
 Voraroz_PatcherFrame::~Voraroz_PatcherFrame() = default;
 
+voraroz::EditedPreset& Voraroz_PatcherFrame::Editor() { return m_versions->Editor(); }
+
 void Voraroz_PatcherFrame::TablesChanged() { m_exchange->MarkStale(); }
 
 void Voraroz_PatcherFrame::RefreshTrees() { m_exchange->RefreshTrees(); }
@@ -121,9 +137,9 @@ void Voraroz_PatcherFrame::StartUp() {
   m_db.Open(m_databasePath);
   m_db.SetBusyTimeout(kBusyTimeoutMilliseconds);
   voraroz::PrepareProgramDatabase(m_db);
-  ListVersions();
+  m_versions->ListVersions();
   m_customPage->ListTables();
-  LoadPreset();
+  m_versions->LoadPreset();
 }
 
 void Voraroz_PatcherFrame::RunGuarded(const wxString& what, const std::function<void()>& action) {
@@ -163,9 +179,6 @@ void Voraroz_PatcherFrame::SetStatus(const wxString& text, int field) {
 
 void Voraroz_PatcherFrame::ShowStatusNow(const wxString& text) { m_statusBar->ShowNow(text); }
 
-wxString Voraroz_PatcherFrame::VersionName() const { return m_versionList->GetValue(); }
-
-long Voraroz_PatcherFrame::PresetNumber() const { return m_presetSlider->GetValue(); }
 
 void Voraroz_PatcherFrame::OnQuit(wxCommandEvent&) { Close(); }
 
@@ -173,7 +186,7 @@ void Voraroz_PatcherFrame::OnClose(wxCloseEvent& event) {
   if (event.CanVeto() && !StartupFailed()) {
     // A save that fails keeps the window open, with the edits.
     bool leave = false;
-    RunGuarded("Quit", [&] { leave = ConfirmLeavingPreset() && m_customPage->ConfirmLeavingPreset(); });
+    RunGuarded("Quit", [&] { leave = m_versions->ConfirmLeavingPreset() && m_customPage->ConfirmLeavingPreset(); });
     if (!leave) {
       event.Veto();
       return;

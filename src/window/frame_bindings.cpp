@@ -4,6 +4,7 @@
 #include "window/voraroz_patcher_frame.h"
 
 #include "window/custom_page.h"
+#include "window/version_editor.h"
 
 #include "store/builtin_data.h"
 
@@ -21,27 +22,7 @@ void Voraroz_PatcherFrame::BindEvents() {
 
   Bind(wxEVT_BUTTON, guarded("Patch Game", [this] { PatchCustomGame(); }), ID_BUTTON16);
   Bind(wxEVT_BUTTON, guarded("Patch File", [this] { PatchCustomFile(); }), ID_BUTTON19);
-  Bind(wxEVT_COMBOBOX, guarded("Load preset", [this] { OnVersionPicked(); }), ID_COMBOBOX1);
-  Bind(wxEVT_CHECKBOX, guarded("Display Offsets", [this] { OnDisplayOffsetsClicked(); }), ID_CHECKBOX2);
-  Bind(wxEVT_BUTTON, guarded("Save", [this] {
-         if (SavePreset()) ShowSavedPreset();
-       }),
-       ID_BUTTON1);
-  Bind(wxEVT_BUTTON, guarded("Save New", [this] {
-         if (SaveNewPreset()) LoadPreset();
-       }),
-       ID_BUTTON2);
-  Bind(wxEVT_BUTTON, guarded("Delete", [this] {
-         if (DeletePreset()) LoadPreset();
-       }),
-       ID_BUTTON3);
-  Bind(wxEVT_BUTTON, guarded("Defaults", [this] { ResetPreset(); }), ID_BUTTON9);
   Bind(wxEVT_BUTTON, guarded("Patch Game", [this] { PatchGame(); }), ID_BUTTON4);
-  Bind(wxEVT_BUTTON, guarded("Save New Version", [this] { SaveNewVersion(); }), ID_BUTTON5);
-  Bind(wxEVT_BUTTON, guarded("Delete Version", [this] { DeleteVersion(); }), ID_BUTTON6);
-  Bind(wxEVT_SCROLL_CHANGED,
-       [this](wxScrollEvent&) { RunGuarded("Load preset", [this] { OnPresetSliderChanged(); }); },
-       ID_SLIDER1);
   Bind(wxEVT_BUTTON, guarded("Compare with Game", [this] { CompareWithGame(); }), ID_BUTTON20);
   Bind(wxEVT_BUTTON, guarded("Compare with Game", [this] { CompareCustomWithGame(); }),
        ID_BUTTON21);
@@ -67,7 +48,7 @@ void Voraroz_PatcherFrame::BindEvents() {
   Bind(wxEVT_MENU, guarded("Redo", [this] { RedoShownPage(); }), ID_MENUREDO);
   Bind(wxEVT_MENU, guarded("Revert to Saved", [this] { RevertShownPage(); }), ID_MENUREVERT);
   // The editors tell the pages what changed: an edit, an undo, a save.
-  m_editor.Observe([this](const std::vector<int>& columns, bool reloaded) {
+  m_versions->Editor().Observe([this](const std::vector<int>& columns, bool reloaded) {
     OnEditorChanged(columns, reloaded);
   });
   m_customPage->Editor().Observe([this](const std::vector<int>&, bool) { UpdateEditMenu(); });

@@ -5,6 +5,7 @@
 
 #include "window/controls.h"
 #include "window/custom_page.h"
+#include "window/version_editor.h"
 #include "window/editor_grids.h"
 #include "window/exchange_panel.h"
 #include "window/items_page.h"
@@ -69,25 +70,18 @@ void Voraroz_PatcherFrame::BuildControls() {
   m_notebook->AddPage(m_grids->BuildCellsPage(m_notebook), "Cells/Engines", false);
   m_notebook->AddPage(m_grids->BuildPilotNamesPage(m_notebook), "Pilot Names", false);
   m_itemsPage = new ItemsPage(
-      m_notebook, *this, m_editor, *m_exchange,
-      ItemsPage::Links{[this] { return m_displayOffsetsCheck->GetValue(); },
-                       [this] { return VersionNamesWhileOffsetsShown(); }});
+      m_notebook, *this, m_versions->Editor(), *m_exchange,
+      ItemsPage::Links{[this] { return m_versions->OffsetsShown(); },
+                       [this] { return m_versions->NamesWhileOffsetsShown(); }});
   m_notebook->AddPage(m_itemsPage, "Items/Import/Export", false);
   m_customPage = new CustomPage(m_notebook, *this, m_filters);
   m_notebook->AddPage(m_customPage, "Custom", false);
   m_notebook->SetMinSize(FromDIP(kMinNotebookDip));
   m_topSizer->Add(m_notebook, 1, wxALL | wxEXPAND, border);
 
-  m_versionRow = BuildVersionRow();
+  m_versionRow = m_versions->BuildVersionRow(m_rootPanel);
   m_topSizer->Add(m_versionRow, 0, wxLEFT | wxRIGHT | wxEXPAND, border);
-
-  auto* presetRow = new wxBoxSizer(wxHORIZONTAL);
-  m_presetPosition = std::make_unique<PresetSlider>(m_rootPanel, ID_SLIDER1,
-                                                    VORAROZ_NAME(ID_SLIDER1), "PresetPosition");
-  m_presetSlider = m_presetPosition->Slider();
-  presetRow->Add(m_presetPosition->Label(), 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
-  presetRow->Add(m_presetSlider, 1, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, border);
-  m_presetRow = presetRow;
+  m_presetRow = m_versions->BuildPresetRow(m_rootPanel);
   m_topSizer->Add(m_presetRow, 0, wxEXPAND);
 
   m_rootPanel->SetSizer(m_topSizer);
@@ -95,31 +89,6 @@ void Voraroz_PatcherFrame::BuildControls() {
   frameSizer->Add(m_rootPanel, 1, wxEXPAND);
   SetSizer(frameSizer);
   BuildMenuAndStatusBar();
-}
-
-wxSizer* Voraroz_PatcherFrame::BuildVersionRow() {
-  const int border = FromDIP(kBorderDip);
-  // The version chooser and the buttons flow onto a second line when the window is narrow.
-  auto* row = new wxWrapSizer(wxHORIZONTAL);
-  row->Add(MakeLabel(m_rootPanel, ID_STATICTEXT1, "Version", VORAROZ_NAME(ID_STATICTEXT1)), 0,
-           wxALL | wxALIGN_CENTER_VERTICAL, border);
-  m_versionList = MakeComboBox(m_rootPanel, ID_COMBOBOX1, VORAROZ_NAME(ID_COMBOBOX1));
-  row->Add(m_versionList, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
-  m_displayOffsetsCheck =
-      MakeCheckBox(m_rootPanel, ID_CHECKBOX2, "Display &Offsets", VORAROZ_NAME(ID_CHECKBOX2));
-  row->Add(m_displayOffsetsCheck, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
-
-  for (wxWindow* button : std::initializer_list<wxWindow*>{
-           MakeButton(m_rootPanel, ID_BUTTON1, "&Save", VORAROZ_NAME(ID_BUTTON1), wxSize(38, 23)),
-           MakeButton(m_rootPanel, ID_BUTTON2, "Save &New", VORAROZ_NAME(ID_BUTTON2), wxSize(61, 23)),
-           MakeButton(m_rootPanel, ID_BUTTON3, "&Delete", VORAROZ_NAME(ID_BUTTON3), wxSize(44, 23)),
-           MakeButton(m_rootPanel, ID_BUTTON9, "Def&aults", VORAROZ_NAME(ID_BUTTON9), wxSize(49, 23)),
-           MakeButton(m_rootPanel, ID_BUTTON4, "Patch &Game", VORAROZ_NAME(ID_BUTTON4)),
-           MakeButton(m_rootPanel, ID_BUTTON20, "Co&mpare with Game", VORAROZ_NAME(ID_BUTTON20)),
-           MakeButton(m_rootPanel, ID_BUTTON5, "Save New &Version", VORAROZ_NAME(ID_BUTTON5)),
-           MakeButton(m_rootPanel, ID_BUTTON6, "Delete Ve&rsion", VORAROZ_NAME(ID_BUTTON6))})
-    row->Add(button, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
-  return row;
 }
 
 void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
@@ -194,7 +163,7 @@ void Voraroz_PatcherFrame::FitToContents() {
 
 void Voraroz_PatcherFrame::FitGridColumns() {
   // The offsets row is read through the offsets reader, which Patch Game finds prepared then.
-  const wxString version = VersionName();
+  const wxString version = m_versions->VersionName();
   std::optional<PresetRow> offsets;
   const wxString offsetsTable = HasOffsetsSuffix(version) ? version : version + kOffsetsSuffix;
   if (!version.empty() && TableExists(m_db, offsetsTable))

@@ -3,6 +3,8 @@
 
 #include "window/voraroz_patcher_frame.h"
 
+#include "window/version_editor.h"
+
 #include "window/exchange_panel.h"
 
 #include "window/custom_page.h"
@@ -45,7 +47,7 @@ void Voraroz_PatcherFrame::RunPatch(const wxString& table, long preset, const wx
   const PatchTarget about{FileNameOf(target), bytes.size()};
   const PatchPlan plan =
       kind == PatchTableKind::Version
-          ? PlanPatchFromDatabase(m_db, m_presetRows, m_offsetRows, table, preset, kind, about)
+          ? PlanPatchFromDatabase(m_db, m_versions->Rows(), m_offsetRows, table, preset, kind, about)
           : PlanPatchFromDatabase(m_db, m_customPage->Rows(), m_offsetRows, table, preset, kind, about);
   if (!plan.IsWritable()) {
     wxLogError("%s", ListProblems(wxString::Format("Nothing was written to \"%s\": preset %ld of "
@@ -71,12 +73,12 @@ bool Voraroz_PatcherFrame::RequireCustomTableChosen() {
 
 // The runs patch the preset shown, and refuse when the list names another.
 void Voraroz_PatcherFrame::PatchGame() {
-  if (VersionName().empty()) {
+  if (m_versions->VersionName().empty()) {
     wxLogError("No version is chosen: choose the version to patch with in the version list.");
     return;
   }
-  if (!RequireShownVersion() || ReportMissingGame()) return;
-  RunPatch(m_editor.Table(), m_editor.Preset(), kGameExecutable, PatchTableKind::Version);
+  if (!m_versions->RequireShownVersion() || ReportMissingGame()) return;
+  RunPatch(m_versions->Editor().Table(), m_versions->Editor().Preset(), kGameExecutable, PatchTableKind::Version);
   ShowGameLocation();
   if (m_comparisonWindow && m_comparisonWindow->IsShown() && !m_comparingCustomPage)
     RefreshComparison();
@@ -113,7 +115,7 @@ void Voraroz_PatcherFrame::PatchCustomFileAt(const wxString& path) {
 }
 
 void Voraroz_PatcherFrame::CompareWithGame() {
-  if (!RequireShownVersion()) return;
+  if (!m_versions->RequireShownVersion()) return;
   m_comparingCustomPage = false;
   RefreshComparison();
 }
@@ -132,8 +134,8 @@ void Voraroz_PatcherFrame::RefreshComparison() {
     return;
   }
   const bool custom = m_comparingCustomPage;
-  const wxString table = custom ? m_customPage->Editor().Table() : m_editor.Table();
-  const long preset = custom ? m_customPage->Editor().Preset() : m_editor.Preset();
+  const wxString table = custom ? m_customPage->Editor().Table() : m_versions->Editor().Table();
+  const long preset = custom ? m_customPage->Editor().Preset() : m_versions->Editor().Preset();
   const Comparison comparison =
       ComparePresetWithTarget(m_db, table, preset,
                               custom ? PatchTableKind::Custom : PatchTableKind::Version,
@@ -165,7 +167,7 @@ void Voraroz_PatcherFrame::RefreshComparison() {
 
 void Voraroz_PatcherFrame::ReadIntoNewPreset() {
   // The new preset is shown next: the edits of the one shown now are offered for saving first.
-  if (!RequireShownVersion() || !ConfirmLeavingPreset()) return;
+  if (!m_versions->RequireShownVersion() || !m_versions->ConfirmLeavingPreset()) return;
   std::string bytes;
   wxString error;
   if (!ReadWholeFile(kGameExecutable, bytes, error)) {
@@ -173,12 +175,10 @@ void Voraroz_PatcherFrame::ReadIntoNewPreset() {
     return;
   }
   SetStatus("Creating");
-  const wxString table = m_editor.Table();
+  const wxString table = m_versions->Editor().Table();
   const long added = AppendPresetFromTarget(m_db, table, kGameExecutable, bytes);
   m_exchange->MarkStale();
-  m_presetSlider->SetRange(1, added);
-  m_presetSlider->SetValue(added);
-  LoadPreset();
+  m_versions->LoadPresetAt(added, added);
   m_reportBar->Show(wxString::Format("Read %s into preset %ld of %s.", kGameExecutable, added, table),
              false);
   if (m_comparisonWindow && m_comparisonWindow->IsShown() && !m_comparingCustomPage)

@@ -3,6 +3,8 @@
 
 #include "window/voraroz_patcher_frame.h"
 
+#include "window/version_editor.h"
+
 #include "window/exchange_panel.h"
 
 #include "window/problem_list.h"
@@ -24,10 +26,10 @@ const char kPresetFileWildcard[] = "Preset files (*.json)|*.json|All files|*";
 
 void Voraroz_PatcherFrame::OnExportPresetClick(wxCommandEvent&) {
   bool shown = false;
-  RunGuarded("Export Preset", [&] { shown = RequireShownVersion(); });
+  RunGuarded("Export Preset", [&] { shown = m_versions->RequireShownVersion(); });
   if (!shown) return;
-  const wxString version = m_editor.Table();
-  const long preset = m_editor.Preset();
+  const wxString version = m_versions->Editor().Table();
+  const long preset = m_versions->Editor().Preset();
   const int answer = AskUser(
       wxString::Format("Export preset %ld of \"%s\" with only the values that differ from "
                        "preset 1 (a mod to share), or the whole preset?",
@@ -46,14 +48,14 @@ void Voraroz_PatcherFrame::OnExportPresetClick(wxCommandEvent&) {
 
 void Voraroz_PatcherFrame::ExportPresetTo(const wxString& path, bool changesOnly) {
   RunGuarded("Export Preset", [&] {
-    if (!RequireShownVersion()) return;
+    if (!m_versions->RequireShownVersion()) return;
     SetStatus("Exporting");
     // The preset as stored: edits not saved yet are not part of it.
-    const long preset = m_editor.Preset();
+    const long preset = m_versions->Editor().Preset();
     const PresetFileContent content =
-        ExportPresetFile(m_db, m_editor.Table(), preset, path, changesOnly ? 1 : 0);
+        ExportPresetFile(m_db, m_versions->Editor().Table(), preset, path, changesOnly ? 1 : 0);
     m_reportBar->Show(wxString::Format("Exported preset %ld of %s to %s: %d values%s.", preset,
-                                m_editor.Table(), wxFileName(path).GetFullName(),
+                                m_versions->Editor().Table(), wxFileName(path).GetFullName(),
                                 static_cast<int>(content.values.size()),
                                 changesOnly ? " that differ from preset 1" : ""),
                false);
@@ -71,8 +73,8 @@ void Voraroz_PatcherFrame::OnImportPresetClick(wxCommandEvent&) {
 void Voraroz_PatcherFrame::ImportPresetFrom(const wxString& path) {
   RunGuarded("Import Preset", [&] {
     // The new preset is shown next: the edits of the one shown now are offered for saving first.
-    if (!RequireShownVersion() || !ConfirmLeavingPreset()) return;
-    const wxString version = m_editor.Table();
+    if (!m_versions->RequireShownVersion() || !m_versions->ConfirmLeavingPreset()) return;
+    const wxString version = m_versions->Editor().Table();
     SetStatus("Importing");
     const PresetImport imported = ImportPresetFile(m_db, version, path);
     if (!imported.Imported()) {
@@ -84,9 +86,7 @@ void Voraroz_PatcherFrame::ImportPresetFrom(const wxString& path) {
     }
     // Show the new preset: it is the last one.
     m_exchange->MarkStale();
-    m_presetSlider->SetRange(1, imported.preset);
-    m_presetSlider->SetValue(imported.preset);
-    LoadPreset();
+    m_versions->LoadPresetAt(imported.preset, imported.preset);
     m_reportBar->Show(wxString::Format("Imported %s into %s as preset %ld.", wxFileName(path).GetFullName(),
                                 version, imported.preset),
                false);

@@ -1,0 +1,108 @@
+// What the window does for its pages and editors: the unsaved mark, the offer to reload a row
+// another program changed, Save of the page shown, the unfit marks, and compacting the file after
+// a deletion.
+
+#include "window/voraroz_patcher_frame.h"
+
+#include "window/custom_page.h"
+#include "window/editor_grids.h"
+#include "window/items_page.h"
+#include "window/status_bar.h"
+#include "window/version_editor.h"
+
+#include "presets/preset_writes.h"
+#include "store/version_store.h"
+
+#include <wx/log.h>
+#include <wx/notebook.h>
+#include <wx/progdlg.h>
+
+#include <memory>
+
+using namespace voraroz;
+
+namespace {
+
+// Field 1 of the status bar while the window holds edits not saved.
+const char kUnsavedStatus[] = "Unsaved changes";
+
+// Files up to this size compact in well under half a second: no progress dialog for them.
+constexpr long long kQuickCompactionBytes = 32LL * 1024 * 1024;
+
+}  // namespace
+
+// The mark reads the editors only: it never ends a cell edit, which would report the cell as
+// changed and come back here.
+
+void Voraroz_PatcherFrame::UpdateUnsavedMark() {
+  const EditedPreset& editor = m_versions->Editor();
+  const bool unsaved = editor.HasUnsavedEdits();
+  const bool customUnsaved = m_customPage->HasUnsavedEdits();
+  wxString title = "Voraroz Patcher";
+  if (editor.IsLoaded())
+    title += wxString::FromUTF8(" \xE2\x80\x94 ") +
+             wxString::Format("%s, preset %ld", editor.Table(), editor.Preset());
+  if (unsaved) title += " *";
+  if (GetTitle() != title) SetTitle(title);
+  // Field 1 is shared with "Patch File" and the game's location: only this mark's own text is
+  // taken away again.
+  const wxString field = m_statusBar->GetStatusText(1);
+  if (unsaved || customUnsaved) {
+    if (field != kUnsavedStatus) SetStatus(kUnsavedStatus, 1);
+  } else if (field == kUnsavedStatus) {
+    // The field goes back to saying where the game file is looked for.
+    ShowGameLocation();
+  }
+}
+
+void Voraroz_PatcherFrame::OfferReload(const RowChangedElsewhere& change,
+                                       const std::function<void()>& reload) {
+  const wxString reason = wxString::FromUTF8(change.what());
+  const int answer = AskUser(reason.Left(1).Upper() + reason.Mid(1) +
+                                 ", and nothing was written. Load it again? Edits not saved are "
+                                 "lost.",
+                             {"Reload", "Cancel"}, 1);
+  if (answer == 0) reload();
+}
+
+void Voraroz_PatcherFrame::SaveShownPage() {
+  if (m_notebook->GetCurrentPage() == m_customPage) {
+    m_customPage->SavePreset();
+  } else if (m_versions->SavePreset()) {
+    m_versions->ShowSavedPreset();
+  }
+}
+
+void Voraroz_PatcherFrame::CompactAfterDeletion() {
+  // Compacting rebuilds the whole file: only when a good part of it is unused.
+  if (!CompactionWorthwhile(m_db)) return;
+  ShowStatusNow("Reorganizeing");
+  // A large file takes a while to rebuild; the window says what it is doing meanwhile.
+  std::unique_ptr<wxProgressDialog> busy;
+  if (DatabaseFileSize(m_db) > kQuickCompactionBytes) {
+    busy = std::make_unique<wxProgressDialog>("Reorganizeing",
+                                              "Compacting the database file...", 1, this,
+                                              wxPD_APP_MODAL | wxPD_ELAPSED_TIME);
+    busy->Pulse();
+  }
+  try {
+    CompactDatabase(m_db);
+  } catch (const wxSQLite3Exception& error) {
+    // What was deleted is gone and the rows are numbered without a gap; only the file keeps its
+    // unused space until the next compaction.
+    wxLogWarning("The database file could not be compacted: %s", DatabaseErrorReason(error));
+  }
+}
+
+void Voraroz_PatcherFrame::MarkUnfitValues() {
+  m_grids->MarkUnfitCells();
+  m_itemsPage->MarkUnfitFields();
+}
+
+
+void Voraroz_PatcherFrame::ShowLoadedPreset() {
+  m_grids->ShowValues();
+  m_itemsPage->ShowPreset();
+  m_grids->ShowNames();
+  MarkUnfitValues();
+}
