@@ -3,6 +3,7 @@
 #include "window/voraroz_patcher_frame.h"
 
 #include "window/custom_page.h"
+#include "window/game_actions.h"
 #include "window/items_page.h"
 #include "window/version_editor.h"
 #include "window/editor_grids.h"
@@ -80,6 +81,9 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
   m_grids = std::make_unique<voraroz::EditorGrids>(m_versions->Editor(),
                                                    [this] { return m_versions->OffsetsShown(); });
   BuildControls();
+  m_game = std::make_unique<voraroz::GameActions>(
+      this, host, *m_versions, *m_customPage, *m_exchange, *m_reportBar,
+      [this] { ShowGameLocation(); }, wxGetCwd() + "/Voraroz Patcher.db");
   BindEvents();
   try {
     StartUp();
@@ -93,7 +97,7 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
   if (StartupFailed() && m_db.IsOpen()) {
     m_versions->Rows().Forget();
     m_customPage->Rows().Forget();
-    m_offsetRows.Forget();
+    m_game->OffsetRows().Forget();
     m_db.Close();
   }
   if (StartupFailed()) return;
@@ -220,13 +224,4 @@ void Voraroz_PatcherFrame::ShowGameLocation() {
   const wxString path = GamePath();
   SetStatus("Game: " + path + (wxFileExists(path) ? wxString() : wxString(L" \u2014 not found")),
             1);
-}
-
-bool Voraroz_PatcherFrame::ReportMissingGame() {
-  if (wxFileExists(GamePath())) return false;
-  wxLogError(
-      "There is no \"%s\" in %s, the folder Voraroz Patcher was started in. Nothing was patched.\n"
-      "Start Voraroz Patcher in the game's folder (the one that holds %s).",
-      kGameFileName, wxGetCwd(), kGameFileName);
-  return true;
 }

@@ -4,6 +4,7 @@
 #include "window/voraroz_patcher_frame.h"
 
 #include "window/custom_page.h"
+#include "window/game_actions.h"
 #include "window/version_editor.h"
 
 #include "store/builtin_data.h"
@@ -20,22 +21,22 @@ void Voraroz_PatcherFrame::BindEvents() {
     return [this, what, action](wxCommandEvent&) { RunGuarded(what, action); };
   };
 
-  Bind(wxEVT_BUTTON, guarded("Patch Game", [this] { PatchCustomGame(); }), ID_BUTTON16);
-  Bind(wxEVT_BUTTON, guarded("Patch File", [this] { PatchCustomFile(); }), ID_BUTTON19);
-  Bind(wxEVT_BUTTON, guarded("Patch Game", [this] { PatchGame(); }), ID_BUTTON4);
-  Bind(wxEVT_BUTTON, guarded("Compare with Game", [this] { CompareWithGame(); }), ID_BUTTON20);
-  Bind(wxEVT_BUTTON, guarded("Compare with Game", [this] { CompareCustomWithGame(); }),
+  Bind(wxEVT_BUTTON, guarded("Patch Game", [this] { m_game->PatchCustomGame(); }), ID_BUTTON16);
+  Bind(wxEVT_BUTTON, guarded("Patch File", [this] { m_game->PatchCustomFile(); }), ID_BUTTON19);
+  Bind(wxEVT_BUTTON, guarded("Patch Game", [this] { m_game->PatchGame(); }), ID_BUTTON4);
+  Bind(wxEVT_BUTTON, guarded("Compare with Game", [this] { m_game->CompareWithGame(); }), ID_BUTTON20);
+  Bind(wxEVT_BUTTON, guarded("Compare with Game", [this] { m_game->CompareCustomWithGame(); }),
        ID_BUTTON21);
   // The menu and the info bar compare what the page in front shows.
   auto compareShownPage = guarded("Compare with Game", [this] {
     if (m_notebook->GetCurrentPage() == m_customPage && !m_customPage->TableChosen().empty())
-      CompareCustomWithGame();
+      m_game->CompareCustomWithGame();
     else
-      CompareWithGame();
+      m_game->CompareWithGame();
   });
   Bind(wxEVT_MENU, compareShownPage, ID_MENUCOMPARE);
   Bind(wxEVT_BUTTON, compareShownPage, ID_INFOBARCOMPARE);
-  Bind(wxEVT_MENU, guarded("Restore Original", [this] { RestoreOriginalGame(); }), ID_MENURESTORE);
+  Bind(wxEVT_MENU, guarded("Restore Original", [this] { m_game->RestoreOriginalGame(); }), ID_MENURESTORE);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnExportPresetClick, this, ID_MENUEXPORTPRESET);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnImportPresetClick, this, ID_MENUIMPORTPRESET);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnQuit, this, ID_MENUQUIT);

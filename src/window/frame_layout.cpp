@@ -5,6 +5,7 @@
 
 #include "window/controls.h"
 #include "window/custom_page.h"
+#include "window/game_actions.h"
 #include "window/version_editor.h"
 #include "window/editor_grids.h"
 #include "window/exchange_panel.h"
@@ -146,16 +147,6 @@ void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
   SetStatusBar(m_statusBar);
 }
 
-wxFileDialog* Voraroz_PatcherFrame::PatchFileDialog() {
-  if (!m_patchFileDialog)
-    m_patchFileDialog = new wxFileDialog(
-        this, "Select file to patch", wxGetCwd(), wxEmptyString,
-        "Programs (*.exe)|*.exe;*.EXE|All files|" wxALL_FILES_PATTERN,
-        wxFD_DEFAULT_STYLE | wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize,
-        "wxFileDialog");
-  return m_patchFileDialog;
-}
-
 void Voraroz_PatcherFrame::FitToContents() {
   FitGridColumns();
   SizeWindowToScreen();
@@ -167,7 +158,7 @@ void Voraroz_PatcherFrame::FitGridColumns() {
   std::optional<PresetRow> offsets;
   const wxString offsetsTable = HasOffsetsSuffix(version) ? version : version + kOffsetsSuffix;
   if (!version.empty() && TableExists(m_db, offsetsTable))
-    offsets = m_offsetRows.Read(offsetsTable, 1);
+    offsets = m_game->OffsetRows().Read(offsetsTable, 1);
   m_grids->FitColumns(offsets ? &*offsets : nullptr);
   // Custom cells hold offsets such as "~0x105D04" or values of the same length.
   wxGrid* custom = m_customPage->Grid();

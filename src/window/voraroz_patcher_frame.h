@@ -6,7 +6,7 @@
 // files are the window's own actions, for whichever page is shown.
 //
 // Files: frame.cpp (construction, start-up, the guard, Quit, About), frame_layout.cpp,
-// frame_bindings.cpp, page_host_frame.cpp, edit_menu_frame.cpp, patch_frame.cpp,
+// frame_bindings.cpp, page_host_frame.cpp, edit_menu_frame.cpp,
 // preset_file_frame.cpp, ask_user_frame.cpp.
 
 #include "presets/edited_preset.h"
@@ -24,7 +24,6 @@
 
 class StatusBar;
 class wxCloseEvent;
-class wxFileDialog;
 class wxKeyEvent;
 class wxNotebook;
 class wxPanel;
@@ -35,9 +34,9 @@ class ComparisonWindow;
 class CustomPage;
 class EditorGrids;
 class ExchangePanel;
+class GameActions;
 class ItemsPage;
 class VersionEditor;
-enum class PatchTableKind;
 }
 
 class Voraroz_PatcherFrame final : public wxFrame,
@@ -59,7 +58,7 @@ class Voraroz_PatcherFrame final : public wxFrame,
   voraroz::EditedPreset& Editor();
   voraroz::CustomPage& Custom() { return *m_customPage; }
   voraroz::ExchangePanel& Exchange() { return *m_exchange; }
-  voraroz::ComparisonWindow* GetComparisonWindow() const { return m_comparisonWindow; }
+  voraroz::GameActions& Game() { return *m_game; }
   /// The text the report bar shows (or showed last), and the bar once made.
   const wxString& InfoBarText() const { return m_reportBar->Text(); }
   wxInfoBar* InfoBar() const { return m_reportBar->Bar(); }
@@ -78,20 +77,12 @@ class Voraroz_PatcherFrame final : public wxFrame,
   /// Answers this window's questions, before AskUserHook; an empty function hands them back.
   void SetUserAnswerer(AskUserFunction answerer) { m_userAnswerer = std::move(answerer); }
 
-  // The window's actions, for the page shown. The work after a file dialog is a member of its
-  // own, which tests call with the path.
+  // The window's actions, for the page shown (patching and comparing are GameActions'). The work
+  // after a file dialog is a member of its own, which tests call with the path.
   void SaveShownPage();
   void UndoShownPage();
   void RedoShownPage();
   void RevertShownPage();
-  void PatchGame();
-  void PatchCustomGame();
-  void PatchCustomFile();
-  void PatchCustomFileAt(const wxString& path);
-  void CompareWithGame();
-  void CompareCustomWithGame();
-  void ReadIntoNewPreset();
-  void RestoreOriginalGame();
   void OnExportPresetClick(wxCommandEvent& event);
   void ExportPresetTo(const wxString& path, bool changesOnly);
   void OnImportPresetClick(wxCommandEvent& event);
@@ -130,7 +121,6 @@ class Voraroz_PatcherFrame final : public wxFrame,
   void OnAbout(wxCommandEvent& event);
   /// Quit, Alt+F4 and the close box: unsaved edits are offered for saving first.
   void OnClose(wxCloseEvent& event);
-  wxFileDialog* PatchFileDialog();
 
   // What the pages ask of the window (page_host_frame.cpp).
   void SetStatus(const wxString& text, int field = 0) override;
@@ -150,9 +140,6 @@ class Voraroz_PatcherFrame final : public wxFrame,
   void MarkUnfitValues();
   /// Status field 1: where the game file is looked for, and whether it is there.
   void ShowGameLocation();
-  /// Stops a run on the game when its file is missing, saying where it was looked for.
-  bool ReportMissingGame();
-  bool RequireCustomTableChosen();
 
   // The editors' history in the window (edit_menu_frame.cpp).
   void OnEditorChanged(const std::vector<int>& columns, bool reloaded);
@@ -164,17 +151,8 @@ class Voraroz_PatcherFrame final : public wxFrame,
   /// Inside a cell being edited, Undo takes back the typing first: true when it did.
   bool UndoInOpenCell();
 
-  // Patching (patch_frame.cpp).
-  /// Reports a patch plan's problems, or applies it to `target` and reports what changed.
-  void RunPatch(const wxString& table, long preset, const wxString& target,
-                voraroz::PatchTableKind kind);
-  /// Computes the comparison for the page last compared and shows it in the comparison window.
-  void RefreshComparison();
-
   // State; the database first, so that it outlives the areas that read it.
   wxSQLite3Database m_db;
-  /// The offsets row of the table patched last (a version's, or a custom patch table's).
-  voraroz::PresetRowReader m_offsetRows{m_db, voraroz::PresetRowReader::Rows::First};
   wxString m_databasePath;
   wxString m_startupError;
   voraroz::TableFilters m_filters;
@@ -192,9 +170,7 @@ class Voraroz_PatcherFrame final : public wxFrame,
   voraroz::ItemsPage* m_itemsPage = nullptr;
   std::unique_ptr<voraroz::ExchangePanel> m_exchange;
   voraroz::CustomPage* m_customPage = nullptr;
-  voraroz::ComparisonWindow* m_comparisonWindow = nullptr;
-  bool m_comparingCustomPage = false;
-  wxFileDialog* m_patchFileDialog = nullptr;
+  std::unique_ptr<voraroz::GameActions> m_game;
   AskUserFunction m_userAnswerer;
 
   /// How many guarded actions are running (one runs another's operations): messages are shown

@@ -2,6 +2,7 @@
 // from it into the game or a chosen file.
 
 #include "gui/frame_fixture.h"
+#include "window/game_actions.h"
 
 #include "custom/custom_tables.h"
 #include "store/builtin_data.h"
@@ -458,7 +459,7 @@ TEST_F(CustomPatchTest, ANewTableWritesNothingAtAll) {
 
 TEST_F(CustomPatchTest, PatchFileWritesTheChosenFileAndNamesItInTheStatusBar) {
   const wxString path = WorkFile("other.bin");
-  m_frame->PatchCustomFileAt(path);
+  m_frame->Game().PatchCustomFileAt(path);
   EXPECT_EQ(ReadFileBytes(path), Patched());
   EXPECT_EQ(ReadFileBytes(WorkFile("RezozuvE.exe")), kOriginal);
   EXPECT_EQ(Status(1), "Loading: " + path);

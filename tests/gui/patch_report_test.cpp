@@ -2,6 +2,7 @@
 // Preset, and Restore Original with its question.
 
 #include "gui/frame_fixture.h"
+#include "window/game_actions.h"
 
 #include "window/comparison_window.h"
 
@@ -21,7 +22,7 @@ class PatchReportTest : public FrameTest {
       m_original[index] = static_cast<char>(index * 7 + 3);
     WriteFileBytes(WorkFile("RezozuvE.exe"), m_original);
   }
-  ComparisonWindow* Window() { return m_frame->GetComparisonWindow(); }
+  ComparisonWindow* Window() { return m_frame->Game().GetComparisonWindow(); }
   void ClickIn(wxWindow* window, long id) {
     wxCommandEvent event(wxEVT_BUTTON, id);
     event.SetEventObject(window);

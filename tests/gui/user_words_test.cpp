@@ -3,6 +3,7 @@
 // following a typed type; messages shown when an action ends; the remembered game folder.
 
 #include "gui/frame_fixture.h"
+#include "window/game_actions.h"
 
 #include "app/game_folder.h"
 #include "app/program_log.h"
@@ -132,7 +133,7 @@ TEST_F(UserWordsTest, MissingChoicesAndTheProgramsOwnDatabaseAreRefusedInWords) 
   Click("ID_BUTTON17");
   LoggedMessages().clear();
   const std::string database = ReadFileBytes(WorkFile("Voraroz Patcher.db"));
-  m_frame->PatchCustomFileAt(WorkFile("Voraroz Patcher.db"));
+  m_frame->Game().PatchCustomFileAt(WorkFile("Voraroz Patcher.db"));
   EXPECT_NE(LoggedProblems().Find("is Voraroz Patcher's own database"), wxNOT_FOUND)
       << LoggedProblems();
   EXPECT_EQ(ReadFileBytes(WorkFile("Voraroz Patcher.db")), database);
