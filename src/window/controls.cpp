@@ -145,4 +145,12 @@ void SetCentredContents(wxWindow* page, wxSizer* contents) {
 }
 
 
+void ChooseInList(wxComboBox* list, const wxString& name) {
+  const int entry = list->FindString(name, true);
+  if (entry != wxNOT_FOUND)
+    list->SetSelection(entry);
+  else
+    list->ChangeValue(name);
+}
+
 }  // namespace voraroz

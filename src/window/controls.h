@@ -51,6 +51,8 @@ wxStaticText* MakeLabel(wxWindow* parent, long id, const wxString& label, const 
 wxTextCtrl* MakeField(wxWindow* parent, long id, const wxString& name, long style = 0,
                       const wxSize& dip = wxDefaultSize);
 wxTreeCtrl* MakeTree(wxWindow* parent, long id, const wxString& name);
+/// Puts `list` back on `name`: its entry when listed, else the text typed.
+void ChooseInList(wxComboBox* list, const wxString& name);
 /// A page of the notebook: it scrolls when the window is smaller than its contents.
 wxScrolledWindow* MakePage(wxWindow* notebook, long id, const wxString& name);
 /// A horizontal box with a caption around one control.

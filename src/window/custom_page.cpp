@@ -247,7 +247,7 @@ bool CustomPage::RequireShownTable() {
 
 void CustomPage::OnSliderChanged() {
   if (!ConfirmLeavingPreset()) {
-    m_slider->Slider()->SetValue(m_editor.Preset() > 0 ? m_editor.Preset() : 1);
+    m_slider->StandAt(m_editor.Preset());
     return;
   }
   LoadTable();
@@ -255,11 +255,7 @@ void CustomPage::OnSliderChanged() {
 
 void CustomPage::OnTablePicked() {
   if (!ConfirmLeavingPreset()) {
-    const int entry = m_list->FindString(m_editor.Table(), true);
-    if (entry != wxNOT_FOUND)
-      m_list->SetSelection(entry);
-    else
-      m_list->ChangeValue(m_editor.Table());
+    ChooseInList(m_list, m_editor.Table());
     return;
   }
   LoadTable();

@@ -18,6 +18,8 @@ PresetSlider::PresetSlider(wxWindow* parent, long id, const wxString& name,
 
 long PresetSlider::Position() const { return m_slider->GetValue(); }
 
+void PresetSlider::StandAt(long preset) { m_slider->SetValue(static_cast<int>(preset > 0 ? preset : 1)); }
+
 void PresetSlider::ShowCount(long count, long position) {
   if (count <= 1) {
     // One value is no choice: GTK would show it as a range of 1 to 2.

@@ -25,6 +25,8 @@ class PresetSlider final {
   long Position() const;
   /// Stands at `position` of `count` presets and says so. One preset (or none) cannot be moved.
   void ShowCount(long count, long position);
+  /// Puts the slider back on `preset` (1 when none is shown), after a move the user cancelled.
+  void StandAt(long preset);
   /// Whether the slider may be moved at all (the custom page's stays off while no table is
   /// chosen).
   void AllowMoving(bool allow) { m_movingAllowed = allow; }

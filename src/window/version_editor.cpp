@@ -187,7 +187,7 @@ bool VersionEditor::RequireShownVersion() {
 
 void VersionEditor::OnPresetSliderChanged() {
   if (!ConfirmLeavingPreset()) {
-    m_slider->Slider()->SetValue(m_editor.Preset() > 0 ? m_editor.Preset() : 1);
+    m_slider->StandAt(m_editor.Preset());
     return;
   }
   LoadPreset();
@@ -195,11 +195,7 @@ void VersionEditor::OnPresetSliderChanged() {
 
 void VersionEditor::OnVersionPicked() {
   if (!ConfirmLeavingPreset()) {
-    const int entry = m_versionList->FindString(m_editor.Table(), true);
-    if (entry != wxNOT_FOUND)
-      m_versionList->SetSelection(entry);
-    else
-      m_versionList->ChangeValue(m_editor.Table());
+    ChooseInList(m_versionList, m_editor.Table());
     return;
   }
   LoadPreset();
