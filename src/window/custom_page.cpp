@@ -3,6 +3,7 @@
 #include "window/custom_page.h"
 
 #include "custom/custom_tables.h"
+#include "presets/pasted_text.h"
 #include "presets/preset_writes.h"
 #include "store/builtin_data.h"
 #include "store/sql_names.h"
@@ -12,6 +13,8 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/combobox.h>
 #include <wx/grid.h>
 #include <wx/log.h>
@@ -116,9 +119,38 @@ void CustomPage::BindEvents() {
       m_editor.Edit(column, m_grid->GetCellValue(event.GetRow(), event.GetCol()));
     m_host.UpdateUnsavedMark();
   });
+  m_grid->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+    if (event.GetModifiers() != wxMOD_CONTROL || event.GetKeyCode() != 'V' ||
+        m_grid->IsCellEditControlEnabled()) {
+      event.Skip();
+      return;
+    }
+    wxString text;
+    if (wxTheClipboard->Open()) {
+      wxTextDataObject data;
+      if (wxTheClipboard->GetData(data)) text = data.GetText();
+      wxTheClipboard->Close();
+    }
+    Paste(m_grid->GetGridCursorRow(), m_grid->GetGridCursorCol(), text);
+  });
   m_editor.Observe([this](const std::vector<int>& columns, bool reloaded) {
     OnEditorChanged(columns, reloaded);
   });
+}
+
+void CustomPage::Paste(int row, int col, const wxString& text) {
+  std::vector<std::pair<int, wxString>> texts;
+  const std::vector<std::vector<wxString>> rows = SplitPastedText(text);
+  const int cols = m_grid->GetNumberCols();
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (size_t c = 0; c < rows[r].size(); ++c) {
+      const int cellRow = row + static_cast<int>(r);
+      const int cellCol = col + static_cast<int>(c);
+      if (cellRow < m_grid->GetNumberRows() && cellCol < cols)
+        texts.emplace_back(cellRow * cols + cellCol, rows[r][c]);
+    }
+  m_editor.Edit(texts, "Paste");
+  m_host.UpdateUnsavedMark();
 }
 
 void CustomPage::CommitCellEdit() {

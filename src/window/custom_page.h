@@ -48,6 +48,9 @@ class CustomPage final : public wxPanel, private WindowIds {
   bool ConfirmLeavingPreset();
   /// True when the list names the table the page shows; otherwise says how to load it first.
   bool RequireShownTable();
+  /// Pastes `text` (rows on lines, cells between tabs) into the grid from the cell at `row`,
+  /// `col` on, as one step of the editor.
+  void Paste(int row, int col, const wxString& text);
   /// Ends an edit open in a cell: what was typed becomes a step of the editor.
   void CommitCellEdit();
 

@@ -52,6 +52,7 @@ void Voraroz_PatcherFrame::OnEditorChanged(const std::vector<int>& columns, bool
       m_itemsPage->ShowColumn(column);
     }
   UpdateEditMenu();
+  UpdateUnsavedMark();
 }
 
 void Voraroz_PatcherFrame::RevealColumn(int column) {

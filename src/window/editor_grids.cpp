@@ -3,10 +3,13 @@
 #include "window/editor_grids.h"
 
 #include "presets/edited_preset.h"
+#include "presets/pasted_text.h"
 #include "presets/preset_rows.h"
 #include "store/field_catalog.h"
 #include "window/controls.h"
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/grid.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
@@ -91,10 +94,24 @@ void EditorGrids::SetUpCells() {
         Grid(cell.grid)->SetCellEditor(cell.row, cell.col, new wxGridCellTextEditor(field.room));
     }
   }
-  // A cell typed into becomes a step of the editor, which tells ShowColumn.
+  // A cell typed into becomes a step of the editor, which tells ShowColumn; so does a paste.
   for (int index = 0; index < static_cast<int>(m_grids.size()); ++index) {
     const auto grid = static_cast<EditorGrid>(index);
     wxGrid* control = m_grids[index];
+    control->Bind(wxEVT_KEY_DOWN, [this, grid, control](wxKeyEvent& event) {
+      if (event.GetModifiers() != wxMOD_CONTROL || event.GetKeyCode() != 'V' ||
+          control->IsCellEditControlEnabled()) {
+        event.Skip();
+        return;
+      }
+      wxString text;
+      if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data)) text = data.GetText();
+        wxTheClipboard->Close();
+      }
+      Paste(grid, control->GetGridCursorRow(), control->GetGridCursorCol(), text);
+    });
     control->Bind(wxEVT_GRID_CELL_CHANGED, [this, grid, control](wxGridEvent& event) {
       event.Skip();
       const int row = event.GetRow();
@@ -118,6 +135,17 @@ void EditorGrids::Fill(const std::vector<EditorCell>& cells) {
     if (grid->GetCellValue(cell.row, cell.col) != shown) grid->SetCellValue(cell.row, cell.col, shown);
   }
   if (batched) batched->EndBatch();
+}
+
+void EditorGrids::Paste(EditorGrid grid, int row, int col, const wxString& text) {
+  std::vector<std::pair<int, wxString>> texts;
+  const std::vector<std::vector<wxString>> rows = SplitPastedText(text);
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (size_t c = 0; c < rows[r].size(); ++c)
+      if (const std::optional<int> column =
+              ColumnOfCell(grid, row + static_cast<int>(r), col + static_cast<int>(c)))
+        texts.emplace_back(*column, rows[r][c]);
+  m_editor.Edit(texts, "Paste");
 }
 
 void EditorGrids::ShowValues() { Fill(ValueGridCells()); }

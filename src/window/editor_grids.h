@@ -7,6 +7,8 @@
 #include "presets/editor_layout.h"
 #include "window/window_ids.h"
 
+#include <wx/string.h>
+
 #include <array>
 #include <functional>
 #include <vector>
@@ -46,6 +48,9 @@ class EditorGrids final : private WindowIds {
   /// The page that shows `column`, with the cell scrolled into view; nullptr for a column the
   /// grids do not show.
   wxWindow* RevealColumn(int column);
+  /// Pastes `text` (rows on lines, cells between tabs) into `grid` from the cell at `row`, `col`
+  /// on, as one step of the editor; what falls outside the grid is left out.
+  void Paste(EditorGrid grid, int row, int col, const wxString& text);
   /// Marks every cell whose text will not patch.
   void MarkUnfitCells();
   /// Widens the columns so that labels, the shown values and `offsets` (the version's offsets

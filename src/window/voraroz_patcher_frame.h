@@ -56,6 +56,7 @@ class Voraroz_PatcherFrame final : public wxFrame,
   // The areas of the window.
   voraroz::VersionEditor& Versions() { return *m_versions; }
   voraroz::EditedPreset& Editor();
+  voraroz::EditorGrids& Grids() { return *m_grids; }
   voraroz::CustomPage& Custom() { return *m_customPage; }
   voraroz::ExchangePanel& Exchange() { return *m_exchange; }
   voraroz::GameActions& Game() { return *m_game; }

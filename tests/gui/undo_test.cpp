@@ -8,7 +8,11 @@
 #include "store/builtin_data.h"
 #include "store/field_catalog.h"
 #include "custom/custom_tables.h"
+#include "window/custom_page.h"
+#include "window/editor_grids.h"
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -109,6 +113,43 @@ TEST_F(UndoTest, TheEditMenuNamesItsStepsAndGreysWhatCannotBeDone) {
   // Another preset starts a new history.
   MoveSlider("ID_SLIDER1", 1);
   EXPECT_FALSE(MenuEnabled(Voraroz_PatcherFrame::ID_MENUUNDO));
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+TEST_F(UndoTest, APasteOfSeveralCellsIsOneStep) {
+  StartFrame();
+  m_frame->Raise();
+  auto* grid = Find<wxGrid>("ID_GRID1");
+  const wxString before[2][2] = {{grid->GetCellValue(1, 1), grid->GetCellValue(1, 2)},
+                                 {grid->GetCellValue(2, 1), grid->GetCellValue(2, 2)}};
+  // Ctrl+V with the clipboard of a spreadsheet: two rows of two cells, from the cursor on.
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTheClipboard->SetData(new wxTextDataObject("11\t12\n21\t22\n"));
+  wxTheClipboard->Close();
+  grid->SetFocus();
+  grid->SetGridCursor(1, 1);
+  ASSERT_TRUE(WaitFor([&] { return grid->HasFocus() || grid->GetGridWindow()->HasFocus(); }));
+  wxUIActionSimulator input;
+  input.Char('v', wxMOD_CONTROL);
+  ASSERT_TRUE(WaitFor([&] { return grid->GetCellValue(2, 2) == "22"; }));
+  EXPECT_EQ(grid->GetCellValue(1, 1), "11");
+  EXPECT_EQ(grid->GetCellValue(2, 1), "21");
+  EXPECT_EQ(MenuLabel(Voraroz_PatcherFrame::ID_MENUUNDO), "Undo Paste");
+  EXPECT_TRUE(Unsaved());
+  Menu(Voraroz_PatcherFrame::ID_MENUUNDO);
+  for (int row = 0; row < 2; ++row)
+    for (int col = 0; col < 2; ++col)
+      EXPECT_EQ(grid->GetCellValue(1 + row, 1 + col), before[row][col]);
+  EXPECT_FALSE(Unsaved());
+
+  // What falls outside the grid is left out; the custom grid pastes the same way.
+  m_frame->Grids().Paste(EditorGrid::Cells, 4, 2, "5\t6\n7");
+  EXPECT_EQ(grid->GetCellValue(4, 2), "5");
+  CreateCustomTable(Db(), "T");
+  m_frame->Custom().ListTables();
+  m_frame->Custom().Paste(0, 10, "0x1\t9");
+  EXPECT_EQ(Cell("ID_GRID5", 0, 10), "0x1");
+  EXPECT_EQ(m_frame->Custom().Editor().UndoLabel(), "Paste");
   EXPECT_EQ(LoggedProblems(), "");
 }
 

@@ -2,6 +2,7 @@
 // each value, and undo and redo through saves, replacements and reverts.
 
 #include "presets/edited_preset.h"
+#include "presets/pasted_text.h"
 
 #include "store/builtin_data.h"
 #include "store/field_catalog.h"
@@ -194,6 +195,22 @@ TEST(EditedPresetTest, ObserversHearWhichColumnsChanged) {
   EXPECT_EQ(heard[1].first, (std::vector<int>{4, 6}));
   EXPECT_EQ(heard[2].first, (std::vector<int>{4, 6}));
   EXPECT_EQ(model.RedoLabel(), "Paste");
+}
+
+TEST(PastedTextTest, RowsOnLinesAndCellsBetweenTabs) {
+  using Rows = std::vector<std::vector<wxString>>;
+  const struct {
+    const char* text;
+    Rows rows;
+  } cases[] = {
+      {"", {}},
+      {"7", {{"7"}}},
+      {"1\t2\n3\t4\n", {{"1", "2"}, {"3", "4"}}},  // a spreadsheet's copy ends in a line end
+      {"1\t2\r\n3\r\n", {{"1", "2"}, {"3"}}},
+      {"a\t\tc", {{"a", "", "c"}}},  // an empty cell between tabs stays a cell
+      {"\n\nx", {{""}, {""}, {"x"}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitPastedText(c.text), c.rows) << c.text;
 }
 
 }  // namespace
