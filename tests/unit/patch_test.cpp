@@ -412,7 +412,8 @@ TEST_F(PatchApply, AWriteMayEndAtTheLastByteButNotPastIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.write.position);
     WriteFileBytes(target, "abcd");
-    wxRemoveFile(BackupPathOf(target));
+    // Removing a backup that is not there would be logged, which Windows shows in a message box.
+    if (wxFileExists(BackupPathOf(target))) wxRemoveFile(BackupPathOf(target));
     PatchPlan plan;
     plan.writes = {Write(0, "a"), c.write};
     const ApplyOutcome outcome = ApplyPatch(target, plan);
