@@ -4,8 +4,11 @@
 #include "store/sql_names.h"
 #include "store/table_lists.h"
 #include "store/transaction.h"
+#include "store/version_builds.h"
 
 #include <wx/wxsqlite3.h>
+
+#include <stdexcept>
 
 namespace voraroz {
 namespace {
@@ -40,10 +43,18 @@ void PrepareProgramDatabase(wxSQLite3Database& db) {
     db.ExecuteUpdate("insert into " + QuoteMain(version) + " Values (" + DefaultValues() + ");");
   if (CountPresets(db, offsets) == 0)
     db.ExecuteUpdate("insert into " + QuoteMain(offsets) + " Values (" + DefaultOffsets() + ");");
+  CreateVersionBuildsTableIfMissing(db);
   preparing.Commit();
 }
 
 void CreateVersion(wxSQLite3Database& db, const wxString& name) {
+  if (IsProgramTable(name))
+    throw std::runtime_error(
+        wxString::Format("\"%s\" is the name of a table the program keeps for itself; choose "
+                         "another name for the version",
+                         name)
+            .utf8_str()
+            .data());
   const wxString version = QuoteMain(name);
   const wxString offsets = QuoteMain(name + kOffsetsSuffix);
   Transaction creation(db);
@@ -55,7 +66,7 @@ void CreateVersion(wxSQLite3Database& db, const wxString& name) {
 }
 
 bool IsVersionTable(wxSQLite3Database& db, const wxString& name) {
-  return IsListedTable(db, name, TableFilters().version);
+  return !IsProgramTable(name) && IsListedTable(db, name, TableFilters().version);
 }
 
 bool IsCustomPatchTable(wxSQLite3Database& db, const wxString& name) {
@@ -70,6 +81,8 @@ void DropTablePair(wxSQLite3Database& db, const wxString& table) {
   Transaction dropping(db);
   db.ExecuteUpdate("DROP TABLE IF EXISTS " + QuoteMain(table + kOffsetsSuffix) + ";");
   db.ExecuteUpdate("DROP TABLE IF EXISTS " + QuoteMain(table) + ";");
+  // A version's build goes with it: a new version of the same name has none until recorded.
+  DeleteVersionBuild(db, table);
   dropping.Commit();
 }
 
