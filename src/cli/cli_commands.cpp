@@ -132,11 +132,11 @@ int Guarded(const wxString& databasePath, Work work) {
 wxString RequireBuild(const BuildFinding& finding, bool force, const char* what) {
   if (finding.AllowsWriting()) return wxString();
   if (!finding.CanBeOverridden())
-    throw CommandFailure(wxString::Format("%s\nnothing %s %s", finding.Summary(), what,
-                                          finding.fileName));
+    throw CommandFailure(
+        wxString::Format("nothing %s %s: %s", what, finding.fileName, finding.Summary()));
   if (!force)
-    throw CommandFailure(wxString::Format("%s\nnothing %s %s (--force does it all the same)",
-                                          finding.Summary(), what, finding.fileName));
+    throw CommandFailure(wxString::Format("nothing %s %s: %s (--force does it all the same)",
+                                          what, finding.fileName, finding.Summary()));
   return "The build check was overridden with --force: " + finding.Summary();
 }
 

@@ -60,7 +60,7 @@ struct BuildFinding final {
 };
 
 /// Checks the game (`bytes`, called `fileName`) against version `version`: its fields must fit
-/// in the file; then the recorded build must match, or, when none is recorded, at least half of
+/// in the file; then the recorded build must match, or, when none is recorded, four in five of
 /// its text fields must hold text. Writes nothing. Database failures are thrown.
 BuildFinding CheckGameBuild(wxSQLite3Database& db, const wxString& version,
                             const wxString& fileName, const std::string& bytes);

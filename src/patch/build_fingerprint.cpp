@@ -151,11 +151,14 @@ BuildFingerprint FingerprintOf(const std::string& bytes, const std::vector<Field
 }
 
 bool TextFieldCount::Plausible() const {
-  // Measured on files of 1.3 MB (see the tests' table): a file of the right build has every text
-  // field holding text but the few left empty by the game (555 of 557 for UIM06), a patched copy
-  // as many; a file of random bytes about 6 %, one of zeros none, a copy of the right build
-  // moved by a few bytes a fifth at most. Half lies far from both sides.
-  return textFields > 0 && 2 * holdingText >= textFields;
+  // Measured with the built-in version on files of 1.3 MB: the right build has text in 555 of
+  // its 557 text fields (the game leaves two empty), a copy patched with another text in every
+  // field in all 557. Other files: random bytes 58, zero bytes 0, the right build moved by 1, 4,
+  // 8, 16 or 4096 bytes 1 to 116, and moved by 32 bytes or by one item's record (348), where
+  // many rooms line up with others again, 290 and 380 (52 % and 68 %). Four in five lies well
+  // above all of these and leaves the right build room for a fifth of its texts emptied by
+  // other tools.
+  return textFields > 0 && 5 * holdingText >= 4 * textFields;
 }
 
 TextFieldCount CountTextFields(const std::vector<wxString>& offsets, const std::string& bytes) {

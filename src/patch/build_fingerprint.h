@@ -51,8 +51,8 @@ BuildFingerprint FingerprintOf(const std::string& bytes, const std::vector<Field
 struct TextFieldCount final {
   std::size_t holdingText = 0;
   std::size_t textFields = 0;  ///< the version's text fields with an offset
-  /// True when enough of them hold text for the file to be the version's build: in a file of
-  /// the right build nearly all do; in other files few do (see the .cpp for the figures).
+  /// True when enough of them hold text for the file to be the version's build, four in five: in
+  /// a file of the right build nearly all do, in other files far fewer (the .cpp has figures).
   bool Plausible() const;
 };
 
