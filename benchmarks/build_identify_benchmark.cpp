@@ -107,6 +107,11 @@ int main(int argc, char** argv) {
   if (matched != kVersions) std::printf("    UNEXPECTED: %zu versions matched\n", matched);
   Row("check before a patch (build recorded)", rounds,
       [&] { (void)CheckGameBuild(shared, "UIM06", "RezozuvE.exe", game); }, floor, "about 1");
+  // As a patch runs it: the offsets are read through a statement the plan reads them through too.
+  PresetRowReader offsetRows(shared, PresetRowReader::Rows::First);
+  Row("the same, the offsets' statement kept prepared", rounds,
+      [&] { (void)CheckGameBuild(shared, &offsetRows, "UIM06", "RezozuvE.exe", game); }, floor,
+      "about 1");
 
   TempFolder apartFolder;
   wxSQLite3Database apart;

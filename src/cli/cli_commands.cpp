@@ -197,11 +197,15 @@ int PatchCommand(Session& session, const wxString& version, long preset, bool dr
     database.RequirePreset(version, preset);
     const std::string bytes = ReadTarget(session.targetPath);
     const wxString targetName = FileNameOf(session.targetPath);
-    const BuildFinding finding = CheckGameBuild(database.Db(), version, targetName, bytes);
+    // The check and the plan read the offsets through one statement, prepared once.
+    PresetRowReader valueRows(database.Db());
+    PresetRowReader offsetRows(database.Db(), PresetRowReader::Rows::First);
+    const BuildFinding finding =
+        CheckGameBuild(database.Db(), &offsetRows, version, targetName, bytes);
     const wxString overridden = RequireBuild(finding, force, "was written to");
-    const PatchPlan plan = PlanPatchFromDatabase(database.Db(), version, preset,
-                                                 PatchTableKind::Version,
-                                                 PatchTarget{targetName, bytes.size()});
+    const PatchPlan plan =
+        PlanPatchFromDatabase(database.Db(), valueRows, offsetRows, version, preset,
+                              PatchTableKind::Version, PatchTarget{targetName, bytes.size()});
     if (!plan.IsWritable()) {
       RefuseWithProblems(wxString::Format("nothing was written to %s: preset %ld of %s cannot be "
                                           "patched",
@@ -294,16 +298,24 @@ int IdentifyCommand(Session& session, const wxString& recordFor) {
         throw CommandFailure(wxString::FromUTF8(error.what()));
       }
     }
-    const GameIdentity identity = IdentifyGame(database.Db(), bytes, true);
+    // The command line never prepares the database as the window's start does: builds of
+    // versions dropped since are forgotten here.
+    ForgetBuildsOfMissingVersions(database.Db());
+    const GameIdentity identity = IdentifyGame(database.Db(), bytes);
     session.out << Utf8(identity.Summary(targetName)) << '\n';
     session.out << Utf8(wxString::Format("size: %s bytes\n", FormatCount(identity.size)));
     session.out << Utf8("build stamp: " +
                         (identity.pe ? DescribePeStamp(*identity.pe)
                                      : wxString("none (it is no PE file)")))
                 << '\n';
-    if (identity.fingerprints.empty())
+    // The fingerprint depends on the fields counted as zero: one is shown for each set of
+    // fields among the recorded builds of the game's size.
+    if (identity.recordedBuilds == 0)
       session.out << "fingerprint: none (no version has a recorded build; record one with "
                      "--record VERSION)\n";
+    else if (identity.fingerprints.empty())
+      session.out << Utf8(wxString::Format("fingerprint: none (no recorded build has %s bytes)\n",
+                                           FormatCount(identity.size)));
     for (const GameIdentity::Fingerprint& fingerprint : identity.fingerprints) {
       wxString versions;
       for (const wxString& name : fingerprint.versions)

@@ -8,8 +8,6 @@
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
-#include <map>
-#include <set>
 #include <stdexcept>
 
 namespace voraroz {
@@ -25,11 +23,17 @@ wxString JoinNames(const std::vector<wxString>& names) {
   return text;
 }
 
-// The offsets row of a version, or nothing when it cannot be read (the plan names why).
-std::optional<std::vector<wxString>> ReadOffsets(wxSQLite3Database& db, const wxString& version) {
+// The offsets row of a version, or nothing when it cannot be read (the plan names why). The row
+// is read straight away; only a read that fails looks whether the table is there.
+std::optional<std::vector<wxString>> ReadOffsets(wxSQLite3Database& db, PresetRowReader* reader,
+                                                 const wxString& version) {
   const wxString offsetsTable = version + kOffsetsSuffix;
-  if (!TableExists(db, offsetsTable)) return std::nullopt;
-  const std::optional<PresetRow> row = ReadFirstRow(db, offsetsTable);
+  std::optional<PresetRow> row;
+  try {
+    row = reader ? reader->Read(offsetsTable, 1) : ReadFirstRow(db, offsetsTable);
+  } catch (const wxSQLite3Exception&) {
+    if (TableExists(db, offsetsTable)) throw;
+  }
   if (!row) return std::nullopt;
   return row->values;
 }
@@ -115,10 +119,16 @@ wxString BuildFinding::Summary() const {
 
 BuildFinding CheckGameBuild(wxSQLite3Database& db, const wxString& version,
                             const wxString& fileName, const std::string& bytes) {
+  return CheckGameBuild(db, nullptr, version, fileName, bytes);
+}
+
+BuildFinding CheckGameBuild(wxSQLite3Database& db, PresetRowReader* offsetRows,
+                            const wxString& version, const wxString& fileName,
+                            const std::string& bytes) {
   BuildFinding finding;
   finding.version = version;
   finding.fileName = fileName;
-  const std::optional<std::vector<wxString>> offsets = ReadOffsets(db, version);
+  const std::optional<std::vector<wxString>> offsets = ReadOffsets(db, offsetRows, version);
   if (!offsets) return finding;
   const std::vector<FieldRange> ranges = FieldRangesOf(*offsets);
   if (ranges.empty()) return finding;
@@ -180,7 +190,7 @@ wxString RecordBuildIfDue(wxSQLite3Database& db, const BuildFinding& finding) {
 
 wxString RecordGameAsBuild(wxSQLite3Database& db, const wxString& version,
                            const wxString& fileName, const std::string& bytes) {
-  const std::optional<std::vector<wxString>> offsets = ReadOffsets(db, version);
+  const std::optional<std::vector<wxString>> offsets = ReadOffsets(db, nullptr, version);
   const std::vector<FieldRange> ranges = offsets ? FieldRangesOf(*offsets) : std::vector<FieldRange>();
   if (ranges.empty())
     throw std::runtime_error(
@@ -204,49 +214,82 @@ wxString GameIdentity::Summary(const wxString& fileName) const {
                           FormatCount(recordedBuilds), recordedBuilds == 1 ? "" : "s");
 }
 
+namespace {
+
+std::vector<wxString> VersionsOf(wxSQLite3Statement& statement) {
+  std::vector<wxString> versions;
+  wxSQLite3ResultSet rows = statement.ExecuteQuery();
+  while (rows.NextRow()) versions.push_back(rows.GetAsString(0));
+  statement.Reset();
+  return versions;
+}
+
+wxLongLong Sql(std::uint64_t number) { return wxLongLong(static_cast<wxLongLong_t>(number)); }
+
+}  // namespace
+
 GameIdentity IdentifyGame(wxSQLite3Database& db, const std::string& bytes, bool everyFingerprint) {
   GameIdentity identity;
   identity.size = bytes.size();
   identity.pe = ReadPeStamp(bytes);
 
-  // A build whose version was dropped by another tool is no version's any more.
-  std::set<wxString> tables;
-  for (const wxString& name : ListTables(db, wxString()))
-    tables.insert(name.Upper());
-
-  // The builds by their field ranges: the file is hashed once for each set.
-  std::map<std::string, std::vector<VersionBuild>> groups;
-  for (VersionBuild& build : ReadVersionBuilds(db)) {
-    if (!tables.count(build.version.Upper())) continue;
-    ++identity.recordedBuilds;
-    std::string key = build.fieldRanges;
-    groups[key].push_back(std::move(build));
+  // The database sorts the builds out, so that 240 of them cost a few statements: the distinct
+  // sets of field ranges among the builds of the file's size (only those can match), one hash
+  // for each, and the versions whose build has that hash.
+  std::vector<std::string> rangeSets;
+  try {
+    wxSQLite3ResultSet count = db.ExecuteQuery("SELECT count(*) FROM \"main\".\"VersionBuilds\";");
+    identity.recordedBuilds =
+        count.NextRow() ? static_cast<std::size_t>(count.GetInt64(0).GetValue()) : 0;
+  } catch (const wxSQLite3Exception&) {
+    if (TableExists(db, kVersionBuildsTable)) throw;
+    return identity;
   }
-  for (const auto& [key, builds] : groups) {
-    // Only a build of the file's size can match: a set without one is not hashed at all.
-    const bool sizeFits = std::any_of(builds.begin(), builds.end(), [&](const VersionBuild& b) {
-      return b.fingerprint.size == bytes.size();
-    });
-    if (!sizeFits && !everyFingerprint) continue;
-    const std::optional<std::vector<FieldRange>> ranges = DecodeFieldRanges(key);
+  {
+    wxSQLite3Statement distinct = db.PrepareStatement(
+        wxString("SELECT DISTINCT FieldRanges FROM \"main\".\"VersionBuilds\"") +
+        (everyFingerprint ? "" : " WHERE Size = ?") + " ORDER BY FieldRanges;");
+    if (!everyFingerprint) distinct.Bind(1, Sql(bytes.size()));
+    wxSQLite3ResultSet rows = distinct.ExecuteQuery();
+    while (rows.NextRow()) rangeSets.emplace_back(rows.GetAsString(0).utf8_str().data());
+  }
+  wxSQLite3Statement members = db.PrepareStatement(
+      "SELECT Version FROM \"main\".\"VersionBuilds\" WHERE FieldRanges = ? ORDER BY Version;");
+  wxSQLite3Statement matching = db.PrepareStatement(
+      "SELECT Version FROM \"main\".\"VersionBuilds\" WHERE FieldRanges = ?1 AND Size = ?2 AND "
+      "Sha256 = ?3 AND PeTimeDateStamp IS ?4 AND PeSizeOfImage IS ?5 ORDER BY Version;");
+  for (const std::string& rangeSet : rangeSets) {
+    const std::optional<std::vector<FieldRange>> ranges = DecodeFieldRanges(rangeSet);
     if (!ranges) continue;
     const BuildFingerprint game = FingerprintOf(bytes, *ranges);
+    const wxString rangeText = wxString::FromUTF8(rangeSet.c_str());
     GameIdentity::Fingerprint computed;
     computed.sha256 = game.sha256;
-    for (const VersionBuild& build : builds) {
-      computed.versions.push_back(build.version);
-      if (build.fingerprint == game) identity.versions.push_back(build.version);
-    }
+    members.Bind(1, rangeText);
+    computed.versions = VersionsOf(members);
     identity.fingerprints.push_back(std::move(computed));
+
+    matching.Bind(1, rangeText);
+    matching.Bind(2, Sql(game.size));
+    matching.Bind(3, wxString::FromUTF8(game.sha256.c_str()));
+    if (game.pe) {
+      matching.Bind(4, Sql(game.pe->timeDateStamp));
+      matching.Bind(5, Sql(game.pe->sizeOfImage));
+    } else {
+      matching.BindNull(4);
+      matching.BindNull(5);
+    }
+    for (wxString& version : VersionsOf(matching)) identity.versions.push_back(std::move(version));
   }
-  std::sort(identity.versions.begin(), identity.versions.end());
+  std::sort(identity.versions.begin(), identity.versions.end(),
+            [](const wxString& a, const wxString& b) { return a.CmpNoCase(b) < 0; });
   return identity;
 }
 
 RestoreOutcome RestoreOriginalBuild(wxSQLite3Database& db, const wxString& version,
                                     const wxString& path) {
   const std::optional<VersionBuild> recorded = ReadVersionBuild(db, version);
-  const std::optional<std::vector<wxString>> offsets = ReadOffsets(db, version);
+  const std::optional<std::vector<wxString>> offsets = ReadOffsets(db, nullptr, version);
   if (!recorded || !offsets) return RestoreOriginal(path);
   const std::vector<FieldRange> ranges = FieldRangesOf(*offsets);
   return RestoreOriginal(path, [&ranges](const std::string& backup, const std::string& game) {

@@ -19,6 +19,8 @@ class wxSQLite3Database;
 
 namespace voraroz {
 
+class PresetRowReader;
+
 /// What the check found.
 enum class BuildVerdict {
   Matches,      ///< the game is the version's recorded build
@@ -64,6 +66,11 @@ struct BuildFinding final {
 /// its text fields must hold text. Writes nothing. Database failures are thrown.
 BuildFinding CheckGameBuild(wxSQLite3Database& db, const wxString& version,
                             const wxString& fileName, const std::string& bytes);
+/// The same, reading the offsets through a reader of first rows that the patch plan then reads
+/// them through again (PlanPatchFromDatabase), so that their statement is prepared once.
+BuildFinding CheckGameBuild(wxSQLite3Database& db, PresetRowReader* offsetRows,
+                            const wxString& version, const wxString& fileName,
+                            const std::string& bytes);
 
 /// Records the game's build for the finding's version when the finding says it is due (the
 /// first check of a version without a build, or its fields moved), and returns the sentence for
@@ -83,7 +90,8 @@ struct GameIdentity final {
   std::optional<PeStamp> pe;
   std::vector<wxString> versions;  ///< the matching versions, in the order of their names
   /// The game's fingerprints, one per distinct set of field ranges among the recorded builds
-  /// (with the versions recorded with them); only those that were computed.
+  /// of the game's size (or among all of them, when asked), with the versions recorded with
+  /// them.
   struct Fingerprint final {
     std::vector<wxString> versions;
     std::string sha256;
@@ -99,7 +107,8 @@ struct GameIdentity final {
 /// Finds the versions whose recorded build the game is. The file is hashed once per distinct
 /// set of field ranges among the builds of its size (versions with equal offsets share one), so
 /// the work does not grow with the number of versions; `everyFingerprint` hashes the other sets
-/// too, for a report. Reads the table of builds and the list of tables, no version's rows.
+/// too, for a report. Reads the table of builds alone, no version's rows: builds of versions that
+/// are gone were forgotten at start (ForgetBuildsOfMissingVersions).
 GameIdentity IdentifyGame(wxSQLite3Database& db, const std::string& bytes,
                           bool everyFingerprint = false);
 

@@ -53,23 +53,48 @@ bool CreateVersionBuildsTableIfMissing(wxSQLite3Database& db) {
   return true;
 }
 
+namespace {
+
+// Runs a read of the table, which older databases lack: a read that fails looks whether the table
+// is there (a look at the whole schema, too slow to make before every read) and, when it is not,
+// gives `missing`.
+template <typename Read, typename Result>
+Result ReadIfTableExists(wxSQLite3Database& db, Read read, Result missing) {
+  try {
+    return read();
+  } catch (const wxSQLite3Exception&) {
+    if (TableExists(db, kVersionBuildsTable)) throw;
+    return missing;
+  }
+}
+
+}  // namespace
+
 std::optional<VersionBuild> ReadVersionBuild(wxSQLite3Database& db, const wxString& version) {
-  if (!TableExists(db, kVersionBuildsTable)) return std::nullopt;
-  wxSQLite3Statement statement = db.PrepareStatement(
-      wxString("SELECT ") + kColumns + " FROM \"main\".\"VersionBuilds\" WHERE Version = ?;");
-  statement.Bind(1, version);
-  wxSQLite3ResultSet rows = statement.ExecuteQuery();
-  if (!rows.NextRow()) return std::nullopt;
-  return RowToBuild(rows);
+  return ReadIfTableExists(
+      db,
+      [&]() -> std::optional<VersionBuild> {
+        wxSQLite3Statement statement = db.PrepareStatement(
+            wxString("SELECT ") + kColumns + " FROM \"main\".\"VersionBuilds\" WHERE Version = ?;");
+        statement.Bind(1, version);
+        wxSQLite3ResultSet rows = statement.ExecuteQuery();
+        if (!rows.NextRow()) return std::nullopt;
+        return RowToBuild(rows);
+      },
+      std::optional<VersionBuild>());
 }
 
 std::vector<VersionBuild> ReadVersionBuilds(wxSQLite3Database& db) {
-  std::vector<VersionBuild> builds;
-  if (!TableExists(db, kVersionBuildsTable)) return builds;
-  wxSQLite3ResultSet rows = db.ExecuteQuery(
-      wxString("SELECT ") + kColumns + " FROM \"main\".\"VersionBuilds\" ORDER BY Version;");
-  while (rows.NextRow()) builds.push_back(RowToBuild(rows));
-  return builds;
+  return ReadIfTableExists(
+      db,
+      [&] {
+        std::vector<VersionBuild> builds;
+        wxSQLite3ResultSet rows = db.ExecuteQuery(
+            wxString("SELECT ") + kColumns + " FROM \"main\".\"VersionBuilds\" ORDER BY Version;");
+        while (rows.NextRow()) builds.push_back(RowToBuild(rows));
+        return builds;
+      },
+      std::vector<VersionBuild>());
 }
 
 void WriteVersionBuild(wxSQLite3Database& db, const VersionBuild& build) {
@@ -93,11 +118,28 @@ void WriteVersionBuild(wxSQLite3Database& db, const VersionBuild& build) {
 }
 
 void DeleteVersionBuild(wxSQLite3Database& db, const wxString& version) {
-  if (!TableExists(db, kVersionBuildsTable)) return;
-  wxSQLite3Statement statement =
-      db.PrepareStatement("DELETE FROM \"main\".\"VersionBuilds\" WHERE Version = ?;");
-  statement.Bind(1, version);
-  statement.ExecuteUpdate();
+  ReadIfTableExists(
+      db,
+      [&] {
+        wxSQLite3Statement statement =
+            db.PrepareStatement("DELETE FROM \"main\".\"VersionBuilds\" WHERE Version = ?;");
+        statement.Bind(1, version);
+        statement.ExecuteUpdate();
+        return true;
+      },
+      false);
+}
+
+void ForgetBuildsOfMissingVersions(wxSQLite3Database& db) {
+  ReadIfTableExists(
+      db,
+      [&] {
+        db.ExecuteUpdate(
+            "DELETE FROM \"main\".\"VersionBuilds\" WHERE Version NOT IN "
+            "(SELECT name FROM main.sqlite_master WHERE type='table');");
+        return true;
+      },
+      false);
 }
 
 }  // namespace voraroz

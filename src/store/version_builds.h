@@ -72,4 +72,9 @@ void WriteVersionBuild(wxSQLite3Database& db, const VersionBuild& build);
 /// Forgets a version's build; nothing happens when it has none or the table is missing.
 void DeleteVersionBuild(wxSQLite3Database& db, const wxString& version);
 
+/// Forgets the builds of versions whose table is gone (dropped by another tool, or by a program
+/// that knew no builds), so that no build outlives its version or passes to a new one of its
+/// name. Runs at start, where it looks at the schema once.
+void ForgetBuildsOfMissingVersions(wxSQLite3Database& db);
+
 }  // namespace voraroz

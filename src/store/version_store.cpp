@@ -43,7 +43,7 @@ void PrepareProgramDatabase(wxSQLite3Database& db) {
     db.ExecuteUpdate("insert into " + QuoteMain(version) + " Values (" + DefaultValues() + ");");
   if (CountPresets(db, offsets) == 0)
     db.ExecuteUpdate("insert into " + QuoteMain(offsets) + " Values (" + DefaultOffsets() + ");");
-  CreateVersionBuildsTableIfMissing(db);
+  if (!CreateVersionBuildsTableIfMissing(db)) ForgetBuildsOfMissingVersions(db);
   preparing.Commit();
 }
 
@@ -58,7 +58,8 @@ void CreateVersion(wxSQLite3Database& db, const wxString& name) {
   const wxString version = QuoteMain(name);
   const wxString offsets = QuoteMain(name + kOffsetsSuffix);
   Transaction creation(db);
-  CreateTableIfMissing(db, {name}, TableKind::Version);
+  // A new version has no build until one is recorded, whatever a table of that name had.
+  if (CreateTableIfMissing(db, {name}, TableKind::Version)) DeleteVersionBuild(db, name);
   db.ExecuteUpdate("insert into " + version + " Values (" + DefaultValues() + ");");
   CreateTableIfMissing(db, {name + kOffsetsSuffix}, TableKind::Version);
   db.ExecuteUpdate("insert into " + offsets + " Values (" + DefaultOffsets() + ");");

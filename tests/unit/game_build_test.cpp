@@ -40,8 +40,20 @@ using testing::WriteFileBytes;
 std::string U8(const wxString& text) { return std::string(text.utf8_str().data()); }
 
 // The vectors of the standard's examples (FIPS 180-2 appendix B and the NIST examples), fed in
-// pieces of odd sizes as well, so that the buffering between blocks is exercised.
-TEST(Sha256Test, StandardVectors) {
+// pieces of odd sizes as well, so that the buffering between blocks is exercised; by the
+// portable code and by the processor's SHA instructions where it has them.
+class Sha256Test : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (Sha256::UseProcessorInstructions(GetParam()) != GetParam())
+      GTEST_SKIP() << "this processor has no SHA instructions";
+  }
+  void TearDown() override { Sha256::UseProcessorInstructions(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(PortableAndProcessor, Sha256Test, ::testing::Values(false, true));
+
+TEST_P(Sha256Test, StandardVectors) {
   struct Case {
     std::string message;
     const char* digest;
@@ -275,12 +287,19 @@ TEST_F(GameBuildTest, IdentificationHashesOncePerSetOfFields) {
             "RezozuvE.exe is the build of COPY3");
   EXPECT_EQ(IdentifyGame(m_db, m_buildB, true).fingerprints.size(), 2u);
 
-  // A version deleted takes its build with it; one dropped by another tool is passed over.
+  // A version deleted takes its build with it; one dropped by another tool is forgotten at the
+  // next start, and a new version of its name has no build.
   DropTablePair(m_db, "COPY0");
   EXPECT_FALSE(ReadVersionBuild(m_db, "COPY0"));
   m_db.ExecuteUpdate("DROP TABLE \"COPY1\";");
+  m_db.ExecuteUpdate("DROP TABLE \"COPY2\";");
+  m_db.ExecuteUpdate("DROP TABLE \"COPY2_OFFS\";");
+  CreateSmallVersion(m_db, "COPY2");
+  EXPECT_FALSE(ReadVersionBuild(m_db, "COPY2"));
+  PrepareProgramDatabase(m_db);
+  EXPECT_FALSE(ReadVersionBuild(m_db, "COPY1"));
   std::string third = U8(IdentifyGame(m_db, std::string(10, 'y')).Summary("RezozuvE.exe"));
-  EXPECT_EQ(third, "RezozuvE.exe is the build of no version (10 builds recorded)");
+  EXPECT_EQ(third, "RezozuvE.exe is the build of no version (9 builds recorded)");
 }
 
 // Restore Original puts back only a backup of the game's own build.
