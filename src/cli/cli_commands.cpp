@@ -1,6 +1,7 @@
 #include "cli/cli_commands.h"
 
 #include "exchange/preset_file.h"
+#include "patch/build_check.h"
 #include "patch/file_replace.h"
 #include "patch/patch_apply.h"
 #include "patch/patch_compare.h"
@@ -11,6 +12,7 @@
 #include "store/message_text.h"
 #include "store/sql_names.h"
 #include "store/table_lists.h"
+#include "store/version_builds.h"
 
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
@@ -62,7 +64,7 @@ class OpenDatabase final {
   /// passes `checkColumns` false: its plan refuses a table without them itself, and the check
   /// costs a statement over all of them.
   void RequireVersion(const wxString& version, bool checkColumns = true) {
-    if (!TableExists(m_db, version))
+    if (!TableExists(m_db, version) || IsProgramTable(version))
       throw CommandFailure(wxString::Format("there is no version \"%s\" in \"%s\"", version,
                                             wxFileName(m_path).GetFullName()));
     if (HasOffsetsSuffix(version))
@@ -124,6 +126,26 @@ int Guarded(const wxString& databasePath, Work work) {
   throw CommandFailure(message);
 }
 
+// The build check before a patch or a read: a game the check refuses stops the command, unless
+// `force` overrides it; then the line for the report that says so is returned. `what` is the
+// command's deed ("was written to", "was read from").
+wxString RequireBuild(const BuildFinding& finding, bool force, const char* what) {
+  if (finding.AllowsWriting()) return wxString();
+  if (!finding.CanBeOverridden())
+    throw CommandFailure(
+        wxString::Format("nothing %s %s: %s", what, finding.fileName, finding.Summary()));
+  if (!force)
+    throw CommandFailure(wxString::Format("nothing %s %s: %s (--force does it all the same)",
+                                          what, finding.fileName, finding.Summary()));
+  return "The build check was overridden with --force: " + finding.Summary();
+}
+
+// The lines that follow a command's report: the build it recorded, the check it overrode.
+void ReportBuild(Session& session, const wxString& recorded, const wxString& overridden) {
+  if (!recorded.empty()) session.out << Utf8(recorded) << '\n';
+  if (!overridden.empty()) session.out << Utf8(overridden) << '\n';
+}
+
 }  // namespace
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str().data()); }
@@ -167,16 +189,23 @@ int ShowCommand(Session& session, const wxString& version, long preset, bool jso
   });
 }
 
-int PatchCommand(Session& session, const wxString& version, long preset, bool dryRun) {
+int PatchCommand(Session& session, const wxString& version, long preset, bool dryRun,
+                 bool force) {
   OpenDatabase database(session.databasePath);
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version, false);
     database.RequirePreset(version, preset);
     const std::string bytes = ReadTarget(session.targetPath);
     const wxString targetName = FileNameOf(session.targetPath);
-    const PatchPlan plan = PlanPatchFromDatabase(database.Db(), version, preset,
-                                                 PatchTableKind::Version,
-                                                 PatchTarget{targetName, bytes.size()});
+    // The check and the plan read the offsets through one statement, prepared once.
+    PresetRowReader valueRows(database.Db());
+    PresetRowReader offsetRows(database.Db(), PresetRowReader::Rows::First);
+    const BuildFinding finding =
+        CheckGameBuild(database.Db(), &offsetRows, version, targetName, bytes);
+    const wxString overridden = RequireBuild(finding, force, "was written to");
+    const PatchPlan plan =
+        PlanPatchFromDatabase(database.Db(), valueRows, offsetRows, version, preset,
+                              PatchTableKind::Version, PatchTarget{targetName, bytes.size()});
     if (!plan.IsWritable()) {
       RefuseWithProblems(wxString::Format("nothing was written to %s: preset %ld of %s cannot be "
                                           "patched",
@@ -192,11 +221,13 @@ int PatchCommand(Session& session, const wxString& version, long preset, bool dr
                       << '\n';
       session.out << Utf8(wxString::Format("Dry run: %s; nothing was written to %s\n",
                                            comparison.Summary(), targetName));
+      ReportBuild(session, wxString(), overridden);
       return kExitSuccess;
     }
     const ApplyOutcome outcome = ApplyPatch(session.targetPath, plan, bytes);
     if (!outcome.ok) throw CommandFailure(outcome.error);
     session.out << Utf8(DescribePatchRun(version, preset, targetName, outcome)) << '\n';
+    ReportBuild(session, RecordBuildIfDue(database.Db(), finding), overridden);
     return kExitSuccess;
   });
 }
@@ -208,6 +239,11 @@ int CompareCommand(Session& session, const wxString& version, long preset, bool 
     database.RequirePreset(version, preset);
     const std::string bytes = ReadTarget(session.targetPath);
     const wxString targetName = FileNameOf(session.targetPath);
+    // Which build the game is comes first; the first comparison of a version records it.
+    const BuildFinding finding = CheckGameBuild(database.Db(), version, targetName, bytes);
+    const wxString recorded = RecordBuildIfDue(database.Db(), finding);
+    if (!quiet && !finding.Summary().empty()) session.out << Shown(finding.Summary()) << '\n';
+    if (!quiet && !recorded.empty()) session.out << Utf8(recorded) << '\n';
     const Comparison comparison = ComparePresetWithTarget(
         database.Db(), version, preset, PatchTableKind::Version, targetName, bytes);
     for (const CompareRow& row : comparison.rows)
@@ -232,16 +268,62 @@ int CompareCommand(Session& session, const wxString& version, long preset, bool 
   });
 }
 
-int ReadCommand(Session& session, const wxString& version) {
+int ReadCommand(Session& session, const wxString& version, bool force) {
   OpenDatabase database(session.databasePath);
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version);
     const std::string bytes = ReadTarget(session.targetPath);
-    const long preset =
-        AppendPresetFromTarget(database.Db(), version, FileNameOf(session.targetPath), bytes);
-    session.out << Utf8(wxString::Format("Read %s into preset %ld of %s\n",
-                                         FileNameOf(session.targetPath), preset, version));
+    const wxString targetName = FileNameOf(session.targetPath);
+    const BuildFinding finding = CheckGameBuild(database.Db(), version, targetName, bytes);
+    const wxString overridden = RequireBuild(finding, force, "was read from");
+    const long preset = AppendPresetFromTarget(database.Db(), version, targetName, bytes);
+    session.out << Utf8(wxString::Format("Read %s into preset %ld of %s\n", targetName, preset,
+                                         version));
+    ReportBuild(session, RecordBuildIfDue(database.Db(), finding), overridden);
     return kExitSuccess;
+  });
+}
+
+int IdentifyCommand(Session& session, const wxString& recordFor) {
+  OpenDatabase database(session.databasePath);
+  return Guarded(session.databasePath, [&] {
+    const std::string bytes = ReadTarget(session.targetPath);
+    const wxString targetName = FileNameOf(session.targetPath);
+    if (!recordFor.empty()) {
+      database.RequireVersion(recordFor, false);
+      try {
+        session.out << Utf8(RecordGameAsBuild(database.Db(), recordFor, targetName, bytes))
+                    << '\n';
+      } catch (const std::runtime_error& error) {
+        throw CommandFailure(wxString::FromUTF8(error.what()));
+      }
+    }
+    // The command line never prepares the database as the window's start does: builds of
+    // versions dropped since are forgotten here.
+    ForgetBuildsOfMissingVersions(database.Db());
+    const GameIdentity identity = IdentifyGame(database.Db(), bytes);
+    session.out << Utf8(identity.Summary(targetName)) << '\n';
+    session.out << Utf8(wxString::Format("size: %s bytes\n", FormatCount(identity.size)));
+    session.out << Utf8("build stamp: " +
+                        (identity.pe ? DescribePeStamp(*identity.pe)
+                                     : wxString("none (it is no PE file)")))
+                << '\n';
+    // The fingerprint depends on the fields counted as zero: one is shown for each set of
+    // fields among the recorded builds of the game's size.
+    if (identity.recordedBuilds == 0)
+      session.out << "fingerprint: none (no version has a recorded build; record one with "
+                     "--record VERSION)\n";
+    else if (identity.fingerprints.empty())
+      session.out << Utf8(wxString::Format("fingerprint: none (no recorded build has %s bytes)\n",
+                                           FormatCount(identity.size)));
+    for (const GameIdentity::Fingerprint& fingerprint : identity.fingerprints) {
+      wxString versions;
+      for (const wxString& name : fingerprint.versions)
+        versions += (versions.empty() ? "" : ", ") + name;
+      session.out << "fingerprint: " << fingerprint.sha256 << ' '
+                  << Utf8("(with the fields of " + versions + ")") << '\n';
+    }
+    return identity.versions.empty() ? kExitDifference : kExitSuccess;
   });
 }
 
@@ -271,7 +353,7 @@ int ExportCommand(Session& session, const wxString& version, long preset, const 
   });
 }
 
-int ImportCommand(Session& session, const wxString& version, const wxString& file) {
+int ImportCommand(Session& session, const wxString& version, const wxString& file, bool force) {
   OpenDatabase database(session.databasePath);
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version);
@@ -280,9 +362,10 @@ int ImportCommand(Session& session, const wxString& version, const wxString& fil
     PresetImport imported;
     try {
       if (fromStandardInput) {
-        imported = ImportPresetText(database.Db(), version, ReadPresetText(std::cin, name));
+        imported =
+            ImportPresetText(database.Db(), version, ReadPresetText(std::cin, name), force);
       } else {
-        imported = ImportPresetFile(database.Db(), version, file);
+        imported = ImportPresetFile(database.Db(), version, file, force);
       }
     } catch (const std::runtime_error& error) {
       throw CommandFailure(wxString::FromUTF8(error.what()));
@@ -291,10 +374,14 @@ int ImportCommand(Session& session, const wxString& version, const wxString& fil
       wxString message;
       for (const wxString& problem : imported.problems)
         message += (message.empty() ? "" : "\n") + name + ": " + problem;
+      if (imported.otherBuild) message += " (--force imports it all the same)";
       throw CommandFailure(message);
     }
     session.out << Utf8(wxString::Format("Imported %s into %s as preset %ld\n", name, version,
                                          imported.preset));
+    if (imported.otherBuildAccepted)
+      session.out << "The build check was overridden with --force: the file comes from another "
+                     "build of the game\n";
     return kExitSuccess;
   });
 }

@@ -35,13 +35,20 @@ int ListVersionsCommand(Session& session);
 int ListPresetsCommand(Session& session, const wxString& version);
 int ShowCommand(Session& session, const wxString& version, long preset, bool json,
                 bool changesOnly);
-int PatchCommand(Session& session, const wxString& version, long preset, bool dryRun);
+/// Patches after checking the game's build; `force` writes into a game the check refuses.
+int PatchCommand(Session& session, const wxString& version, long preset, bool dryRun,
+                 bool force);
 /// Compares; `quiet` prints nothing, and only the exit status says whether the target differs.
 int CompareCommand(Session& session, const wxString& version, long preset, bool all, bool quiet);
-int ReadCommand(Session& session, const wxString& version);
+int ReadCommand(Session& session, const wxString& version, bool force);
+/// Prints the versions whose build the target is, with its size, fingerprint and build stamp;
+/// 0 when a version matches, 1 when none does. `recordFor` first records the target as that
+/// version's build.
+int IdentifyCommand(Session& session, const wxString& recordFor);
 int ExportCommand(Session& session, const wxString& version, long preset, const wxString& file,
                   bool changesOnly);
-int ImportCommand(Session& session, const wxString& version, const wxString& file);
+/// Imports; `force` takes a file of another build than the version's.
+int ImportCommand(Session& session, const wxString& version, const wxString& file, bool force);
 
 /// Text for the terminal: UTF-8.
 std::string Utf8(const wxString& text);

@@ -20,8 +20,11 @@ const char kDescription[] =
     "Voraroz Patcher on the command line: list, show, patch and compare presets, and share them "
     "as preset files. Works on \"Voraroz Patcher.db\" and \"RezozuvE.exe\" in the working "
     "folder unless --db and --target name other files.\n\n"
-    "Exit status: 0 success (compare: the target holds the preset), 1 the target differs "
-    "(compare), 2 trouble: a file that cannot be read or written, a refusal, or wrong usage.";
+    "Before patch and read write anything, the target is checked against the build of the game "
+    "the version was made for; \"identify\" names the versions whose build it is.\n\n"
+    "Exit status: 0 success (compare: the target holds the preset; identify: a version's build), "
+    "1 the target differs (compare) or is no version's build (identify), 2 trouble: a file that "
+    "cannot be read or written, a refusal, or wrong usage.";
 
 const char kVersion[] = "voraroz (Voraroz Patcher) " VORAROZ_VERSION;
 
@@ -115,6 +118,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   bool dryRun = false;
   bool all = false;
   bool quiet = false;
+  bool force = false;
+  std::string recordFor;
   // Each command lists the options it uses in its own help, as it accepts them after its name.
   auto addDatabase = [&](CLI::App* command) {
     command->add_option("--db", database, kDatabaseHelp)->type_name("FILE");
@@ -151,6 +156,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   addDatabase(patch);
   addTarget(patch);
   patch->add_flag("--dry-run", dryRun, "print what would change and write nothing");
+  patch->add_flag("--force", force,
+                  "patch even when the target is not the version's build of the game");
   CLI::App* compare = app.add_subcommand(
       "compare", "Compare a preset with the target; exit status 0 when the target holds it, "
                  "1 when it differs, 2 on trouble");
@@ -165,6 +172,16 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   addVersion(read);
   addDatabase(read);
   addTarget(read);
+  read->add_flag("--force", force,
+                 "read even when the target is not the version's build of the game");
+  CLI::App* identify = app.add_subcommand(
+      "identify", "Name the versions whose build of the game the target is, with its size, "
+                  "fingerprint and build stamp; exit status 0 when one is, 1 when none is");
+  identify->add_option("--record", recordFor,
+                       "first record the target as the build of this version")
+      ->type_name("VERSION");
+  addDatabase(identify);
+  addTarget(identify);
   CLI::App* exportCommand =
       app.add_subcommand("export", "Write a preset to a preset file (JSON)");
   addVersion(exportCommand);
@@ -182,6 +199,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
       ->required()
       ->type_name("PATH");
   addDatabase(importCommand);
+  importCommand->add_flag("--force", force,
+                          "import even a file made for another build of the game");
   CLI::App* help = app.add_subcommand("help", "Show the help of the program or of a command");
   help->add_option("COMMAND", helpTopic, "the command")->type_name("NAME");
 
@@ -226,12 +245,13 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     if (*versions) return ListVersionsCommand(session);
     if (*presets) return ListPresetsCommand(session, versionName);
     if (*show) return ShowCommand(session, versionName, preset, json, changesOnly);
-    if (*patch) return PatchCommand(session, versionName, preset, dryRun);
+    if (*patch) return PatchCommand(session, versionName, preset, dryRun, force);
     if (*compare) return CompareCommand(session, versionName, preset, all, quiet);
-    if (*read) return ReadCommand(session, versionName);
+    if (*read) return ReadCommand(session, versionName, force);
+    if (*identify) return IdentifyCommand(session, FromUtf8(recordFor));
     if (*exportCommand)
       return ExportCommand(session, versionName, preset, fileName, changesOnly);
-    if (*importCommand) return ImportCommand(session, versionName, fileName);
+    if (*importCommand) return ImportCommand(session, versionName, fileName, force);
   } catch (const std::exception& failure) {
     // One line for each problem, each naming the file or the field at fault.
     PrintError(err, failure.what());

@@ -8,10 +8,12 @@
 #include "store/message_text.h"
 #include "store/sql_names.h"
 #include "store/transaction.h"
+#include "store/version_builds.h"
 
 #include <nlohmann/json.hpp>
 #include <wx/wxsqlite3.h>
 
+#include <cstdio>
 #include <istream>
 #include <map>
 #include <optional>
@@ -31,6 +33,11 @@ const char kVersionKey[] = "version";
 const char kPresetKey[] = "preset";
 const char kChangesAgainstKey[] = "changesAgainstPreset";
 const char kValuesKey[] = "values";
+const char kBuildKey[] = "build";
+const char kBuildSizeKey[] = "size";
+const char kBuildSha256Key[] = "sha256";
+const char kBuildStampKey[] = "peTimeDateStamp";
+const char kBuildImageKey[] = "peSizeOfImage";
 
 // A file's problems with its values are listed up to this many; the rest are counted. A file of
 // a million unknown keys gets a message, not a million lines.
@@ -82,7 +89,64 @@ void CheckHead(const PresetFileHead& head, PresetFileCheck& check) {
   }
 }
 
+// The build a file carries, or the problem with it. "peTimeDateStamp" is written in hexadecimal
+// as PE tools show it; it and "peSizeOfImage" come together or not at all.
+std::optional<BuildFingerprint> ReadBuild(const PresetFileHead& head, PresetFileCheck& check) {
+  if (!head.buildKind) return std::nullopt;
+  const wxString problem = "its \"build\" is not a build of the game as Voraroz Patcher writes it";
+  auto find = [&head](const char* key) -> const JsonScalar* {
+    const auto found = head.build.find(key);
+    return found == head.build.end() ? nullptr : &found->second;
+  };
+  const JsonScalar* size = find(kBuildSizeKey);
+  const JsonScalar* sha256 = find(kBuildSha256Key);
+  const JsonScalar* stamp = find(kBuildStampKey);
+  const JsonScalar* image = find(kBuildImageKey);
+  const bool shaReadable = sha256 && sha256->IsString() && sha256->text.size() == 64 &&
+                           sha256->text.find_first_not_of("0123456789abcdef") == std::string::npos;
+  if (*head.buildKind != "object" || !size || !size->whole || *size->whole < 0 || !shaReadable ||
+      (stamp == nullptr) != (image == nullptr)) {
+    check.problems.push_back(problem);
+    return std::nullopt;
+  }
+  BuildFingerprint build;
+  build.size = static_cast<std::uint64_t>(*size->whole);
+  build.sha256 = sha256->text;
+  if (stamp) {
+    const std::string& text = stamp->text;
+    const bool hex = stamp->IsString() && text.size() > 2 && text.size() <= 10 &&
+                     text.compare(0, 2, "0x") == 0 &&
+                     text.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos;
+    if (!hex || !image->whole || *image->whole < 0) {
+      check.problems.push_back(problem);
+      return std::nullopt;
+    }
+    PeStamp pe;
+    pe.timeDateStamp = static_cast<std::uint32_t>(std::stoul(text.substr(2), nullptr, 16));
+    pe.sizeOfImage = static_cast<std::uint32_t>(*image->whole);
+    build.pe = pe;
+  }
+  return build;
+}
+
+// A build in a few words: "1,245,184 bytes, fingerprint 9b04e2aa0c1d3f55…".
+wxString DescribeBuild(const BuildFingerprint& build) {
+  return wxString::Format("%s bytes, fingerprint %s%s", FormatCount(build.size),
+                          FromUtf8(build.sha256.substr(0, 16)), wxString::FromUTF8("\u2026"));
+}
+
 }  // namespace
+
+std::optional<wxString> OtherBuildProblem(wxSQLite3Database& db, const wxString& version,
+                                          const std::optional<BuildFingerprint>& fileBuild) {
+  if (!fileBuild) return std::nullopt;
+  const std::optional<VersionBuild> recorded = ReadVersionBuild(db, version);
+  if (!recorded || recorded->fingerprint == *fileBuild) return std::nullopt;
+  return wxString::Format("it was exported from another build of the game than the one of %s: "
+                          "the file's build has %s, %s's %s",
+                          version, DescribeBuild(*fileBuild), version,
+                          DescribeBuild(recorded->fingerprint));
+}
 
 std::vector<wxString> PresetFileColumns(wxSQLite3Database& db, const wxString& version) {
   if (HasOffsetsSuffix(version))
@@ -106,6 +170,8 @@ PresetFileContent CollectPreset(wxSQLite3Database& db, const wxString& version, 
   content.version = version;
   content.preset = preset;
   content.changesAgainst = changesAgainst > 0 ? changesAgainst : 0;
+  if (const std::optional<VersionBuild> build = ReadVersionBuild(db, version))
+    content.build = build->fingerprint;
   for (int column = 0; column < row->ColumnCount(); ++column) {
     const wxString text = row->Text(column, wxEmptyString);
     if (base && column < base->ColumnCount() && base->Text(column, wxEmptyString) == text) continue;
@@ -121,6 +187,18 @@ std::string PresetFileText(const PresetFileContent& content) {
   document[kVersionKey] = Utf8(content.version);
   document[kPresetKey] = content.preset;
   if (content.ChangesOnly()) document[kChangesAgainstKey] = content.changesAgainst;
+  if (content.build) {
+    Json build = Json::object();
+    build[kBuildSizeKey] = content.build->size;
+    build[kBuildSha256Key] = content.build->sha256;
+    if (content.build->pe) {
+      char stamp[16];
+      std::snprintf(stamp, sizeof stamp, "0x%08X", content.build->pe->timeDateStamp);
+      build[kBuildStampKey] = stamp;
+      build[kBuildImageKey] = content.build->pe->sizeOfImage;
+    }
+    document[kBuildKey] = std::move(build);
+  }
   Json values = Json::object();
   for (const auto& [name, text] : content.values) values[Utf8(name)] = Utf8(text);
   document[kValuesKey] = std::move(values);
@@ -186,6 +264,7 @@ PresetFileCheck CheckPresetFileText(wxSQLite3Database& db, const wxString& versi
   }
   CheckHead(head, check);
   if (!check.problems.empty()) return check;
+  check.build = ReadBuild(head, check);
 
   if (head.changesAgainst) {
     const std::optional<long> number = head.changesAgainst->whole;
@@ -235,19 +314,27 @@ std::string ReadPresetText(std::istream& in, const wxString& name) {
 }
 
 PresetImport ImportPresetFile(wxSQLite3Database& db, const wxString& version,
-                              const wxString& path) {
+                              const wxString& path, bool acceptOtherBuild) {
   PresetFileColumns(db, version);  // a table no preset file can go into is named before the file
-  return ImportPresetText(db, version, ReadPresetFileText(path));
+  return ImportPresetText(db, version, ReadPresetFileText(path), acceptOtherBuild);
 }
 
 PresetImport ImportPresetText(wxSQLite3Database& db, const wxString& version,
-                              const std::string& text) {
+                              const std::string& text, bool acceptOtherBuild) {
   const std::vector<wxString> names = PresetFileColumns(db, version);
   PresetImport result;
   PresetFileCheck check = CheckPresetFileText(db, version, names, text);
   if (!check.problems.empty()) {
     result.problems = std::move(check.problems);
     return result;
+  }
+  if (std::optional<wxString> otherBuild = OtherBuildProblem(db, version, check.build)) {
+    if (!acceptOtherBuild) {
+      result.problems.push_back(std::move(*otherBuild));
+      result.otherBuild = true;
+      return result;
+    }
+    result.otherBuildAccepted = true;
   }
 
   Transaction transaction(db);

@@ -9,8 +9,14 @@
 //     "version": "UIM06",
 //     "preset": 3,
 //     "changesAgainstPreset": 1,
+//     "build": { "size": 1245184, "sha256": "9b04...", "peTimeDateStamp": "0x3E5A1B2C",
+//                "peSizeOfImage": 1306624 },
 //     "values": { "Cell1_Storage": "2500000", "Moth1_Name": "Luna Moth" }
 //   }
+//
+// "build" is there when the version has a recorded build of the game (store/version_builds.h):
+// an import into a version with another build is refused unless the caller accepts it. Older
+// readers pass over it.
 //
 // A whole preset lists every column; a changes-only file (it has "changesAgainstPreset") lists
 // only the values that differ from that preset of its version, which is how a mod is shared.
@@ -21,10 +27,12 @@
 // a file's content are returned, every one of them, and nothing is written.
 
 #include "presets/preset_writes.h"
+#include "store/version_builds.h"
 
 #include <wx/string.h>
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +51,7 @@ struct PresetFileContent final {
   wxString version;       ///< the version table it came from
   long preset = 0;        ///< its preset number there
   long changesAgainst = 0;  ///< the preset it lists changes against; 0 for a whole preset
+  std::optional<BuildFingerprint> build;  ///< the version's recorded build, when it has one
   /// Column name and text, in column order. SQL NULL is written as the empty text.
   std::vector<std::pair<wxString, wxString>> values;
 
@@ -50,7 +59,8 @@ struct PresetFileContent final {
 };
 
 /// Reads preset `preset` of version `version`: every value, or with `changesAgainst` > 0 only
-/// the values that differ from that preset (usually 1, the version's reference preset).
+/// the values that differ from that preset (usually 1, the version's reference preset), and the
+/// version's recorded build.
 /// Throws when the table is not a version or either preset is missing.
 PresetFileContent CollectPreset(wxSQLite3Database& db, const wxString& version, long preset,
                                 long changesAgainst = 0);
@@ -68,6 +78,7 @@ PresetFileContent ExportPresetFile(wxSQLite3Database& db, const wxString& versio
 struct PresetFileCheck final {
   std::vector<ColumnText> texts;    ///< by column position of the version table
   long base = 1;                    ///< the preset the texts are laid over
+  std::optional<BuildFingerprint> build;  ///< the build the file carries
   std::vector<wxString> problems;   ///< in the user's words, without the file's name
 };
 
@@ -83,18 +94,30 @@ PresetFileCheck CheckPresetFileText(wxSQLite3Database& db, const wxString& versi
 struct PresetImport final {
   long preset = 0;
   std::vector<wxString> problems;
+  /// The only problem is that the file carries another build than the version's: importing
+  /// with `acceptOtherBuild` would go through (the window asks, the command line has --force).
+  bool otherBuild = false;
+  /// The file carries another build than the version's and was imported all the same.
+  bool otherBuildAccepted = false;
   bool Imported() const { return problems.empty(); }
 };
+
+/// Why a file that carries build `fileBuild` should not go into version `version` of another
+/// build: "it was exported from another build of the game than UIM06's: ...". Nothing when the
+/// builds are the same, or either is unknown.
+std::optional<wxString> OtherBuildProblem(wxSQLite3Database& db, const wxString& version,
+                                          const std::optional<BuildFingerprint>& fileBuild);
 
 /// Appends the file at `path` to version `version` as a new preset: a copy of the base preset
 /// (preset 1, or the one a changes-only file names) with the file's values laid over it, all in
 /// one transaction. The file is checked whole first; any problem leaves the database untouched.
+/// A file of another build than the version's is refused unless `acceptOtherBuild`.
 PresetImport ImportPresetFile(wxSQLite3Database& db, const wxString& version,
-                              const wxString& path);
+                              const wxString& path, bool acceptOtherBuild = false);
 
 /// The same for a preset file's text read already (from standard input, say).
 PresetImport ImportPresetText(wxSQLite3Database& db, const wxString& version,
-                              const std::string& text);
+                              const std::string& text, bool acceptOtherBuild = false);
 
 /// A preset file's text from `path`: a plain file, or a named pipe or a device read as a stream.
 /// Throws, naming the file, when it cannot be read, is a folder, or is far too large for a preset.

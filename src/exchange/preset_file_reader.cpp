@@ -19,6 +19,7 @@ using Json = nlohmann::json;
 const char kFormatKey[] = "format";
 const char kFormatVersionKey[] = "formatVersion";
 const char kChangesAgainstKey[] = "changesAgainstPreset";
+const char kBuildKey[] = "build";
 const char kValuesKey[] = "values";
 
 wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
@@ -318,6 +319,8 @@ class PresetFileEvents final {
 
  private:
   static constexpr std::size_t kDeepestNesting = 100;
+  // "build" holds four keys; a file with thousands there keeps no more than these.
+  static constexpr std::size_t kMostBuildKeys = 16;
 
   struct Open {
     bool object = false;
@@ -350,6 +353,10 @@ class PresetFileEvents final {
       else if (key == kFormatVersionKey) m_head.formatVersion = std::move(value);
       else if (key == kChangesAgainstKey) m_head.changesAgainst = std::move(value);
       else if (key == kValuesKey) m_head.valuesKind = value.kind;
+      else if (key == kBuildKey) m_head.buildKind = value.kind;
+    } else if (m_open.size() == 2 && m_open[0].object && m_open[0].key == kBuildKey &&
+               m_open[1].object) {
+      if (m_head.build.size() < kMostBuildKeys) m_head.build[m_open[1].key] = std::move(value);
     } else if (m_open.size() == 2 && m_open[0].object && m_open[0].key == kValuesKey &&
                m_open[1].object) {
       m_sink(m_open[1].key, value);

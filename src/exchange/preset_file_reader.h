@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,8 @@ struct PresetFileHead final {
   std::optional<JsonScalar> formatVersion;
   std::optional<JsonScalar> changesAgainst;  ///< "changesAgainstPreset"
   std::optional<std::string> valuesKind;     ///< the kind of "values", when there is one
+  std::optional<std::string> buildKind;      ///< the kind of "build", when there is one
+  std::map<std::string, JsonScalar> build;   ///< the scalars inside "build", by key
 };
 
 /// Called for each entry of "values", in the file's order: its key (UTF-8) and its value.

@@ -2,6 +2,7 @@
 
 #include "patch/patch_apply.h"
 
+#include "patch/build_fingerprint.h"
 #include "patch/file_replace.h"
 #include "store/field_catalog.h"
 
@@ -135,7 +136,21 @@ BackupInfo FindBackup(const wxString& target) {
   return info;
 }
 
-RestoreOutcome RestoreOriginal(const wxString& path) {
+std::optional<wxString> DifferentPeStamps(const std::string& backup, const std::string& target) {
+  const std::optional<PeStamp> backupStamp = ReadPeStamp(backup);
+  const std::optional<PeStamp> targetStamp = ReadPeStamp(target);
+  if (backupStamp == targetStamp) return std::nullopt;
+  if (backupStamp && targetStamp)
+    return wxString::Format("its build stamp is %s, the game's %s", DescribePeStamp(*backupStamp),
+                            DescribePeStamp(*targetStamp));
+  if (backupStamp)
+    return wxString::Format("it has the build stamp %s, the game none (it is no PE file)",
+                            DescribePeStamp(*backupStamp));
+  return wxString::Format("it has no build stamp (it is no PE file), the game has %s",
+                          DescribePeStamp(*targetStamp));
+}
+
+RestoreOutcome RestoreOriginal(const wxString& path, const SameBuildCheck& sameBuild) {
   RestoreOutcome outcome;
   const wxString backupPath = BackupPathOf(path);
   if (!wxFileExists(backupPath)) {
@@ -156,6 +171,12 @@ RestoreOutcome RestoreOriginal(const wxString& path) {
         "to another build of the game: nothing was restored.",
         FileNameOf(backupPath), FormatCount(backup.size()), FileNameOf(path),
         FormatCount(current.size()));
+    return outcome;
+  }
+  if (const std::optional<wxString> reason = sameBuild ? sameBuild(backup, current) : std::nullopt) {
+    outcome.error = wxString::Format(
+        "The backup \"%s\" is another build of the game than \"%s\": %s. Nothing was restored.",
+        FileNameOf(backupPath), FileNameOf(path), *reason);
     return outcome;
   }
   if (!wxFileName::IsFileWritable(path)) {

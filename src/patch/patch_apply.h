@@ -10,6 +10,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 
 namespace voraroz {
 
@@ -54,11 +57,21 @@ struct RestoreOutcome final {
   wxString error;  ///< in the user's words when not ok
 };
 
+/// Why a backup (its bytes first) is another build than the target (its bytes second), in a few
+/// words ("its build stamp is ..., the game's ..."); nothing when they are the same build.
+using SameBuildCheck =
+    std::function<std::optional<wxString>(const std::string& backup, const std::string& target)>;
+
+/// The check Restore Original makes without knowing the version: a PE file's stamp (the COFF
+/// TimeDateStamp and SizeOfImage) must be the backup's too.
+std::optional<wxString> DifferentPeStamps(const std::string& backup, const std::string& target);
+
 /// Puts the backup "<path>.bak" back in place of `path` (as a whole, keeping the target's
-/// permissions) and keeps the backup. Refused when there is no backup, or when the backup and the
-/// target differ in size: a patch never changes the size, so such a backup belongs to another
-/// build of the game.
-RestoreOutcome RestoreOriginal(const wxString& path);
+/// permissions) and keeps the backup. Refused when there is no backup, when the backup and the
+/// target differ in size (a patch never changes the size, so such a backup belongs to another
+/// build of the game), or when `sameBuild` finds them different builds.
+RestoreOutcome RestoreOriginal(const wxString& path,
+                               const SameBuildCheck& sameBuild = DifferentPeStamps);
 
 /// The report of a run, e.g. "Patched preset 3 of UIM06 into RezozuvE.exe: 412 of 939 values
 /// changed (1,233 bytes). Backup: RezozuvE.exe.bak", or that nothing had to change.

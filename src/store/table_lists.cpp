@@ -1,6 +1,7 @@
 #include "store/table_lists.h"
 
 #include "store/sql_names.h"
+#include "store/version_builds.h"
 
 #include <wx/wxsqlite3.h>
 
@@ -42,7 +43,11 @@ std::vector<wxString> ListTables(wxSQLite3Database& db, const wxString& filter, 
   if (!sql.EndsWith(";")) sql += ";";
   std::vector<wxString> names;
   wxSQLite3ResultSet rows = db.ExecuteQuery(sql);
-  while (rows.NextRow()) names.push_back(rows.GetAsString(0));
+  while (rows.NextRow()) {
+    // The program's own tables match the patterns too, but they are no versions or custom tables.
+    wxString name = rows.GetAsString(0);
+    if (!IsProgramTable(name)) names.push_back(std::move(name));
+  }
   return names;
 }
 

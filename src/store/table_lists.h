@@ -41,7 +41,8 @@ struct TableRef final {
   wxString Sql() const;
 };
 
-/// Names of the tables that pass the filter, in creation order.
+/// Names of the tables that pass the filter, in creation order, leaving out the tables the
+/// program keeps for itself (IsProgramTable).
 std::vector<wxString> ListTables(wxSQLite3Database& db, const wxString& filter,
                                  Schema schema = Schema::Main);
 

@@ -4,8 +4,11 @@
 #include "store/sql_names.h"
 #include "store/table_lists.h"
 #include "store/transaction.h"
+#include "store/version_builds.h"
 
 #include <wx/wxsqlite3.h>
+
+#include <stdexcept>
 
 namespace voraroz {
 namespace {
@@ -40,14 +43,23 @@ void PrepareProgramDatabase(wxSQLite3Database& db) {
     db.ExecuteUpdate("insert into " + QuoteMain(version) + " Values (" + DefaultValues() + ");");
   if (CountPresets(db, offsets) == 0)
     db.ExecuteUpdate("insert into " + QuoteMain(offsets) + " Values (" + DefaultOffsets() + ");");
+  if (!CreateVersionBuildsTableIfMissing(db)) ForgetBuildsOfMissingVersions(db);
   preparing.Commit();
 }
 
 void CreateVersion(wxSQLite3Database& db, const wxString& name) {
+  if (IsProgramTable(name))
+    throw std::runtime_error(
+        wxString::Format("\"%s\" is the name of a table the program keeps for itself; choose "
+                         "another name for the version",
+                         name)
+            .utf8_str()
+            .data());
   const wxString version = QuoteMain(name);
   const wxString offsets = QuoteMain(name + kOffsetsSuffix);
   Transaction creation(db);
-  CreateTableIfMissing(db, {name}, TableKind::Version);
+  // A new version has no build until one is recorded, whatever a table of that name had.
+  if (CreateTableIfMissing(db, {name}, TableKind::Version)) DeleteVersionBuild(db, name);
   db.ExecuteUpdate("insert into " + version + " Values (" + DefaultValues() + ");");
   CreateTableIfMissing(db, {name + kOffsetsSuffix}, TableKind::Version);
   db.ExecuteUpdate("insert into " + offsets + " Values (" + DefaultOffsets() + ");");
@@ -55,7 +67,7 @@ void CreateVersion(wxSQLite3Database& db, const wxString& name) {
 }
 
 bool IsVersionTable(wxSQLite3Database& db, const wxString& name) {
-  return IsListedTable(db, name, TableFilters().version);
+  return !IsProgramTable(name) && IsListedTable(db, name, TableFilters().version);
 }
 
 bool IsCustomPatchTable(wxSQLite3Database& db, const wxString& name) {
@@ -70,6 +82,8 @@ void DropTablePair(wxSQLite3Database& db, const wxString& table) {
   Transaction dropping(db);
   db.ExecuteUpdate("DROP TABLE IF EXISTS " + QuoteMain(table + kOffsetsSuffix) + ";");
   db.ExecuteUpdate("DROP TABLE IF EXISTS " + QuoteMain(table) + ";");
+  // A version's build goes with it: a new version of the same name has none until recorded.
+  DeleteVersionBuild(db, table);
   dropping.Commit();
 }
 

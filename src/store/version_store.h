@@ -22,19 +22,22 @@ bool CreateTableIfMissing(wxSQLite3Database& db, const TableRef& table, TableKin
 
 /// Makes sure the built-in version exists: creates "UIM06" and "UIM06_OFFS" when missing, seeds
 /// "UIM06" with the default values when it has no row, and "UIM06_OFFS" with the default offsets
-/// when it has no row, each independently of the other, in one transaction.
+/// when it has no row, each independently of the other, and creates the table of the versions'
+/// builds (version_builds.h) when it is missing, all in one transaction.
 void PrepareProgramDatabase(wxSQLite3Database& db);
 
 /// Makes a version from the built-in data set: creates the table `name` and its offsets table
 /// `name` + "_OFFS" when they are missing, then appends one preset of default values to the first
 /// and one row of default offsets to the second. For an existing version this adds a preset.
 /// Everything runs in one transaction, so a failure (a name the database refuses, a table of that
-/// name with other columns) leaves the database as it was. `name` must not be empty.
+/// name with other columns) leaves the database as it was. `name` must not be empty; the name of
+/// a table the program keeps for itself is refused (std::runtime_error).
 void CreateVersion(wxSQLite3Database& db, const wxString& name);
 
 /// True when the program's own database holds a version table of that name: a table that the
 /// version list shows (its name ends neither in "_OFFS" nor in "_CUST", as the list's patterns
-/// read them). Names compare as the database compares them.
+/// read them) and that is not one of the program's own tables. Names compare as the database
+/// compares them.
 bool IsVersionTable(wxSQLite3Database& db, const wxString& name);
 
 /// True when the program's own database holds a custom patch table of that name: a table whose
@@ -45,8 +48,9 @@ bool IsCustomPatchTable(wxSQLite3Database& db, const wxString& name);
 long CountTablePresets(wxSQLite3Database& db, const wxString& name);
 
 /// Deletes a pair of tables of the program's own database: `table` and its offsets table
-/// `table` + "_OFFS" (when it exists), in one transaction. Both statements name the "main"
-/// schema, so a table of the loaded database is never touched. The caller has checked that
+/// `table` + "_OFFS" (when it exists), and forgets the build recorded for it, in one
+/// transaction. The statements name the "main" schema, so a table of the loaded database is
+/// never touched. The caller has checked that
 /// `table` is a version table or a custom patch table. Does not compact: see CompactDatabase().
 void DropTablePair(wxSQLite3Database& db, const wxString& table);
 

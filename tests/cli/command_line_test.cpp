@@ -6,6 +6,7 @@
 #include "store/builtin_data.h"
 #include "store/version_store.h"
 #include "support/child_process.h"
+#include "support/game_files.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,8 @@ namespace {
 
 const std::string kProgram = VORAROZ_CLI_PROGRAM;
 
-// A target large enough for every built-in offset, all zero bytes.
+// A target large enough for every built-in offset: a game of the right build whose first value
+// differs from preset 1.
 constexpr size_t kTargetSize = 0x110000;
 
 class CommandLineTest : public ::testing::Test {
@@ -36,7 +38,9 @@ class CommandLineTest : public ::testing::Test {
     CopyColumns(db, "UIM06", names, 1, preset, 0, kVersionColumnCount);
     WriteColumns(db, "UIM06", names, preset, {{0, "2500000"}, {34, "Luna Moth"}});
     db.Close();
-    WriteFileBytes(Target(), std::string(kTargetSize, '\0'));
+    std::string game = BuiltinGame(kTargetSize);
+    game.replace(0x1061F4, 4, std::string(4, '\0'));  // Cell1_Storage
+    WriteFileBytes(Target(), game);
   }
 
   wxString Target() const { return m_folder.File("RezozuvE.exe"); }

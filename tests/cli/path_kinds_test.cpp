@@ -8,6 +8,7 @@
 #include "store/builtin_data.h"
 #include "store/version_store.h"
 #include "support/child_process.h"
+#include "support/game_files.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,8 @@ namespace {
 
 const std::string kProgram = VORAROZ_CLI_PROGRAM;
 
-// A target large enough for every built-in offset, all zero bytes.
+// A target large enough for every built-in offset, holding the built-in values (the program
+// takes it for the right build of the game), zero bytes elsewhere.
 constexpr size_t kTargetSize = 0x110000;
 
 // A changes-only preset file of preset 2 below.
@@ -57,7 +59,10 @@ class Scene final {
     WriteFileBytes(m_folder.File("victim.txt"), "mine");
   }
 
-  static std::string Original() { return std::string(kTargetSize, '\0'); }
+  static std::string Original() {
+    static const std::string original = BuiltinGame(kTargetSize);
+    return original;
+  }
 
   /// A path in the folder; `name` may lead through a folder in it ("real/Game.exe").
   std::string Path(const std::string& name) const {
@@ -354,7 +359,9 @@ TEST(PathKinds, ReadRefusesWhatCannotHoldTheVersion) {
     const char* target;
     const char* part;
   } cases[] = {
-      {"short.exe", "voraroz: nothing was read: short.exe cannot hold version UIM06\n"},
+      {"short.exe",
+       "voraroz: nothing was read from short.exe: short.exe (1,000 bytes) is not the build of "
+       "UIM06: it is too small for the version's fields, which reach to byte "},
       {"/dev/null", "it is a character device, not a plain file"},
   };
   for (const auto& c : cases) {
@@ -387,7 +394,7 @@ TEST(PathKinds, WhatIsReadFromTheGameComparesEqualAndPatchesBack) {
   ASSERT_EQ(read.status, 0) << read.err;
   const ProcessResult compare = scene.Run({"compare", "UIM06", "3"});
   EXPECT_EQ(compare.status, 0) << compare.out << compare.err;
-  EXPECT_EQ(compare.out, "0 of 939 values differ\n");
+  EXPECT_EQ(compare.out, "RezozuvE.exe is the build of UIM06\n0 of 939 values differ\n");
   const ProcessResult patch = scene.Run({"patch", "UIM06", "3"});
   EXPECT_EQ(patch.status, 0) << patch.err;
   EXPECT_TRUE(scene.Read("RezozuvE.exe") == game);

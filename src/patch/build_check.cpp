@@ -1,0 +1,308 @@
+#include "patch/build_check.h"
+
+#include "presets/preset_rows.h"
+#include "store/field_catalog.h"
+#include "store/sql_names.h"
+#include "store/table_lists.h"
+
+#include <wx/wxsqlite3.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace voraroz {
+namespace {
+
+// "UIM06", "UIM06 and UIM07", "UIM06, UIM07 and UIM08".
+wxString JoinNames(const std::vector<wxString>& names) {
+  wxString text;
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    if (index > 0) text += index + 1 == names.size() ? " and " : ", ";
+    text += names[index];
+  }
+  return text;
+}
+
+// The offsets row of a version, or nothing when it cannot be read (the plan names why). The row
+// is read straight away; only a read that fails looks whether the table is there.
+std::optional<std::vector<wxString>> ReadOffsets(wxSQLite3Database& db, PresetRowReader* reader,
+                                                 const wxString& version) {
+  const wxString offsetsTable = version + kOffsetsSuffix;
+  std::optional<PresetRow> row;
+  try {
+    row = reader ? reader->Read(offsetsTable, 1) : ReadFirstRow(db, offsetsTable);
+  } catch (const wxSQLite3Exception&) {
+    if (TableExists(db, offsetsTable)) throw;
+  }
+  if (!row) return std::nullopt;
+  return row->values;
+}
+
+std::uint64_t ReachOf(const std::vector<FieldRange>& ranges) {
+  return ranges.empty() ? 0 : ranges.back().end;
+}
+
+// What differs between the game's fingerprint and the recorded one, in a few words each.
+wxString Differences(const BuildFingerprint& game, const BuildFingerprint& build) {
+  std::vector<wxString> parts;
+  if (game.size != build.size)
+    parts.push_back(wxString::Format("its size is %s bytes where the build has %s",
+                                     FormatCount(game.size), FormatCount(build.size)));
+  if (game.sha256 != build.sha256)
+    parts.push_back(wxString::Format("its fingerprint is %s where the build has %s",
+                                     ShortSha256(game.sha256), ShortSha256(build.sha256)));
+  if (game.pe != build.pe) {
+    if (game.pe && build.pe)
+      parts.push_back(wxString::Format("its build stamp is %s where the build has %s",
+                                       DescribePeStamp(*game.pe), DescribePeStamp(*build.pe)));
+    else if (game.pe)
+      parts.push_back(wxString::Format("it has the build stamp %s where the build has none",
+                                       DescribePeStamp(*game.pe)));
+    else
+      parts.push_back(wxString::Format("it has no build stamp (it is no PE file) where the build "
+                                       "has %s",
+                                       DescribePeStamp(*build.pe)));
+  }
+  wxString text;
+  for (const wxString& part : parts) text += (text.empty() ? "" : "; ") + part;
+  if (game.size == build.size && game.pe && game.pe == build.pe)
+    text += " (the same build stamp: a copy of this build changed outside the version's fields, "
+            "by another tool)";
+  return text;
+}
+
+bool SameName(const wxString& a, const wxString& b) { return a.CmpNoCase(b) == 0; }
+
+}  // namespace
+
+bool BuildFinding::AllowsWriting() const {
+  return verdict == BuildVerdict::Matches || verdict == BuildVerdict::Plausible ||
+         verdict == BuildVerdict::Unchecked;
+}
+
+bool BuildFinding::RecordIsDue() const {
+  return verdict == BuildVerdict::Plausible || (verdict == BuildVerdict::Matches && fieldsMoved);
+}
+
+wxString BuildFinding::Summary() const {
+  wxString text;
+  switch (verdict) {
+    case BuildVerdict::Unchecked:
+      return text;
+    case BuildVerdict::Matches:
+      return wxString::Format("%s is the build of %s", fileName, version);
+    case BuildVerdict::Plausible:
+      return wxString::Format("%s looks like the build of %s: %s of %s text fields hold text (no "
+                              "build of %s is recorded yet)",
+                              fileName, version, FormatCount(texts.holdingText),
+                              FormatCount(texts.textFields), version);
+    case BuildVerdict::TooSmall:
+      text = wxString::Format("%s (%s bytes) is not the build of %s: it is too small for the "
+                              "version's fields, which reach to byte %s",
+                              fileName, FormatCount(game.size), version, FormatCount(fieldsReach));
+      break;
+    case BuildVerdict::Differs:
+      text = wxString::Format("%s is not the build of %s: %s", fileName, version,
+                              Differences(game, recorded->fingerprint));
+      break;
+    case BuildVerdict::Implausible:
+      text = wxString::Format("Only %s of %s text fields of %s hold text in %s: it looks like "
+                              "another build of the game",
+                              FormatCount(texts.holdingText), FormatCount(texts.textFields),
+                              version, fileName);
+      break;
+  }
+  if (!otherBuilds.empty())
+    text += wxString::Format(". It is the build of %s", JoinNames(otherBuilds));
+  return text;
+}
+
+BuildFinding CheckGameBuild(wxSQLite3Database& db, const wxString& version,
+                            const wxString& fileName, const std::string& bytes) {
+  return CheckGameBuild(db, nullptr, version, fileName, bytes);
+}
+
+BuildFinding CheckGameBuild(wxSQLite3Database& db, PresetRowReader* offsetRows,
+                            const wxString& version, const wxString& fileName,
+                            const std::string& bytes) {
+  BuildFinding finding;
+  finding.version = version;
+  finding.fileName = fileName;
+  const std::optional<std::vector<wxString>> offsets = ReadOffsets(db, offsetRows, version);
+  if (!offsets) return finding;
+  const std::vector<FieldRange> ranges = FieldRangesOf(*offsets);
+  if (ranges.empty()) return finding;
+
+  finding.fieldRanges = EncodeFieldRanges(ranges);
+  finding.fieldsReach = ReachOf(ranges);
+  finding.recorded = ReadVersionBuild(db, version);
+  finding.game = FingerprintOf(bytes, ranges);
+
+  if (finding.fieldsReach > bytes.size()) {
+    finding.verdict = BuildVerdict::TooSmall;
+  } else if (finding.recorded) {
+    if (finding.game == finding.recorded->fingerprint) {
+      finding.verdict = BuildVerdict::Matches;
+    } else if (finding.recorded->fieldRanges != finding.fieldRanges) {
+      // The offsets changed since the build was recorded: the game is told by the fields the
+      // build was taken with.
+      const std::optional<std::vector<FieldRange>> old =
+          DecodeFieldRanges(finding.recorded->fieldRanges);
+      const bool same = old && FingerprintOf(bytes, *old) == finding.recorded->fingerprint;
+      finding.verdict = same ? BuildVerdict::Matches : BuildVerdict::Differs;
+      finding.fieldsMoved = same;
+    } else {
+      finding.verdict = BuildVerdict::Differs;
+    }
+  } else {
+    finding.texts = CountTextFields(*offsets, bytes);
+    finding.verdict =
+        finding.texts.Plausible() ? BuildVerdict::Plausible : BuildVerdict::Implausible;
+  }
+
+  if (!finding.AllowsWriting()) {
+    for (const wxString& other : IdentifyGame(db, bytes).versions)
+      if (!SameName(other, version)) finding.otherBuilds.push_back(other);
+  }
+  return finding;
+}
+
+namespace {
+
+wxString Record(wxSQLite3Database& db, const wxString& version, const BuildFingerprint& game,
+                const std::string& fieldRanges, const wxString& fileName) {
+  VersionBuild build;
+  build.version = version;
+  build.fingerprint = game;
+  build.fieldRanges = fieldRanges;
+  build.fileName = fileName;
+  WriteVersionBuild(db, build);
+  return wxString::Format("Recorded %s (%s bytes) as the build of %s", fileName,
+                          FormatCount(game.size), version);
+}
+
+}  // namespace
+
+wxString RecordBuildIfDue(wxSQLite3Database& db, const BuildFinding& finding) {
+  if (!finding.RecordIsDue()) return wxString();
+  return Record(db, finding.version, finding.game, finding.fieldRanges, finding.fileName);
+}
+
+wxString RecordGameAsBuild(wxSQLite3Database& db, const wxString& version,
+                           const wxString& fileName, const std::string& bytes) {
+  const std::optional<std::vector<wxString>> offsets = ReadOffsets(db, nullptr, version);
+  const std::vector<FieldRange> ranges = offsets ? FieldRangesOf(*offsets) : std::vector<FieldRange>();
+  if (ranges.empty())
+    throw std::runtime_error(
+        wxString::Format("no build was recorded: the offsets of %s cannot be read", version)
+            .utf8_str()
+            .data());
+  if (ReachOf(ranges) > bytes.size())
+    throw std::runtime_error(
+        wxString::Format("no build was recorded: %s (%s bytes) is too small for the fields of %s, "
+                         "which reach to byte %s",
+                         fileName, FormatCount(bytes.size()), version, FormatCount(ReachOf(ranges)))
+            .utf8_str()
+            .data());
+  return Record(db, version, FingerprintOf(bytes, ranges), EncodeFieldRanges(ranges), fileName);
+}
+
+wxString GameIdentity::Summary(const wxString& fileName) const {
+  if (!versions.empty())
+    return wxString::Format("%s is the build of %s", fileName, JoinNames(versions));
+  return wxString::Format("%s is the build of no version (%s build%s recorded)", fileName,
+                          FormatCount(recordedBuilds), recordedBuilds == 1 ? "" : "s");
+}
+
+namespace {
+
+std::vector<wxString> VersionsOf(wxSQLite3Statement& statement) {
+  std::vector<wxString> versions;
+  wxSQLite3ResultSet rows = statement.ExecuteQuery();
+  while (rows.NextRow()) versions.push_back(rows.GetAsString(0));
+  statement.Reset();
+  return versions;
+}
+
+wxLongLong Sql(std::uint64_t number) { return wxLongLong(static_cast<wxLongLong_t>(number)); }
+
+}  // namespace
+
+GameIdentity IdentifyGame(wxSQLite3Database& db, const std::string& bytes, bool everyFingerprint) {
+  GameIdentity identity;
+  identity.size = bytes.size();
+  identity.pe = ReadPeStamp(bytes);
+
+  // The database sorts the builds out, so that 240 of them cost a few statements: the distinct
+  // sets of field ranges among the builds of the file's size (only those can match), one hash
+  // for each, and the versions whose build has that hash.
+  std::vector<std::string> rangeSets;
+  try {
+    wxSQLite3ResultSet count = db.ExecuteQuery("SELECT count(*) FROM \"main\".\"VersionBuilds\";");
+    identity.recordedBuilds =
+        count.NextRow() ? static_cast<std::size_t>(count.GetInt64(0).GetValue()) : 0;
+  } catch (const wxSQLite3Exception&) {
+    if (TableExists(db, kVersionBuildsTable)) throw;
+    return identity;
+  }
+  {
+    wxSQLite3Statement distinct = db.PrepareStatement(
+        wxString("SELECT DISTINCT FieldRanges FROM \"main\".\"VersionBuilds\"") +
+        (everyFingerprint ? "" : " WHERE Size = ?") + " ORDER BY FieldRanges;");
+    if (!everyFingerprint) distinct.Bind(1, Sql(bytes.size()));
+    wxSQLite3ResultSet rows = distinct.ExecuteQuery();
+    while (rows.NextRow()) rangeSets.emplace_back(rows.GetAsString(0).utf8_str().data());
+  }
+  wxSQLite3Statement members = db.PrepareStatement(
+      "SELECT Version FROM \"main\".\"VersionBuilds\" WHERE FieldRanges = ? ORDER BY Version;");
+  wxSQLite3Statement matching = db.PrepareStatement(
+      "SELECT Version FROM \"main\".\"VersionBuilds\" WHERE FieldRanges = ?1 AND Size = ?2 AND "
+      "Sha256 = ?3 AND PeTimeDateStamp IS ?4 AND PeSizeOfImage IS ?5 ORDER BY Version;");
+  for (const std::string& rangeSet : rangeSets) {
+    const std::optional<std::vector<FieldRange>> ranges = DecodeFieldRanges(rangeSet);
+    if (!ranges) continue;
+    const BuildFingerprint game = FingerprintOf(bytes, *ranges);
+    const wxString rangeText = wxString::FromUTF8(rangeSet.c_str());
+    GameIdentity::Fingerprint computed;
+    computed.sha256 = game.sha256;
+    members.Bind(1, rangeText);
+    computed.versions = VersionsOf(members);
+    identity.fingerprints.push_back(std::move(computed));
+
+    matching.Bind(1, rangeText);
+    matching.Bind(2, Sql(game.size));
+    matching.Bind(3, wxString::FromUTF8(game.sha256.c_str()));
+    if (game.pe) {
+      matching.Bind(4, Sql(game.pe->timeDateStamp));
+      matching.Bind(5, Sql(game.pe->sizeOfImage));
+    } else {
+      matching.BindNull(4);
+      matching.BindNull(5);
+    }
+    for (wxString& version : VersionsOf(matching)) identity.versions.push_back(std::move(version));
+  }
+  std::sort(identity.versions.begin(), identity.versions.end(),
+            [](const wxString& a, const wxString& b) { return a.CmpNoCase(b) < 0; });
+  return identity;
+}
+
+RestoreOutcome RestoreOriginalBuild(wxSQLite3Database& db, const wxString& version,
+                                    const wxString& path) {
+  const std::optional<VersionBuild> recorded = ReadVersionBuild(db, version);
+  const std::optional<std::vector<wxString>> offsets = ReadOffsets(db, nullptr, version);
+  if (!recorded || !offsets) return RestoreOriginal(path);
+  const std::vector<FieldRange> ranges = FieldRangesOf(*offsets);
+  return RestoreOriginal(path, [&ranges](const std::string& backup, const std::string& game) {
+    const BuildFingerprint backupPrint = FingerprintOf(backup, ranges);
+    const BuildFingerprint gamePrint = FingerprintOf(game, ranges);
+    if (backupPrint == gamePrint) return std::optional<wxString>();
+    // A game changed by another tool keeps its build stamp: the backup is still its original.
+    if (backupPrint.pe && backupPrint.pe == gamePrint.pe) return std::optional<wxString>();
+    if (std::optional<wxString> stamps = DifferentPeStamps(backup, game)) return stamps;
+    return std::optional<wxString>(wxString::Format("its fingerprint is %s, the game's %s",
+                                                    ShortSha256(backupPrint.sha256),
+                                                    ShortSha256(gamePrint.sha256)));
+  });
+}
+
+}  // namespace voraroz
