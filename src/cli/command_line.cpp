@@ -17,8 +17,8 @@ namespace voraroz::cli {
 namespace {
 
 const char kDescription[] =
-    "Voraroz Patcher on the command line: list, show, patch and compare presets, and share them "
-    "as preset files. Works on \"Voraroz Patcher.db\" and \"RezozuvE.exe\" in the working "
+    "Voraroz Patcher on the command line: list, show, patch and compare presets, share them "
+    "as preset files, and bring back their saved states. Works on \"Voraroz Patcher.db\" and \"RezozuvE.exe\" in the working "
     "folder unless --db and --target name other files.\n\n"
     "Exit status: 0 success (compare: the target holds the preset), 1 the target differs "
     "(compare), 2 trouble: a file that cannot be read or written, a refusal, or wrong usage.";
@@ -39,6 +39,16 @@ const CLI::Validator kPresetNumber(
       return "\"" + text + "\" is not a preset number (1, 2, ...)";
     },
     "NUMBER");
+
+// The number of a history entry, as "voraroz history VERSION" lists them.
+const CLI::Validator kEntryNumber(
+    [](std::string& text) -> std::string {
+      const bool digits = !text.empty() && text.size() <= 9 &&
+                          text.find_first_not_of("0123456789") == std::string::npos;
+      if (digits && std::stol(text) >= 1) return {};
+      return "\"" + text + "\" is not a history entry number (see \"voraroz history VERSION\")";
+    },
+    "ID");
 
 // Writes a message on standard error, one "voraroz: " line for each of its lines. What it quotes
 // from files, the game or the arguments is shown escaped: it cannot reach the terminal raw.
@@ -182,6 +192,25 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
       ->required()
       ->type_name("PATH");
   addDatabase(importCommand);
+  long entry = 0;
+  CLI::App* history = app.add_subcommand(
+      "history", "List the kept states of a version's presets, newest first, or show one");
+  addVersion(history);
+  CLI::Option* historyPreset =
+      history->add_option("PRESET", preset, "only the states of this preset number")
+          ->check(kPresetNumber);
+  history->add_option("--show", entry, "show one entry: its fields before and after the write")
+      ->type_name("ID")
+      ->check(kEntryNumber)
+      ->excludes(historyPreset);
+  addDatabase(history);
+  CLI::App* restore = app.add_subcommand(
+      "restore", "Append the values of a kept state to the version as a new preset");
+  addVersion(restore);
+  restore->add_option("ID", entry, "the entry, as \"voraroz history VERSION\" lists it")
+      ->required()
+      ->check(kEntryNumber);
+  addDatabase(restore);
   CLI::App* help = app.add_subcommand("help", "Show the help of the program or of a command");
   help->add_option("COMMAND", helpTopic, "the command")->type_name("NAME");
 
@@ -232,6 +261,10 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     if (*exportCommand)
       return ExportCommand(session, versionName, preset, fileName, changesOnly);
     if (*importCommand) return ImportCommand(session, versionName, fileName);
+    if (*history)
+      return entry > 0 ? HistoryEntryCommand(session, versionName, entry)
+                       : HistoryCommand(session, versionName, preset);
+    if (*restore) return RestoreCommand(session, versionName, entry);
   } catch (const std::exception& failure) {
     // One line for each problem, each naming the file or the field at fault.
     PrintError(err, failure.what());

@@ -41,7 +41,8 @@ struct TableRef final {
   wxString Sql() const;
 };
 
-/// Names of the tables that pass the filter, in creation order.
+/// Names of the tables that pass the filter, in creation order. The program's own tables (see
+/// store/history_tables.h) never pass.
 std::vector<wxString> ListTables(wxSQLite3Database& db, const wxString& filter,
                                  Schema schema = Schema::Main);
 
