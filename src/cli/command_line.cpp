@@ -48,7 +48,7 @@ const CLI::Validator kEntryNumber(
       if (digits && std::stol(text) >= 1) return {};
       return "\"" + text + "\" is not a history entry number (see \"voraroz history VERSION\")";
     },
-    "ID");
+    "NUMBER");
 
 // Writes a message on standard error, one "voraroz: " line for each of its lines. What it quotes
 // from files, the game or the arguments is shown escaped: it cannot reach the terminal raw.

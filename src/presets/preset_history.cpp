@@ -41,26 +41,85 @@ bool SameValue(const PresetRow& a, int aColumn, const PresetRow& b, int bColumn)
   return a.nulls[aColumn] == b.nulls[bColumn] && a.values[aColumn] == b.values[bColumn];
 }
 
-// A kept row read back from its JSON object: names in order, each a text or null.
+// The column lists of the program's own tables, which a base row names instead of listing them:
+// a version's names alone are half the size of its values.
+const char kVersionColumns[] = "version";
+const char kCustomColumns[] = "custom";
+
+const std::shared_ptr<const std::vector<wxString>>& VersionColumnNames() {
+  static const auto names = [] {
+    auto list = std::make_shared<std::vector<wxString>>();
+    for (const FieldInfo& field : VersionFields()) list->push_back(field.name);
+    return std::shared_ptr<const std::vector<wxString>>(std::move(list));
+  }();
+  return names;
+}
+
+const std::shared_ptr<const std::vector<wxString>>& CustomColumnNames() {
+  static const auto names = [] {
+    auto list = std::make_shared<std::vector<wxString>>();
+    for (int row = 0; row < kCustomGridRows; ++row)
+      for (int column = 0; column < kCustomGridColumns; ++column)
+        list->push_back(wxString::Format("%d_%d", row, column));
+    return std::shared_ptr<const std::vector<wxString>>(std::move(list));
+  }();
+  return names;
+}
+
+// A base row as it is stored: {"columns": "version" | "custom" | [names], "values": [text or
+// null, ...]}.
+Json RowToJson(const PresetRow& row) {
+  Json object = Json::object();
+  if (*row.names == *VersionColumnNames()) {
+    object["columns"] = kVersionColumns;
+  } else if (*row.names == *CustomColumnNames()) {
+    object["columns"] = kCustomColumns;
+  } else {
+    Json names = Json::array();
+    for (const wxString& name : *row.names) names.push_back(Utf8(name));
+    object["columns"] = std::move(names);
+  }
+  Json values = Json::array();
+  for (int column = 0; column < row.ColumnCount(); ++column) values.push_back(ValueOf(row, column));
+  object["values"] = std::move(values);
+  return object;
+}
+
 PresetRow RowFromJson(const Json& object) {
-  if (!object.is_object()) throw std::runtime_error("not a row");
-  auto names = std::make_shared<std::vector<wxString>>();
+  if (!object.is_object() || !object.contains("columns") || !object.contains("values"))
+    throw std::runtime_error("not a row");
+  const Json& columns = object["columns"];
+  const Json& values = object["values"];
   PresetRow row;
-  for (const auto& [name, value] : object.items()) {
+  if (columns == kVersionColumns) {
+    row.names = VersionColumnNames();
+  } else if (columns == kCustomColumns) {
+    row.names = CustomColumnNames();
+  } else if (columns.is_array()) {
+    auto names = std::make_shared<std::vector<wxString>>();
+    for (const Json& name : columns) {
+      if (!name.is_string()) throw std::runtime_error("not a row");
+      names->push_back(FromUtf8(name.get<std::string>()));
+    }
+    row.names = std::move(names);
+  } else {
+    throw std::runtime_error("not a row");
+  }
+  if (!values.is_array() || values.size() != row.names->size()) throw std::runtime_error("not a row");
+  for (const Json& value : values) {
     if (!value.is_null() && !value.is_string()) throw std::runtime_error("not a row");
-    names->push_back(FromUtf8(name));
     row.nulls.push_back(value.is_null());
     row.values.push_back(value.is_null() ? wxString() : FromUtf8(value.get<std::string>()));
   }
-  row.names = std::move(names);
   return row;
 }
 
-Json RowToJson(const PresetRow& row) {
-  Json object = Json::object();
-  for (int column = 0; column < row.ColumnCount(); ++column)
-    object[Utf8(row.Name(column))] = ValueOf(row, column);
-  return object;
+// The columns an entry keeps, by their position in its row: {"4": "900", "34": null}.
+int ColumnOfKey(const std::string& key, int columns) {
+  if (key.empty() || key.size() > 6 || key.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  const int column = std::stoi(key);
+  return column < columns ? column : -1;
 }
 
 bool SameNames(const PresetRow& a, const PresetRow& b) {
@@ -104,13 +163,32 @@ std::optional<StoredEntry> ReadStoredEntry(wxSQLite3Database& db, long id) {
   return stored;
 }
 
+// A base row from its stored text. A base never changes once written, and parsing one costs more
+// than all the rest of an entry, so the last few parsed are kept, found by their text.
+PresetRow ParsedBaseRow(const std::string& text) {
+  struct Parsed {
+    std::string text;
+    PresetRow row;
+  };
+  constexpr size_t kKept = 4;
+  static thread_local std::deque<Parsed> parsed;
+  for (const Parsed& known : parsed)
+    if (known.text == text) return known.row;
+  PresetRow row = RowFromJson(Json::parse(text));
+  parsed.push_front({text, row});
+  if (parsed.size() > kKept) parsed.pop_back();
+  return row;
+}
+
 std::optional<PresetRow> ReadBaseRow(wxSQLite3Database& db, long id) {
   wxSQLite3Statement statement =
       db.PrepareStatement("SELECT row_values FROM " + BaseTable() + " WHERE id = ?;");
   statement.Bind(1, wxLongLong(id));
   wxSQLite3ResultSet rows = statement.ExecuteQuery();
   if (!rows.NextRow()) return std::nullopt;
-  return RowFromJson(Json::parse(Utf8(rows.GetAsString(0))));
+  int length = 0;
+  const unsigned char* bytes = rows.GetBlob(0, length);
+  return ParsedBaseRow(std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)));
 }
 
 [[noreturn]] void Damaged(long id, const char* reason) {
@@ -132,14 +210,12 @@ PresetRow RebuildRow(wxSQLite3Database& db, const StoredEntry& stored) {
   }
   if (!row) Damaged(id, "the row it was kept against is missing");
   if (!differences.is_object()) Damaged(id, "its values are not readable");
-  std::map<wxString, int> positions;
-  for (int column = 0; column < row->ColumnCount(); ++column) positions[row->Name(column)] = column;
-  for (const auto& [name, value] : differences.items()) {
-    const auto found = positions.find(FromUtf8(name));
-    if (found == positions.end() || (!value.is_null() && !value.is_string()))
+  for (const auto& [key, value] : differences.items()) {
+    const int column = ColumnOfKey(key, row->ColumnCount());
+    if (column < 0 || (!value.is_null() && !value.is_string()))
       Damaged(id, "a value names no column");
-    row->nulls[found->second] = value.is_null();
-    row->values[found->second] = value.is_null() ? wxString() : FromUtf8(value.get<std::string>());
+    row->nulls[column] = value.is_null();
+    row->values[column] = value.is_null() ? wxString() : FromUtf8(value.get<std::string>());
   }
   return std::move(*row);
 }
@@ -165,7 +241,7 @@ class HistoryWriter final {
       for (int column = 0; column < after->ColumnCount(); ++column) {
         const bool same = column < before.ColumnCount() && SameValue(before, column, *after, column);
         if (same) continue;
-        changed[Utf8(after->Name(column))] = ValueOf(*after, column);
+        changed[std::to_string(column)] = ValueOf(*after, column);
         ++fields;
       }
       if (fields == 0) return 0;
@@ -175,7 +251,7 @@ class HistoryWriter final {
     Json differences = Json::object();
     for (int column = 0; column < before.ColumnCount(); ++column)
       if (!SameValue(base.row, column, before, column))
-        differences[Utf8(before.Name(column))] = ValueOf(before, column);
+        differences[std::to_string(column)] = ValueOf(before, column);
 
     wxSQLite3Statement insert = m_db.PrepareStatement(
         "INSERT INTO " + HistoryTable() +
@@ -218,8 +294,8 @@ class HistoryWriter final {
 
  private:
   // A row drifts from its base as fields are changed; past this many differences an entry keeps a
-  // new base of its own, so that no entry grows beyond an eighth of a row.
-  static int MostDifferences(const PresetRow& row) { return std::max(8, row.ColumnCount() / 8); }
+  // new base of its own: about the size that keeps many small Saves smallest.
+  static int MostDifferences(const PresetRow& row) { return std::max(8, row.ColumnCount() / 16); }
 
   static int Differences(const PresetRow& base, const PresetRow& row) {
     int count = 0;
@@ -331,6 +407,22 @@ long RecordPresetHistory(wxSQLite3Database& db, const wxString& table, long pres
   return id;
 }
 
+long RecordPresetHistory(wxSQLite3Database& db, const wxString& table, long preset,
+                         HistoryAction action, const PresetRow& before,
+                         const std::vector<ColumnText>& written, int limit) {
+  HistoryWriter writer(db, table, limit);
+  PresetRow after = before;
+  for (const ColumnText& text : written) {
+    if (text.column < 0 || text.column >= after.ColumnCount())
+      Fail(wxString::Format("\"%s\" has no column %d", table, text.column));
+    after.nulls[text.column] = text.null;
+    after.values[text.column] = text.null ? wxString() : text.text;
+  }
+  const long id = writer.Keep(preset, action, before, &after);
+  writer.Prune();
+  return id;
+}
+
 void RecordWholeTableHistory(wxSQLite3Database& db, const wxString& table, HistoryAction action,
                              int limit) {
   HistoryWriter writer(db, table, limit);
@@ -411,7 +503,7 @@ HistoryEntryDetail ReadHistoryEntry(wxSQLite3Database& db, long id) {
     field.before = before.values[column];
     field.beforeNull = before.nulls[column];
     if (stored.after) {
-      const auto found = after.find(Utf8(field.name));
+      const auto found = after.find(std::to_string(column));
       if (found == after.end()) continue;
       field.afterNull = found->is_null();
       if (found->is_string()) field.after = FromUtf8(found->get<std::string>());

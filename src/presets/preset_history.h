@@ -51,6 +51,14 @@ long RecordPresetHistory(wxSQLite3Database& db, const wxString& table, long pres
                          HistoryAction action, const PresetRow& before,
                          int limit = kDefaultHistoryLimit);
 
+/// The same, when the texts the write stored are known (a Save): the row after is `before` with
+/// `written` laid over it, which spares reading it back. The program's tables keep texts as they
+/// are written; a column that converts them ("007" to 7) is kept as written.
+long RecordPresetHistory(wxSQLite3Database& db, const wxString& table, long preset,
+                         HistoryAction action, const PresetRow& before,
+                         const std::vector<ColumnText>& written,
+                         int limit = kDefaultHistoryLimit);
+
 /// Keeps every preset of `table` as an entry of `action` (DeleteVersion or DeleteTable), in the
 /// caller's open transaction, before the table is dropped. The entries of this one deletion are
 /// all kept, even beyond `limit` (a version with more presets than the limit stays whole); only

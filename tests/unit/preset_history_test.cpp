@@ -53,12 +53,13 @@ class PresetHistoryTest : public ::testing::Test {
     return added;
   }
 
-  // The writes as the window makes them: the write, then its entry, in one transaction.
+  // The writes as the window makes them: the write, then its entry, in one transaction. A Save
+  // tells what it wrote; Defaults has the row read back.
   void Save(long preset, const std::vector<ColumnText>& texts, int limit = kDefaultHistoryLimit) {
     Transaction saving(m_db, Transaction::Kind::Immediate);
     const PresetRow before = Row(preset);
     WriteColumns(m_db, kVersion, m_names, preset, texts);
-    RecordPresetHistory(m_db, kVersion, preset, HistoryAction::Save, before, limit);
+    RecordPresetHistory(m_db, kVersion, preset, HistoryAction::Save, before, texts, limit);
     saving.Commit();
   }
   void Defaults(long preset) {
