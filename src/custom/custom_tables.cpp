@@ -86,8 +86,9 @@ void WriteCustomPreset(wxSQLite3Database& db, const wxString& table, long preset
   RequirePreset(db, table, preset);
   Transaction saving(db, Transaction::Kind::Immediate);
   const PresetRow before = RowBeforeWrite(db, table, preset, loaded);
-  WriteColumns(db, table, names, preset, CellTexts(cells, loaded));
-  RecordPresetHistory(db, table, preset, HistoryAction::Save, before, historyLimit);
+  const std::vector<ColumnText> texts = CellTexts(cells, loaded);
+  WriteColumns(db, table, names, preset, texts);
+  RecordPresetHistory(db, table, preset, HistoryAction::Save, before, texts, historyLimit);
   saving.Commit();
 }
 

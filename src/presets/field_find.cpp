@@ -1,6 +1,7 @@
 #include "presets/field_find.h"
 
 #include "items/item_slots.h"
+#include "presets/edited_preset.h"
 #include "store/builtin_data.h"
 #include "store/field_catalog.h"
 
@@ -70,6 +71,13 @@ std::vector<FieldHit> FindFields(const std::vector<wxString>& texts, const wxStr
       hits.push_back({column, FindReason::Value});
   }
   return hits;
+}
+
+std::vector<FieldHit> FindFields(const EditedPreset& preset, const wxString& query) {
+  std::vector<wxString> texts;
+  texts.reserve(preset.ColumnCount());
+  for (int column = 0; column < preset.ColumnCount(); ++column) texts.push_back(preset.Text(column));
+  return FindFields(texts, query);
 }
 
 size_t NextHit(size_t current, size_t count, bool backwards) {

@@ -30,6 +30,10 @@ struct FieldHit final {
 /// An empty query (or one of blanks only) finds nothing.
 std::vector<FieldHit> FindFields(const std::vector<wxString>& texts, const wxString& query);
 
+class EditedPreset;
+/// The same over what an editor shows: its loaded row with the unsaved edits on top.
+std::vector<FieldHit> FindFields(const EditedPreset& preset, const wxString& query);
+
 /// The hit after hit `current` of `count` hits, going round to the first after the last (before
 /// the first to the last with `backwards`). 0 when there are none.
 size_t NextHit(size_t current, size_t count, bool backwards = false);

@@ -33,8 +33,9 @@ struct DefaultsComparison final {
   wxString Summary() const;
 };
 
-/// Compares `row` with `defaults` (preset 1 of the same version). Preset 1 against itself
-/// differs nowhere, so it shows no marks.
+/// Compares `row` with `defaults` (preset 1 of the same version): the saved row, which the marks
+/// and the status bar describe (unsaved edits are marked apart). Preset 1 against itself differs
+/// nowhere, so it shows no marks.
 DefaultsComparison CompareWithDefaults(const PresetRow& row, const PresetRow& defaults);
 
 /// The same for the texts an editor shows (one per column), against the defaults.

@@ -6,6 +6,7 @@
 #include "presets/preset_differences.h"
 
 #include "items/item_slots.h"
+#include "presets/edited_preset.h"
 #include "store/builtin_data.h"
 #include "store/field_catalog.h"
 
@@ -117,6 +118,17 @@ TEST(FieldFindTest, FindsByLabelColumnItemNameAndValue) {
       EXPECT_EQ(hits[at].reason, c.hits[at].reason) << "hit " << at;
     }
   }
+}
+
+// The editor's unsaved edits are found as it shows them.
+TEST(FieldFindTest, FindsWhatTheEditorShows) {
+  EditedPreset editor;
+  editor.Load("UIM06", 2, DefaultsRow(), EditedPreset::Checks::VersionFields);
+  EXPECT_TRUE(FindFields(editor, "7654321").empty());
+  editor.Edit(40, "7654321");
+  const std::vector<FieldHit> hits = FindFields(editor, "7654321");
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].column, 40);
 }
 
 TEST(FieldFindTest, TheHitsGoRoundAndSayWhereYouAre) {
