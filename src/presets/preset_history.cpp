@@ -141,7 +141,7 @@ struct StoredEntry final {
 };
 
 std::optional<StoredEntry> ReadStoredEntry(wxSQLite3Database& db, long id) {
-  if (!TableExists(db, kPresetHistoryTable)) return std::nullopt;
+  if (!HasHistoryTables(db)) return std::nullopt;
   wxSQLite3Statement statement = db.PrepareStatement(
       "SELECT id, version, preset, datetime(at, 'localtime'), action, fields, base, "
       "values_before, values_after FROM " +
@@ -229,11 +229,12 @@ class HistoryWriter final {
     // Only inside the write's own transaction: an entry must never land without its write.
     if (m_db.GetAutoCommit())
       throw std::logic_error("a history entry is written inside its write's transaction");
-    CreateHistoryTablesIfMissing(m_db);
+    // A database whose tables of these names are not the program's keeps no history.
+    if (!CreateHistoryTablesIfMissing(m_db)) m_limit = -1;
   }
 
   long Keep(long preset, HistoryAction action, const PresetRow& before, const PresetRow* after) {
-    if (m_limit == 0) return 0;
+    if (m_limit <= 0) return 0;
     Json changed = Json::object();
     int fields = before.ColumnCount();
     if (after) {
@@ -276,6 +277,7 @@ class HistoryWriter final {
   // Keeps the newest `limit` entries of the table and every entry of this write; a base row no
   // entry is kept against any longer goes too.
   void Prune() {
+    if (m_limit < 0) return;
     wxSQLite3Statement prune = m_db.PrepareStatement(
         "DELETE FROM " + HistoryTable() + " WHERE version = ? AND id < ? AND id NOT IN (SELECT id FROM " +
         HistoryTable() + " WHERE version = ? ORDER BY id DESC LIMIT ?);");
@@ -369,7 +371,7 @@ class HistoryWriter final {
 
   wxSQLite3Database& m_db;
   wxString m_table;
-  int m_limit;
+  int m_limit;  // -1: the database keeps no history
   long m_firstId = 0;
   // Bases read or written during this write; a deque keeps the references handed out valid.
   std::deque<BaseRow> m_bases;
@@ -445,7 +447,7 @@ wxString HistoryEntry::Summary() const {
 std::vector<HistoryEntry> ListPresetHistory(wxSQLite3Database& db, const wxString& table,
                                             std::optional<long> preset) {
   std::vector<HistoryEntry> entries;
-  if (!TableExists(db, kPresetHistoryTable)) return entries;
+  if (!HasHistoryTables(db)) return entries;
   wxSQLite3Statement statement = db.PrepareStatement(
       "SELECT id, version, preset, datetime(at, 'localtime'), action, fields, "
       "values_after IS NULL FROM " +

@@ -17,15 +17,17 @@ inline const char kPresetHistoryBaseTable[] = "PresetHistoryBase";
 /// How many history entries a table keeps unless the user's setting says otherwise.
 constexpr int kDefaultHistoryLimit = 200;
 
-/// Creates the history tables and their index when missing. Version tables are not touched.
-void CreateHistoryTablesIfMissing(wxSQLite3Database& db);
+/// Creates the history tables and their index when missing, and returns true when the database
+/// holds them. A table of either name that another program made (a version someone called
+/// "PresetHistory") is left as it is, and false is returned: the history is not kept there, and
+/// the user's table stays listed as before. Version tables are not touched.
+bool CreateHistoryTablesIfMissing(wxSQLite3Database& db);
 
-/// True when `name` is one of the program's own tables (compared as the database compares
-/// names), which are neither versions nor custom patch tables.
-bool IsProgramTable(const wxString& name);
+/// True when the database holds the program's own history tables.
+bool HasHistoryTables(wxSQLite3Database& db);
 
-/// The condition that keeps the program's own tables out of a query on sqlite_master: it
-/// continues a WHERE clause (" AND name ... NOT IN (...)").
+/// The condition that keeps the program's own history tables out of a query on sqlite_master
+/// (main or ext): it continues a WHERE clause (" AND NOT (...)").
 const wxString& ProgramTablesLeftOut();
 
 }  // namespace voraroz

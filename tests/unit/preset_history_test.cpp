@@ -374,6 +374,21 @@ TEST_F(PresetHistoryTest, TheHistoryTablesAreNoVersion) {
   EXPECT_TRUE(ListTables(m_db, TableFilters().custom).empty());
   EXPECT_FALSE(IsVersionTable(m_db, kPresetHistoryTable));
   EXPECT_FALSE(IsVersionTable(m_db, "presethistorybase"));
+
+  // A version someone called "PresetHistory" before the program kept a history stays a version:
+  // the program starts, lists it, and saves without keeping entries.
+  m_db.Close();
+  m_db.Open(m_folder.File("older.db"));
+  CreateVersion(m_db, "PresetHistory");
+  PrepareProgramDatabase(m_db);
+  EXPECT_EQ(ListTables(m_db, TableFilters().version),
+            (std::vector<wxString>{"PresetHistory", kVersion}));
+  EXPECT_FALSE(HasHistoryTables(m_db));
+  AddPreset();
+  Save(2, {{0, "1"}});
+  EXPECT_EQ(Row(2).values[0], "1");
+  EXPECT_TRUE(ListPresetHistory(m_db, kVersion).empty());
+  EXPECT_EQ(CountPresets(m_db, "PresetHistory"), 1);
 }
 
 }  // namespace
