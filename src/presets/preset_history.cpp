@@ -521,6 +521,20 @@ PresetRow KeptPresetRow(wxSQLite3Database& db, long id) {
   return RebuildRow(db, RequireEntry(db, id));
 }
 
+std::vector<std::pair<int, wxString>> RestoreEdits(const PresetRow& kept, const PresetRow& loaded) {
+  std::map<wxString, int> positions;
+  for (int column = 0; column < loaded.ColumnCount(); ++column)
+    positions[loaded.Name(column).Lower()] = column;
+  std::vector<std::pair<int, wxString>> edits;
+  for (int column = 0; column < kept.ColumnCount(); ++column) {
+    const auto found = positions.find(kept.Name(column).Lower());
+    if (found != positions.end()) edits.emplace_back(found->second, kept.Shown(column));
+  }
+  std::sort(edits.begin(), edits.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  return edits;
+}
+
 long RestoreAsNewPreset(wxSQLite3Database& db, const wxString& table, long id) {
   const StoredEntry stored = RequireEntry(db, id);
   if (stored.entry.table.CmpNoCase(table) != 0)

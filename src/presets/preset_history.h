@@ -21,6 +21,7 @@
 #include <wx/string.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class wxSQLite3Database;
@@ -110,6 +111,12 @@ HistoryEntryDetail ReadHistoryEntry(wxSQLite3Database& db, long id);
 /// The whole row an entry keeps: the preset as it was before the write. What "Restore Into
 /// Editor" lays over the editor. Throws when there is no such entry.
 PresetRow KeptPresetRow(wxSQLite3Database& db, long id);
+
+/// What "Restore Into Editor" lays over the editor showing row `loaded` of the same table: the
+/// text of each column of `kept`, at that column's position in `loaded` (matched by name; a
+/// column `loaded` lacks is left out; SQL NULL as the empty text the editor shows for it).
+/// EditedPreset::Edit takes them as one step, leaving out the columns that do not change.
+std::vector<std::pair<int, wxString>> RestoreEdits(const PresetRow& kept, const PresetRow& loaded);
 
 /// Appends the row entry `id` keeps to `table` as a new preset, in one transaction, and returns
 /// its number. Nothing is overwritten. Throws, writing nothing, when the entry belongs to another

@@ -5,6 +5,7 @@
 #include "presets/preset_history.h"
 
 #include "custom/custom_tables.h"
+#include "presets/edited_preset.h"
 #include "presets/preset_rows.h"
 #include "presets/preset_writes.h"
 #include "store/builtin_data.h"
@@ -197,6 +198,15 @@ TEST_F(PresetHistoryTest, AnEntryShowsTheChangedFieldsBeforeAndAfter) {
   EXPECT_EQ(detail.fields[1].name, "Moth1_Name");
   EXPECT_FALSE(detail.fields[1].beforeNull);
   EXPECT_TRUE(detail.fields[1].afterNull);
+
+  // Restored into the editor, the kept values come back as one step of unsaved edits.
+  EditedPreset editor;
+  editor.Load(kVersion, 2, Row(2), EditedPreset::Checks::VersionFields);
+  editor.Edit(RestoreEdits(KeptPresetRow(m_db, entries[0].id), editor.Loaded()), "Restore");
+  EXPECT_EQ(editor.Changes().size(), 2u);
+  EXPECT_EQ(editor.Text(4), Row(1).values[4]);
+  EXPECT_EQ(editor.Text(34), Row(1).values[34]);
+  EXPECT_EQ(editor.UndoLabel(), "Restore");
 
   Delete(2);
   const HistoryEntryDetail deletion = ReadHistoryEntry(m_db, ListPresetHistory(m_db, kVersion)[0].id);
