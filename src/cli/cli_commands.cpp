@@ -6,6 +6,7 @@
 #include "patch/patch_apply.h"
 #include "patch/patch_compare.h"
 #include "patch/patch_plan.h"
+#include "presets/preset_history.h"
 #include "presets/preset_rows.h"
 #include "store/builtin_data.h"
 #include "store/field_catalog.h"
@@ -382,6 +383,94 @@ int ImportCommand(Session& session, const wxString& version, const wxString& fil
     if (imported.otherBuildAccepted)
       session.out << "The build check was overridden with --force: the file comes from another "
                      "build of the game\n";
+    return kExitSuccess;
+  });
+}
+
+namespace {
+
+// A value of a kept state: its text in quotes, or NULL for SQL NULL.
+std::string KeptValue(const wxString& text, bool null) {
+  return null ? std::string("NULL") : "\"" + Shown(text) + "\"";
+}
+
+// The history is read for a version that may be gone: only an offsets table is refused by name.
+void RequireHistoryName(const wxString& version) {
+  if (HasOffsetsSuffix(version))
+    throw CommandFailure(wxString::Format(
+        "\"%s\" is the offsets table of a version, not a version; name the version (\"%s\")",
+        version, version.Left(version.length() - wxStrlen(kOffsetsSuffix))));
+}
+
+// Runs a history command: the core's refusals ("there is no history entry 9") are the user's
+// messages as they stand.
+template <typename Work>
+int HistoryGuarded(const wxString& databasePath, Work work) {
+  return Guarded(databasePath, [&] {
+    try {
+      return work();
+    } catch (const std::runtime_error& error) {
+      if (dynamic_cast<const CommandFailure*>(&error)) throw;
+      throw CommandFailure(wxString::FromUTF8(error.what()));
+    }
+  });
+}
+
+}  // namespace
+
+int HistoryCommand(Session& session, const wxString& version, long preset) {
+  OpenDatabase database(session.databasePath);
+  return HistoryGuarded(session.databasePath, [&] {
+    RequireHistoryName(version);
+    const std::vector<HistoryEntry> entries = ListPresetHistory(
+        database.Db(), version, preset > 0 ? std::optional<long>(preset) : std::nullopt);
+    if (entries.empty()) {
+      // A name that is neither a version nor in the history is most likely mistyped.
+      if (!TableExists(database.Db(), version) && ListPresetHistory(database.Db(), version).empty())
+        throw CommandFailure(wxString::Format("there is no version \"%s\" in \"%s\"", version,
+                                              FileNameOf(database.Path())));
+      session.out << Utf8(preset > 0 ? wxString::Format("No saved state of preset %ld of %s is kept\n",
+                                                        preset, version)
+                                     : wxString::Format("No saved state of %s is kept\n", version));
+      return kExitSuccess;
+    }
+    for (const HistoryEntry& entry : entries)
+      session.out << entry.id << "  " << Utf8(entry.when) << "  " << Shown(entry.Summary())
+                  << '\n';
+    return kExitSuccess;
+  });
+}
+
+int HistoryEntryCommand(Session& session, const wxString& version, long id) {
+  OpenDatabase database(session.databasePath);
+  return HistoryGuarded(session.databasePath, [&] {
+    RequireHistoryName(version);
+    const HistoryEntryDetail detail = ReadHistoryEntry(database.Db(), id);
+    if (detail.entry.table.CmpNoCase(version) != 0)
+      throw CommandFailure(wxString::Format("history entry %ld belongs to \"%s\", not to \"%s\"",
+                                            id, detail.entry.table, version));
+    session.out << Shown(wxString::Format("Entry %ld of %s, %s: %s", id, detail.entry.table,
+                                          detail.entry.when, detail.entry.Summary()))
+                << '\n';
+    for (const HistoryField& field : detail.fields) {
+      session.out << Shown(field.label) << ": " << KeptValue(field.before, field.beforeNull);
+      if (!field.removed) session.out << " -> " << KeptValue(field.after, field.afterNull);
+      session.out << '\n';
+    }
+    return kExitSuccess;
+  });
+}
+
+int RestoreCommand(Session& session, const wxString& version, long id) {
+  OpenDatabase database(session.databasePath);
+  return HistoryGuarded(session.databasePath, [&] {
+    database.RequireVersion(version);
+    const HistoryEntryDetail detail = ReadHistoryEntry(database.Db(), id);
+    const long preset = RestoreAsNewPreset(database.Db(), version, id);
+    session.out << Shown(wxString::Format("Restored entry %ld (%s, preset %ld) into %s as preset %ld",
+                                          id, detail.entry.action, detail.entry.preset, version,
+                                          preset))
+                << '\n';
     return kExitSuccess;
   });
 }

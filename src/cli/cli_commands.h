@@ -49,6 +49,13 @@ int ExportCommand(Session& session, const wxString& version, long preset, const 
                   bool changesOnly);
 /// Imports; `force` takes a file of another build than the version's.
 int ImportCommand(Session& session, const wxString& version, const wxString& file, bool force);
+/// Lists the kept states of a version's presets, newest first (of one preset number when
+/// `preset` is not 0); the version may have been deleted since.
+int HistoryCommand(Session& session, const wxString& version, long preset);
+/// Shows one kept state: its fields before and after the write.
+int HistoryEntryCommand(Session& session, const wxString& version, long id);
+/// Appends the values a kept state holds to the version as a new preset.
+int RestoreCommand(Session& session, const wxString& version, long id);
 
 /// Text for the terminal: UTF-8.
 std::string Utf8(const wxString& text);

@@ -17,8 +17,8 @@ namespace voraroz::cli {
 namespace {
 
 const char kDescription[] =
-    "Voraroz Patcher on the command line: list, show, patch and compare presets, and share them "
-    "as preset files. Works on \"Voraroz Patcher.db\" and \"RezozuvE.exe\" in the working "
+    "Voraroz Patcher on the command line: list, show, patch and compare presets, share them "
+    "as preset files, and bring back their saved states. Works on \"Voraroz Patcher.db\" and \"RezozuvE.exe\" in the working "
     "folder unless --db and --target name other files.\n\n"
     "Before patch and read write anything, the target is checked against the build of the game "
     "the version was made for; \"identify\" names the versions whose build it is.\n\n"
@@ -40,6 +40,16 @@ const CLI::Validator kPresetNumber(
                           text.find_first_not_of("0123456789") == std::string::npos;
       if (digits && std::stol(text) >= 1) return {};
       return "\"" + text + "\" is not a preset number (1, 2, ...)";
+    },
+    "NUMBER");
+
+// The number of a history entry, as "voraroz history VERSION" lists them.
+const CLI::Validator kEntryNumber(
+    [](std::string& text) -> std::string {
+      const bool digits = !text.empty() && text.size() <= 9 &&
+                          text.find_first_not_of("0123456789") == std::string::npos;
+      if (digits && std::stol(text) >= 1) return {};
+      return "\"" + text + "\" is not a history entry number (see \"voraroz history VERSION\")";
     },
     "NUMBER");
 
@@ -201,6 +211,25 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   addDatabase(importCommand);
   importCommand->add_flag("--force", force,
                           "import even a file made for another build of the game");
+  long entry = 0;
+  CLI::App* history = app.add_subcommand(
+      "history", "List the kept states of a version's presets, newest first, or show one");
+  addVersion(history);
+  CLI::Option* historyPreset =
+      history->add_option("PRESET", preset, "only the states of this preset number")
+          ->check(kPresetNumber);
+  history->add_option("--show", entry, "show one entry: its fields before and after the write")
+      ->type_name("ID")
+      ->check(kEntryNumber)
+      ->excludes(historyPreset);
+  addDatabase(history);
+  CLI::App* restore = app.add_subcommand(
+      "restore", "Append the values of a kept state to the version as a new preset");
+  addVersion(restore);
+  restore->add_option("ID", entry, "the entry, as \"voraroz history VERSION\" lists it")
+      ->required()
+      ->check(kEntryNumber);
+  addDatabase(restore);
   CLI::App* help = app.add_subcommand("help", "Show the help of the program or of a command");
   help->add_option("COMMAND", helpTopic, "the command")->type_name("NAME");
 
@@ -252,6 +281,10 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     if (*exportCommand)
       return ExportCommand(session, versionName, preset, fileName, changesOnly);
     if (*importCommand) return ImportCommand(session, versionName, fileName, force);
+    if (*history)
+      return entry > 0 ? HistoryEntryCommand(session, versionName, entry)
+                       : HistoryCommand(session, versionName, preset);
+    if (*restore) return RestoreCommand(session, versionName, entry);
   } catch (const std::exception& failure) {
     // One line for each problem, each naming the file or the field at fault.
     PrintError(err, failure.what());

@@ -1,5 +1,6 @@
 #include "custom/custom_tables.h"
 
+#include "presets/preset_history.h"
 #include "presets/preset_rows.h"
 #include "presets/preset_writes.h"
 #include "store/builtin_data.h"
@@ -48,6 +49,17 @@ std::vector<ColumnText> CellTexts(const std::vector<wxString>& cells,
   return texts;
 }
 
+// The row a write is about to replace, read inside the write's transaction. With the row as it
+// was `loaded`, it must still hold that (else RowChangedElsewhere).
+PresetRow RowBeforeWrite(wxSQLite3Database& db, const wxString& table, long preset,
+                         const PresetRow* loaded) {
+  std::optional<PresetRow> row = ReadPresetRow(db, table, preset);
+  // Read once; the check reads again only to word its refusal.
+  if (loaded && (!row || !row->SameValues(*loaded))) RequireRowAsLoaded(db, table, preset, *loaded);
+  if (!row) Fail(wxString::Format("\"%s\" has no preset %ld", table, preset));
+  return std::move(*row);
+}
+
 void CreateWithEmptyRow(wxSQLite3Database& db, const wxString& table) {
   db.ExecuteUpdate("CREATE TABLE IF NOT EXISTS " + QuoteMain(table) + " (" + CustomSchema() + ");");
   AppendEmptyPreset(db, table, ReadColumnNames(db, table));
@@ -68,12 +80,15 @@ void CreateCustomTable(wxSQLite3Database& db, const wxString& base) {
 }
 
 void WriteCustomPreset(wxSQLite3Database& db, const wxString& table, long preset,
-                       const std::vector<wxString>& cells, const PresetRow* loaded) {
+                       const std::vector<wxString>& cells, const PresetRow* loaded,
+                       int historyLimit) {
   const std::vector<wxString> names = CellColumns(db, table, cells);
   RequirePreset(db, table, preset);
   Transaction saving(db, Transaction::Kind::Immediate);
-  if (loaded) RequireRowAsLoaded(db, table, preset, *loaded);
-  WriteColumns(db, table, names, preset, CellTexts(cells, loaded));
+  const PresetRow before = RowBeforeWrite(db, table, preset, loaded);
+  const std::vector<ColumnText> texts = CellTexts(cells, loaded);
+  WriteColumns(db, table, names, preset, texts);
+  RecordPresetHistory(db, table, preset, HistoryAction::Save, before, texts, historyLimit);
   saving.Commit();
 }
 
@@ -88,25 +103,27 @@ long AppendCustomPreset(wxSQLite3Database& db, const wxString& table,
 }
 
 PresetDeletion DeleteCustomPreset(wxSQLite3Database& db, const wxString& table, long preset,
-                                  const PresetRow* loaded) {
+                                  const PresetRow* loaded, int historyLimit) {
   RequireTable(db, table);
   if (!HasPreset(db, table, preset)) return PresetDeletion::NoSuchPreset;
   if (!HasSeveralRows(db, table)) return PresetDeletion::OnlyPreset;
   Transaction deletion(db, Transaction::Kind::Immediate);
-  if (loaded) RequireRowAsLoaded(db, table, preset, *loaded);
+  const PresetRow before = RowBeforeWrite(db, table, preset, loaded);
   DeleteRowAndRenumber(db, table, preset);
+  RecordPresetHistory(db, table, preset, HistoryAction::Delete, before, historyLimit);
   deletion.Commit();
   return PresetDeletion::Deleted;
 }
 
 void CopyFirstCustomPreset(wxSQLite3Database& db, const wxString& table, long preset,
-                           const PresetRow* loaded) {
+                           const PresetRow* loaded, int historyLimit) {
   const std::vector<wxString> names =
       CellColumns(db, table, std::vector<wxString>(kCustomColumnCount));
   RequirePreset(db, table, preset);
   Transaction copying(db, Transaction::Kind::Immediate);
-  if (loaded) RequireRowAsLoaded(db, table, preset, *loaded);
+  const PresetRow before = RowBeforeWrite(db, table, preset, loaded);
   CopyColumns(db, table, names, 1, preset, 0, static_cast<int>(names.size()));
+  RecordPresetHistory(db, table, preset, HistoryAction::Defaults, before, historyLimit);
   copying.Commit();
 }
 

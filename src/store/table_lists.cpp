@@ -1,5 +1,6 @@
 #include "store/table_lists.h"
 
+#include "store/history_tables.h"
 #include "store/sql_names.h"
 #include "store/version_builds.h"
 
@@ -38,7 +39,9 @@ wxString QuoteTable(const wxString& name, Schema schema) {
 }
 
 std::vector<wxString> ListTables(wxSQLite3Database& db, const wxString& filter, Schema schema) {
+  // The program's own tables (its history) are no version, whatever their names say.
   wxString sql = wxString::Format("SELECT name FROM %s WHERE type='table'", MasterTable(schema));
+  sql += ProgramTablesLeftOut();
   sql += filter;
   if (!sql.EndsWith(";")) sql += ";";
   std::vector<wxString> names;

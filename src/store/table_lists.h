@@ -42,7 +42,7 @@ struct TableRef final {
 };
 
 /// Names of the tables that pass the filter, in creation order, leaving out the tables the
-/// program keeps for itself (IsProgramTable).
+/// program keeps for itself (IsProgramTable, and the history tables of store/history_tables.h).
 std::vector<wxString> ListTables(wxSQLite3Database& db, const wxString& filter,
                                  Schema schema = Schema::Main);
 

@@ -1,6 +1,8 @@
 #include "store/version_store.h"
 
+#include "presets/preset_history.h"
 #include "store/builtin_data.h"
+#include "store/history_tables.h"
 #include "store/sql_names.h"
 #include "store/table_lists.h"
 #include "store/transaction.h"
@@ -16,7 +18,8 @@ namespace {
 // A table of the program's own database whose name passes a filter of the table lists.
 bool IsListedTable(wxSQLite3Database& db, const wxString& name, const wxString& filter) {
   wxSQLite3Statement statement = db.PrepareStatement(
-      "SELECT 1 FROM main.sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE" + filter);
+      "SELECT 1 FROM main.sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE" +
+      ProgramTablesLeftOut() + filter);
   statement.Bind(1, name);
   wxSQLite3ResultSet rows = statement.ExecuteQuery();
   return rows.NextRow();
@@ -44,6 +47,7 @@ void PrepareProgramDatabase(wxSQLite3Database& db) {
   if (CountPresets(db, offsets) == 0)
     db.ExecuteUpdate("insert into " + QuoteMain(offsets) + " Values (" + DefaultOffsets() + ");");
   if (!CreateVersionBuildsTableIfMissing(db)) ForgetBuildsOfMissingVersions(db);
+  CreateHistoryTablesIfMissing(db);
   preparing.Commit();
 }
 
@@ -78,8 +82,13 @@ long CountTablePresets(wxSQLite3Database& db, const wxString& name) {
   return CountRows(db, name, Schema::Main);
 }
 
-void DropTablePair(wxSQLite3Database& db, const wxString& table) {
+void DropTablePair(wxSQLite3Database& db, const wxString& table, int historyLimit) {
   Transaction dropping(db);
+  if (TableExists(db, table))
+    RecordWholeTableHistory(db, table,
+                            HasCustomSuffix(table) ? HistoryAction::DeleteTable
+                                                   : HistoryAction::DeleteVersion,
+                            historyLimit);
   db.ExecuteUpdate("DROP TABLE IF EXISTS " + QuoteMain(table + kOffsetsSuffix) + ";");
   db.ExecuteUpdate("DROP TABLE IF EXISTS " + QuoteMain(table) + ";");
   // A version's build goes with it: a new version of the same name has none until recorded.

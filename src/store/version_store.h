@@ -1,6 +1,7 @@
 #pragma once
 // Creating, seeding and deleting versions: a version is a version table and its offsets table.
 
+#include "store/history_tables.h"
 #include "store/table_lists.h"
 
 #include <wx/string.h>
@@ -50,9 +51,12 @@ long CountTablePresets(wxSQLite3Database& db, const wxString& name);
 /// Deletes a pair of tables of the program's own database: `table` and its offsets table
 /// `table` + "_OFFS" (when it exists), and forgets the build recorded for it, in one
 /// transaction. The statements name the "main" schema, so a table of the loaded database is
-/// never touched. The caller has checked that
-/// `table` is a version table or a custom patch table. Does not compact: see CompactDatabase().
-void DropTablePair(wxSQLite3Database& db, const wxString& table);
+/// never touched. The caller has checked that `table` is a version table or a custom patch table.
+/// Every preset of `table` is kept in the history first, in the same transaction ("Delete
+/// Version", or "Delete Table" for a custom patch table), older entries pruned to `historyLimit`.
+/// Does not compact: see CompactDatabase().
+void DropTablePair(wxSQLite3Database& db, const wxString& table,
+                   int historyLimit = kDefaultHistoryLimit);
 
 /// Compacts the database file ("VACUUM;"). The tables have neither an INTEGER PRIMARY KEY nor an
 /// index, so their rows come out numbered 1..N again, in their previous order. It rebuilds the

@@ -4,6 +4,7 @@
 #include "window/version_editor.h"
 
 #include "items/item_slots.h"
+#include "presets/preset_history.h"
 #include "presets/preset_writes.h"
 #include "store/builtin_data.h"
 #include "store/sql_names.h"
@@ -217,6 +218,9 @@ bool VersionEditor::WriteShownPreset() {
     Transaction transaction(m_host.Database(), Transaction::Kind::Immediate);
     RequireRowAsLoaded(m_rows, table, rowid, m_editor.Loaded());
     WriteColumns(m_host.Database(), table, *m_editor.Loaded().names, rowid, changes);
+    // The values replaced are kept in the history, in the same transaction.
+    RecordPresetHistory(m_host.Database(), table, rowid, HistoryAction::Save, m_editor.Loaded(),
+                        changes);
     transaction.Commit();
   } catch (const RowChangedElsewhere& change) {
     m_host.SetStatus("Ready");
@@ -306,6 +310,7 @@ bool VersionEditor::DeletePreset() {
     Transaction transaction(m_host.Database(), Transaction::Kind::Immediate);
     RequireRowAsLoaded(m_rows, table, rowid, m_editor.Loaded());
     DeleteRowAndRenumber(m_host.Database(), table, rowid);
+    RecordPresetHistory(m_host.Database(), table, rowid, HistoryAction::Delete, m_editor.Loaded());
     transaction.Commit();
   } catch (const RowChangedElsewhere& change) {
     m_host.SetStatus("Ready");
@@ -331,6 +336,8 @@ bool VersionEditor::ResetPreset() {
     Transaction transaction(m_host.Database(), Transaction::Kind::Immediate);
     RequireRowAsLoaded(m_rows, table, rowid, m_editor.Loaded());
     CopyColumns(m_host.Database(), table, names, 1, rowid, 0, static_cast<int>(names.size()));
+    RecordPresetHistory(m_host.Database(), table, rowid, HistoryAction::Defaults,
+                        m_editor.Loaded());
     transaction.Commit();
   } catch (const RowChangedElsewhere& change) {
     m_host.OfferReload(change, [this] { LoadPreset(); });

@@ -5,6 +5,7 @@
 #include "window/custom_page.h"
 
 #include "items/item_slots.h"
+#include "presets/preset_history.h"
 #include "store/builtin_data.h"
 #include "store/field_catalog.h"
 #include "custom/custom_tables.h"
@@ -150,6 +151,24 @@ TEST_F(UndoTest, APasteOfSeveralCellsIsOneStep) {
   m_frame->Custom().Paste(0, 10, "0x1\t9");
   EXPECT_EQ(Cell("ID_GRID5", 0, 10), "0x1");
   EXPECT_EQ(m_frame->Custom().Editor().UndoLabel(), "Paste");
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+TEST_F(UndoTest, SaveDefaultsAndDeleteKeepWhatTheyReplaceInTheHistory) {
+  StartFrame();
+  Click("ID_BUTTON2");  // preset 2, a copy of the defaults
+  EditCell("ID_GRID1", 1, 1, "900");
+  Click("ID_BUTTON1");
+  Click("ID_BUTTON9");
+  Answer({0});
+  Click("ID_BUTTON3");
+  const std::vector<HistoryEntry> entries = ListPresetHistory(Db(), "UIM06");
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].action, "Delete");
+  EXPECT_EQ(entries[1].action, "Defaults");
+  EXPECT_EQ(entries[2].action, "Save");
+  EXPECT_EQ(entries[2].fields, 1);
+  EXPECT_EQ(entries[2].preset, 2);
   EXPECT_EQ(LoggedProblems(), "");
 }
 

@@ -198,7 +198,9 @@ TEST_F(VersionsTest, DeletingCompactsSoThatPresetsAreNumberedAgain) {
   SaveNewVersion("B");
   Db().ExecuteUpdate("UPDATE B SET Cell1_Storage = 'third' WHERE rowid = 3;");
   Db().ExecuteUpdate("DELETE FROM B WHERE rowid = 2;");
-  SaveNewVersion("C");
+  // Deleting a version keeps its presets in the history: it frees enough of the file to be
+  // worth compacting when it held several.
+  for (int preset = 0; preset < 3; ++preset) SaveNewVersion("C");
   Answer({0, 0, 0});
   DeleteVersion("C");
   EXPECT_EQ(Value("B", 2, 0), "third");
