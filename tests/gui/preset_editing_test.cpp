@@ -295,11 +295,14 @@ TEST_F(PresetEditingTest, DeleteRemovesTheShownPresetAndRenumbersTheRest) {
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << "preset " << c.deleted << (compacted ? ", compacted" : ""));
       StartWithPresets({"a", "b", "c"});
-      if (compacted) {
-        Db().ExecuteUpdate("CREATE TABLE Filler AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                           "SELECT i + 1 FROM n WHERE i < 300) SELECT randomblob(4000) FROM n;");
-        Db().ExecuteUpdate("DROP TABLE Filler;");
-      }
+      // A large table dropped before leaves much of the file unused; a small one leaves a few
+      // free pages, which only a compaction would take away (the deleted preset's own pages go
+      // to its history entry).
+      Db().ExecuteUpdate(wxString::Format(
+          "CREATE TABLE Filler AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+          "WHERE i < %d) SELECT randomblob(4000) FROM n;",
+          compacted ? 300 : 4));
+      Db().ExecuteUpdate("DROP TABLE Filler;");
       MoveSlider("ID_SLIDER1", c.deleted);
       LoggedMessages().clear();
       Answer({0});
