@@ -154,9 +154,11 @@ TEST_F(PresetHistoryTest, EachWriteKeepsTheRowItReplacedAndARestoreBringsItBack)
        },
        {}},
   };
+  int sequence = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OpenFresh(wxString(c.name) + ".db");
+    // A file of its own for each case, named without the ":" that Windows takes for a drive.
+    OpenFresh(wxString::Format("sequence-%d.db", ++sequence));
 
     std::vector<PresetRow> replaced;
     c.writes(*this, replaced);
