@@ -8,7 +8,9 @@
 #include <wx/button.h>
 #include <wx/colour.h>
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
 #include <wx/combobox.h>
+#include <wx/dataobj.h>
 #include <wx/grid.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
@@ -151,6 +153,23 @@ void ChooseInList(wxComboBox* list, const wxString& name) {
     list->SetSelection(entry);
   else
     list->ChangeValue(name);
+}
+
+void BindPaste(wxGrid* grid, std::function<void(int row, int col, const wxString& text)> paste) {
+  grid->Bind(wxEVT_KEY_DOWN, [grid, paste](wxKeyEvent& event) {
+    if (event.GetModifiers() != wxMOD_CONTROL || event.GetKeyCode() != 'V' ||
+        grid->IsCellEditControlEnabled()) {
+      event.Skip();
+      return;
+    }
+    wxString text;
+    if (wxTheClipboard->Open()) {
+      wxTextDataObject data;
+      if (wxTheClipboard->GetData(data)) text = data.GetText();
+      wxTheClipboard->Close();
+    }
+    paste(grid->GetGridCursorRow(), grid->GetGridCursorCol(), text);
+  });
 }
 
 }  // namespace voraroz

@@ -8,6 +8,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <functional>
+
 class wxButton;
 class wxColour;
 class wxCheckBox;
@@ -51,6 +53,9 @@ wxStaticText* MakeLabel(wxWindow* parent, long id, const wxString& label, const 
 wxTextCtrl* MakeField(wxWindow* parent, long id, const wxString& name, long style = 0,
                       const wxSize& dip = wxDefaultSize);
 wxTreeCtrl* MakeTree(wxWindow* parent, long id, const wxString& name);
+/// Ctrl+V on `grid`, outside a cell being edited, hands the clipboard's text to `paste` with the
+/// row and column of the grid's cursor.
+void BindPaste(wxGrid* grid, std::function<void(int row, int col, const wxString& text)> paste);
 /// Puts `list` back on `name`: its entry when listed, else the text typed.
 void ChooseInList(wxComboBox* list, const wxString& name);
 /// A page of the notebook: it scrolls when the window is smaller than its contents.

@@ -13,8 +13,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/combobox.h>
 #include <wx/grid.h>
 #include <wx/log.h>
@@ -117,22 +115,8 @@ void CustomPage::BindEvents() {
     const int column = event.GetRow() * m_grid->GetNumberCols() + event.GetCol();
     if (column < m_editor.ColumnCount())
       m_editor.Edit(column, m_grid->GetCellValue(event.GetRow(), event.GetCol()));
-    m_host.UpdateUnsavedMark();
   });
-  m_grid->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
-    if (event.GetModifiers() != wxMOD_CONTROL || event.GetKeyCode() != 'V' ||
-        m_grid->IsCellEditControlEnabled()) {
-      event.Skip();
-      return;
-    }
-    wxString text;
-    if (wxTheClipboard->Open()) {
-      wxTextDataObject data;
-      if (wxTheClipboard->GetData(data)) text = data.GetText();
-      wxTheClipboard->Close();
-    }
-    Paste(m_grid->GetGridCursorRow(), m_grid->GetGridCursorCol(), text);
-  });
+  BindPaste(m_grid, [this](int row, int col, const wxString& text) { Paste(row, col, text); });
   m_editor.Observe([this](const std::vector<int>& columns, bool reloaded) {
     OnEditorChanged(columns, reloaded);
   });
@@ -150,7 +134,6 @@ void CustomPage::Paste(int row, int col, const wxString& text) {
         texts.emplace_back(cellRow * cols + cellCol, rows[r][c]);
     }
   m_editor.Edit(texts, "Paste");
-  m_host.UpdateUnsavedMark();
 }
 
 void CustomPage::CommitCellEdit() {
@@ -175,7 +158,6 @@ void CustomPage::FillTableList(const wxString& choose) {
   } else {
     // The grid keeps its texts, but they belong to no table any more.
     m_editor.Clear();
-    m_host.UpdateUnsavedMark();
   }
   m_host.SetStatus("Ready");
 }
@@ -247,19 +229,12 @@ void CustomPage::LoadTable() {
     m_editor.Load(table, m_slider->Position(), std::move(*row), EditedPreset::Checks::None);
     ShowTexts();
   }
-  m_host.UpdateUnsavedMark();
   m_host.SetStatus("Ready");
 }
 
 bool CustomPage::ConfirmLeavingPreset() {
   if (m_grid->IsCellEditControlEnabled()) m_grid->DisableCellEditControl();
-  if (!HasUnsavedEdits()) return true;
-  const int answer = m_host.AskUser(wxString::Format("Save changes to preset %ld of %s?",
-                                              m_editor.Preset(), m_editor.Table()),
-                             {"Save", "Discard", "Cancel"}, 0);
-  if (answer == 1) return true;
-  if (answer != 0) return false;
-  return WriteShownPreset();
+  return m_host.ConfirmLeaving(m_editor, [this] { return WriteShownPreset(); });
 }
 
 bool CustomPage::RequireShownTable() {
@@ -323,7 +298,6 @@ bool CustomPage::WriteShownPreset() {
   } catch (const wxSQLite3Exception&) {
   }
   m_editor.Saved(std::move(saved));
-  m_host.UpdateUnsavedMark();
   m_host.SetStatus("Ready");
   return true;
 }
@@ -400,7 +374,6 @@ bool CustomPage::ResetPreset() {
   }
   m_editor.Replaced(std::move(*copied), "Defaults");
   ShowTexts();
-  m_host.UpdateUnsavedMark();
   return true;
 }
 

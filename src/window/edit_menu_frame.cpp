@@ -115,7 +115,6 @@ void Voraroz_PatcherFrame::UndoShownPage() {
   EditedPreset& editor = ShownPageEditor();
   const std::vector<int> changed = editor.Undo();
   if (&editor == &m_versions->Editor() && !changed.empty()) RevealColumn(changed.front());
-  UpdateUnsavedMark();
 }
 
 void Voraroz_PatcherFrame::RedoShownPage() {
@@ -125,7 +124,6 @@ void Voraroz_PatcherFrame::RedoShownPage() {
   EditedPreset& editor = ShownPageEditor();
   const std::vector<int> changed = editor.Redo();
   if (&editor == &m_versions->Editor() && !changed.empty()) RevealColumn(changed.front());
-  UpdateUnsavedMark();
 }
 
 void Voraroz_PatcherFrame::RevertShownPage() {
@@ -139,5 +137,4 @@ void Voraroz_PatcherFrame::RevertShownPage() {
               {"Revert", "Cancel"}, 1) != 0)
     return;
   editor.RevertToSaved();
-  UpdateUnsavedMark();
 }

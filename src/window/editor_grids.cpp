@@ -8,8 +8,6 @@
 #include "store/field_catalog.h"
 #include "window/controls.h"
 
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/grid.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
@@ -98,19 +96,8 @@ void EditorGrids::SetUpCells() {
   for (int index = 0; index < static_cast<int>(m_grids.size()); ++index) {
     const auto grid = static_cast<EditorGrid>(index);
     wxGrid* control = m_grids[index];
-    control->Bind(wxEVT_KEY_DOWN, [this, grid, control](wxKeyEvent& event) {
-      if (event.GetModifiers() != wxMOD_CONTROL || event.GetKeyCode() != 'V' ||
-          control->IsCellEditControlEnabled()) {
-        event.Skip();
-        return;
-      }
-      wxString text;
-      if (wxTheClipboard->Open()) {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data)) text = data.GetText();
-        wxTheClipboard->Close();
-      }
-      Paste(grid, control->GetGridCursorRow(), control->GetGridCursorCol(), text);
+    BindPaste(control, [this, grid](int row, int col, const wxString& text) {
+      Paste(grid, row, col, text);
     });
     control->Bind(wxEVT_GRID_CELL_CHANGED, [this, grid, control](wxGridEvent& event) {
       event.Skip();

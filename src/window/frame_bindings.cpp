@@ -42,23 +42,21 @@ void Voraroz_PatcherFrame::BindEvents() {
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnQuit, this, ID_MENUQUIT);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnAbout, this, ID_MENUABOUT);
 
-  // Beyond the buttons: Ctrl+S, the close box, and keeping the unsaved-edits mark up to date as
-  // the user edits a grid cell or a field of the item form.
+  // Beyond the buttons: Ctrl+S, the Edit menu and the close box.
   Bind(wxEVT_MENU, guarded("Save", [this] { SaveShownPage(); }), ID_MENUSAVE);
   Bind(wxEVT_MENU, guarded("Undo", [this] { UndoShownPage(); }), ID_MENUUNDO);
   Bind(wxEVT_MENU, guarded("Redo", [this] { RedoShownPage(); }), ID_MENUREDO);
   Bind(wxEVT_MENU, guarded("Revert to Saved", [this] { RevertShownPage(); }), ID_MENUREVERT);
-  // The editors tell the pages what changed: an edit, an undo, a save.
+  // The editors tell the pages what changed: an edit, an undo, a save, a load. The title's "*",
+  // the status word and the Edit menu follow them, and nothing else.
   m_versions->Editor().Observe([this](const std::vector<int>& columns, bool reloaded) {
     OnEditorChanged(columns, reloaded);
   });
-  m_customPage->Editor().Observe([this](const std::vector<int>&, bool) { UpdateEditMenu(); });
+  m_customPage->Editor().Observe([this](const std::vector<int>&, bool) {
+    UpdateEditMenu();
+    UpdateUnsavedMark();
+  });
   Bind(wxEVT_CLOSE_WINDOW, &Voraroz_PatcherFrame::OnClose, this);
-  for (long id : {ID_GRID1, ID_GRID2, ID_GRID3, ID_GRID4, ID_GRID6, ID_GRID7, ID_GRID8})
-    Bind(wxEVT_GRID_CELL_CHANGED, [this](wxGridEvent& event) {
-      event.Skip();
-      UpdateUnsavedMark();
-    }, id);
 
   // Beside the actions: the window's own behaviour, which changes nothing stored.
   m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {

@@ -150,7 +150,6 @@ void ItemsPage::BindEvents() {
     fields[field]->Bind(wxEVT_TEXT, [this, field](wxCommandEvent& event) {
       OnFieldTyped(field);
       MarkUnfitFields();
-      m_host.UpdateUnsavedMark();
       event.Skip();
     });
   }
@@ -237,7 +236,6 @@ void ItemsPage::OnListSelect() {
       m_editor.ColumnCount() < ItemColumn(kItemCount, ItemField::TerminalName))
     throw std::runtime_error("no preset is loaded");
   ShowItemInForm(item);
-  m_host.UpdateUnsavedMark();
 }
 
 void ItemsPage::ShowItem(int item) {
@@ -295,7 +293,6 @@ void ItemsPage::OnTypeFlagClick() {
   m_typeText->ChangeValue(ItemTypeText(checked));
   if (m_formItem >= 0 && m_editor.IsLoaded())
     m_editor.Edit(ItemColumn(m_formItem, ItemField::Type), m_typeText->GetValue());
-  m_host.UpdateUnsavedMark();
 }
 
 void ItemsPage::SyncTypeFlagsFromText() {

@@ -11,6 +11,7 @@ class wxSQLite3Database;
 
 namespace voraroz {
 
+class EditedPreset;
 class RowChangedElsewhere;
 
 class PageHost {
@@ -24,14 +25,16 @@ class PageHost {
                       int defaultAnswer) = 0;
   /// Sets a status text, painted with the rest of the window once the handler returns.
   virtual void SetStatus(const wxString& text, int field = 0) = 0;
+  /// Before an editor leaves its preset: with unsaved edits, asks whether to save them, and saves
+  /// them through `save` when the user says so. False when the user cancels or the save fails:
+  /// the caller then stays.
+  bool ConfirmLeaving(const EditedPreset& editor, const std::function<bool()>& save);
   /// Runs one user action: a failure is caught, an open transaction rolled back, and
   /// "<what>: <reason>" reported.
   virtual void RunGuarded(const wxString& what, const std::function<void()>& action) = 0;
   /// After a refused write: says another program changed the row and offers to load it again.
   virtual void OfferReload(const RowChangedElsewhere& change,
                            const std::function<void()>& reload) = 0;
-  /// The title's "*" and the status word follow the editors.
-  virtual void UpdateUnsavedMark() = 0;
   /// Something the database trees list may have changed: they are rebuilt when next shown.
   virtual void TablesChanged() = 0;
   /// Rebuilds the database trees now.

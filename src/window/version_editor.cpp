@@ -142,7 +142,6 @@ void VersionEditor::LoadPreset() {
     m_view.showPreset();
   }
   m_exchange.FillTrees();
-  m_host.UpdateUnsavedMark();
   m_host.SetStatus("Ready");
 }
 
@@ -156,20 +155,9 @@ std::optional<PresetRow> VersionEditor::NamesWhileOffsetsShown() {
   return names;
 }
 
-bool VersionEditor::HasUnsavedEdits() {
-  m_view.commitEdits();
-  return m_editor.HasUnsavedEdits();
-}
-
 bool VersionEditor::ConfirmLeavingPreset() {
-  if (!HasUnsavedEdits()) return true;
-  const int answer = m_host.AskUser(wxString::Format("Save changes to preset %ld of %s?",
-                                              m_editor.Preset(), m_editor.Table()),
-                             {"Save", "Discard", "Cancel"}, 0);
-  if (answer == 1) return true;
-  if (answer != 0) return false;
-  // The edits go into the preset they were made in, whatever the controls say by now.
-  return WriteShownPreset();
+  m_view.commitEdits();
+  return m_host.ConfirmLeaving(m_editor, [this] { return WriteShownPreset(); });
 }
 
 bool VersionEditor::RequireShownVersion() {
@@ -249,7 +237,6 @@ void VersionEditor::ShowSavedPreset() {
   // What a reload would show, without reading the row again: the saved row is loaded already,
   // and the grids change only where the table stores a text otherwise.
   m_view.showPreset();
-  m_host.UpdateUnsavedMark();
 }
 
 bool VersionEditor::SaveNewPreset() {
@@ -354,7 +341,6 @@ bool VersionEditor::ResetPreset() {
   m_editor.Replaced(std::move(*copied), "Defaults");
   m_view.showPreset();
   m_exchange.FillTrees();
-  m_host.UpdateUnsavedMark();
   return true;
 }
 

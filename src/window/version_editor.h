@@ -68,8 +68,6 @@ class VersionEditor final : private WindowIds {
   /// True when the version list names the version the editor shows; otherwise says what is
   /// shown and how to load the other, and returns false.
   bool RequireShownVersion();
-  /// True when the editor holds edits not saved (a cell being edited counts).
-  bool HasUnsavedEdits();
 
   // The operations act on the version and preset the editor shows, and refuse (with a message)
   // when the version list names another. Each returns true when it did its work.

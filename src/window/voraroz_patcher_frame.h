@@ -130,7 +130,7 @@ class Voraroz_PatcherFrame final : public wxFrame,
   void OfferReload(const voraroz::RowChangedElsewhere& change,
                    const std::function<void()>& reload) override;
   /// The title's "*" and status field 1's "Unsaved changes", read from the editors.
-  void UpdateUnsavedMark() override;
+  void UpdateUnsavedMark();
   void TablesChanged() override;
   void RefreshTrees() override;
   void RemoveLastTreeRow(const wxString& table) override;
