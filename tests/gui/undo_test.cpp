@@ -111,6 +111,17 @@ TEST_F(UndoTest, TheEditMenuNamesItsStepsAndGreysWhatCannotBeDone) {
   EXPECT_FALSE(Unsaved());
   EXPECT_EQ(MenuLabel(Voraroz_PatcherFrame::ID_MENUUNDO), "Undo Revert to Saved");
 
+  // Through the menu with the keyboard, as a user opens it: Alt+E, then V for "Revert to Saved".
+  EditCell("ID_GRID1", 1, 1, "901");
+  m_frame->Raise();
+  Answer({0});
+  wxUIActionSimulator input;
+  input.Char('e', wxMOD_ALT);
+  for (int round = 0; round < 20; ++round) wxYield();
+  input.Char('v');
+  EXPECT_TRUE(WaitFor([&] { return Cell("ID_GRID1", 1, 1) != "901"; }));
+  EXPECT_FALSE(Unsaved());
+
   // Another preset starts a new history.
   MoveSlider("ID_SLIDER1", 1);
   EXPECT_FALSE(MenuEnabled(Voraroz_PatcherFrame::ID_MENUUNDO));
