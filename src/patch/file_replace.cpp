@@ -276,20 +276,31 @@ wxString FollowLinks(const wxString& path) {
 #endif
 }
 
-wxString ReplacementPath(const wxString& path) { return FollowLinks(path) + ".patching"; }
+namespace {
 
-bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error) {
-#ifdef _WIN32
+// Opens `path` for reading through the toolkit, a folder refused by name; the reason of a
+// failure goes into `error`, not to the log.
+bool OpenForReading(const wxString& path, wxFFile& file, wxString& error) {
   if (wxDirExists(path)) {
     error = NotAPlainFile("can't read", path, "a folder");
     return false;
   }
-  wxLogNull noLogging;  // the message goes into `error` instead
-  wxFFile file;
+  wxLogNull noLogging;
   if (!file.Open(path, "rb")) {
     error = Failure("can't open file", path, wxSysErrorCode());
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+wxString ReplacementPath(const wxString& path) { return FollowLinks(path) + ".patching"; }
+
+bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error) {
+#ifdef _WIN32
+  wxFFile file;
+  if (!OpenForReading(path, file, error)) return false;
   // A device name ("CON", "NUL") opens as a file too.
   if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.fp())))) != FILE_TYPE_DISK) {
     error = NotAPlainFile("can't read", path, "a device");
@@ -340,16 +351,8 @@ bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error) {
 }
 
 bool ReadUpTo(const wxString& path, std::size_t limit, std::string& bytes, wxString& error) {
-  if (wxDirExists(path)) {
-    error = NotAPlainFile("can't read", path, "a folder");
-    return false;
-  }
-  wxLogNull noLogging;  // the message goes into `error` instead
   wxFFile file;
-  if (!file.Open(path, "rb")) {
-    error = Failure("can't open file", path, wxSysErrorCode());
-    return false;
-  }
+  if (!OpenForReading(path, file, error)) return false;
   bytes.clear();
   std::vector<char> chunk(64 * 1024);
   while (bytes.size() <= limit) {
