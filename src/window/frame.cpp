@@ -60,6 +60,8 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
          "id");
   // The window's size is chosen once its contents are known (SizeWindowToScreen).
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENUBAR));
+  // The database lives in the working folder; the separator is appended as it stands.
+  m_databasePath = wxGetCwd() + "/Voraroz Patcher.db";
   // The areas of the window, wired to one another through the frame.
   voraroz::PageHost& host = *this;
   m_exchange = std::make_unique<voraroz::ExchangePanel>(
@@ -83,7 +85,7 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
   BuildControls();
   m_game = std::make_unique<voraroz::GameActions>(
       this, host, *m_versions, *m_customPage, *m_exchange, *m_reportBar,
-      [this] { ShowGameLocation(); }, wxGetCwd() + "/Voraroz Patcher.db");
+      [this] { ShowGameLocation(); }, m_databasePath);
   BindEvents();
   try {
     StartUp();
@@ -135,8 +137,6 @@ void Voraroz_PatcherFrame::RemoveLastTreeRow(const wxString& table) {
 }
 
 void Voraroz_PatcherFrame::StartUp() {
-  // The database lives in the working folder; the separator is appended as it stands.
-  m_databasePath = wxGetCwd() + "/Voraroz Patcher.db";
   SetStatus("Opening: " + m_databasePath);
   m_db.Open(m_databasePath);
   m_db.SetBusyTimeout(kBusyTimeoutMilliseconds);
