@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -468,6 +469,22 @@ std::vector<HistoryEntry> ListPresetHistory(wxSQLite3Database& db, const wxStrin
     entries.push_back(entry);
   }
   return entries;
+}
+
+std::optional<long> PresetNumberNow(const std::vector<HistoryEntry>& history, long id) {
+  const auto found = std::find_if(history.begin(), history.end(),
+                                  [id](const HistoryEntry& entry) { return entry.id == id; });
+  if (found == history.end() || found->removed) return std::nullopt;
+  long preset = found->preset;
+  // The later entries, oldest first: the list is newest first.
+  for (auto later = std::make_reverse_iterator(found); later != history.rend(); ++later) {
+    if (!later->removed) continue;
+    // One entry of a whole table's deletion is enough to know the preset went with it.
+    if (later->action != HistoryActionName(HistoryAction::Delete)) return std::nullopt;
+    if (later->preset == preset) return std::nullopt;
+    if (later->preset < preset) --preset;
+  }
+  return preset;
 }
 
 namespace {

@@ -86,6 +86,13 @@ struct HistoryEntry final {
 std::vector<HistoryEntry> ListPresetHistory(wxSQLite3Database& db, const wxString& table,
                                             std::optional<long> preset = std::nullopt);
 
+/// Where the preset of the entry numbered `id` is now, reading the entries of `history` (the
+/// whole list of its table as ListPresetHistory gives it, newest first) written after it: each
+/// later deletion of an earlier preset moved it down by one. Nothing when the entry itself removed
+/// the preset, when the preset or its whole table was deleted since, or when `history` does not
+/// hold the entry. Deletions made by other programs are not seen.
+std::optional<long> PresetNumberNow(const std::vector<HistoryEntry>& history, long id);
+
 /// One field of an entry: its value before the write and after it.
 struct HistoryField final {
   int column = 0;     ///< position in the kept row

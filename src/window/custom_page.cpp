@@ -9,6 +9,7 @@
 #include "store/sql_names.h"
 #include "store/version_store.h"
 #include "window/controls.h"
+#include "window/history_setting.h"
 #include "window/page_host.h"
 
 #include <wx/button.h>
@@ -21,6 +22,8 @@
 #include <wx/stattext.h>
 #include <wx/wrapsizer.h>
 #include <wx/wxsqlite3.h>
+
+#include <algorithm>
 
 namespace voraroz {
 
@@ -252,6 +255,32 @@ bool CustomPage::RequireShownTable() {
   return false;
 }
 
+bool CustomPage::ShowPresetOf(const wxString& table, long preset) {
+  if (m_editor.IsLoaded() && m_editor.Table() == table && m_editor.Preset() == preset) return true;
+  const int entry = m_list->FindString(table, true);
+  if (entry == wxNOT_FOUND) {
+    wxLogWarning("\"Custom Databases\" does not list \"%s\"%s, so its preset %ld cannot be "
+                 "loaded.",
+                 table, m_offsetsCheck->GetValue() ? " while \"Display Offsets\" is checked" : "",
+                 preset);
+    return false;
+  }
+  if (!ConfirmLeavingPreset()) return false;
+  m_list->SetSelection(entry);
+  m_slider->Slider()->SetRange(1, static_cast<int>(std::max(1L, CountPresets(m_host.Database(), table))));
+  m_slider->Slider()->SetValue(static_cast<int>(preset));
+  LoadTable();
+  if (m_editor.IsLoaded() && m_editor.Table() == table && m_editor.Preset() == preset) return true;
+  wxLogWarning("Preset %ld of \"%s\" could not be loaded.", preset, table);
+  return false;
+}
+
+void CustomPage::PresetAppended(const wxString& table) {
+  m_host.TablesChanged();
+  if (m_editor.IsLoaded() && m_editor.Table() == table)
+    m_slider->ShowCount(CountPresets(m_host.Database(), table), m_editor.Preset());
+}
+
 void CustomPage::OnSliderChanged() {
   if (!ConfirmLeavingPreset()) {
     m_slider->StandAt(m_editor.Preset());
@@ -285,7 +314,7 @@ bool CustomPage::WriteShownPreset() {
   try {
     // Only changed cells are written; the row must still hold what was loaded.
     WriteCustomPreset(m_host.Database(), m_editor.Table(), m_editor.Preset(), CellTexts(),
-                      &m_editor.Loaded());
+                      &m_editor.Loaded(), HistoryLimitSetting());
   } catch (const RowChangedElsewhere& change) {
     m_host.SetStatus("Ready");
     m_host.OfferReload(change, [this] { LoadTable(); });
@@ -331,7 +360,8 @@ bool CustomPage::DeletePreset() {
   m_host.SetStatus("Deleteing");
   PresetDeletion deletion = PresetDeletion::Deleted;
   try {
-    deletion = voraroz::DeleteCustomPreset(m_host.Database(), table, preset, &m_editor.Loaded());
+    deletion = voraroz::DeleteCustomPreset(m_host.Database(), table, preset, &m_editor.Loaded(),
+                                           HistoryLimitSetting());
   } catch (const RowChangedElsewhere& change) {
     m_host.SetStatus("Ready");
     m_host.OfferReload(change, [this] { LoadTable(); });
@@ -362,7 +392,8 @@ bool CustomPage::ResetPreset() {
   const wxString table = m_editor.Table();
   const long preset = m_editor.Preset();
   try {
-    CopyFirstCustomPreset(m_host.Database(), table, preset, &m_editor.Loaded());
+    CopyFirstCustomPreset(m_host.Database(), table, preset, &m_editor.Loaded(),
+                          HistoryLimitSetting());
   } catch (const RowChangedElsewhere& change) {
     m_host.OfferReload(change, [this] { LoadTable(); });
     return false;
@@ -442,7 +473,7 @@ void CustomPage::DeleteTable() {
     m_host.SetStatus("Ready");
     return;
   }
-  DropTablePair(m_host.Database(), table);
+  DropTablePair(m_host.Database(), table, HistoryLimitSetting());
   m_host.TablesChanged();
   m_host.CompactAfterDeletion();
   FillTableList(m_editor.Table());

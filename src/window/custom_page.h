@@ -48,6 +48,12 @@ class CustomPage final : public wxPanel, private WindowIds {
   bool ConfirmLeavingPreset();
   /// True when the list names the table the page shows; otherwise says how to load it first.
   bool RequireShownTable();
+  /// Shows preset `preset` of `table`, putting the table list on it; with unsaved edits in
+  /// another preset, asks about them first. False when the page does not show that preset
+  /// afterwards.
+  bool ShowPresetOf(const wxString& table, long preset);
+  /// After a preset was appended to `table` from outside the page (a restore from the history).
+  void PresetAppended(const wxString& table);
   /// Pastes `text` (rows on lines, cells between tabs) into the grid from the cell at `row`,
   /// `col` on, as one step of the editor.
   void Paste(int row, int col, const wxString& text);

@@ -119,6 +119,9 @@ void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
   editMenu->AppendSeparator();
   editMenu->Append(ID_MENUREVERT, wxString::FromUTF8("Re&vert to Saved\u2026"),
                    "Drop every change not saved yet");
+  editMenu->AppendSeparator();
+  editMenu->Append(ID_MENUHISTORY, wxString::FromUTF8("&History\u2026\tCtrl+H"),
+                   "See and restore the saved states of presets");
   editMenu->Enable(ID_MENUUNDO, false);
   editMenu->Enable(ID_MENUREDO, false);
   editMenu->Enable(ID_MENUREVERT, false);
@@ -245,6 +248,11 @@ void Voraroz_PatcherFrame::OnCharHook(wxKeyEvent& event) {
     OnPageShown();
     // The focus may have been on a control that is now out of sight.
     m_notebook->SetFocus();
+    return;
+  }
+  // Ctrl+H reaches the menu from anywhere: a grid would take it for Backspace first.
+  if (event.GetModifiers() == wxMOD_CONTROL && key == 'H') {
+    RunGuarded("History", [this] { OpenHistory(); });
     return;
   }
   event.Skip();

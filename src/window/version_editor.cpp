@@ -12,6 +12,7 @@
 #include "store/version_store.h"
 #include "window/controls.h"
 #include "window/exchange_panel.h"
+#include "window/history_setting.h"
 #include "window/page_host.h"
 #include "window/problem_list.h"
 
@@ -174,6 +175,28 @@ bool VersionEditor::RequireShownVersion() {
   return false;
 }
 
+bool VersionEditor::ShowPresetOf(const wxString& table, long preset) {
+  if (m_editor.IsLoaded() && m_editor.Table() == table && m_editor.Preset() == preset) return true;
+  const int entry = m_versionList->FindString(table, true);
+  if (entry == wxNOT_FOUND) {
+    wxLogWarning("The version list does not show \"%s\"%s, so its preset %ld cannot be loaded.",
+                 table, OffsetsShown() ? " while \"Display Offsets\" is checked" : "", preset);
+    return false;
+  }
+  if (!ConfirmLeavingPreset()) return false;
+  m_versionList->SetSelection(entry);
+  LoadPresetAt(preset, CountPresets(m_host.Database(), table));
+  if (m_editor.IsLoaded() && m_editor.Table() == table && m_editor.Preset() == preset) return true;
+  wxLogWarning("Preset %ld of \"%s\" could not be loaded.", preset, table);
+  return false;
+}
+
+void VersionEditor::PresetAppended(const wxString& table) {
+  m_exchange.MarkStale();
+  if (m_editor.IsLoaded() && m_editor.Table() == table)
+    m_slider->ShowCount(CountPresets(m_host.Database(), table), m_editor.Preset());
+}
+
 void VersionEditor::OnPresetSliderChanged() {
   if (!ConfirmLeavingPreset()) {
     m_slider->StandAt(m_editor.Preset());
@@ -208,7 +231,7 @@ bool VersionEditor::WriteShownPreset() {
     WriteColumns(m_host.Database(), table, *m_editor.Loaded().names, rowid, changes);
     // The values replaced are kept in the history, in the same transaction.
     RecordPresetHistory(m_host.Database(), table, rowid, HistoryAction::Save, m_editor.Loaded(),
-                        changes);
+                        changes, HistoryLimitSetting());
     transaction.Commit();
   } catch (const RowChangedElsewhere& change) {
     m_host.SetStatus("Ready");
@@ -297,7 +320,8 @@ bool VersionEditor::DeletePreset() {
     Transaction transaction(m_host.Database(), Transaction::Kind::Immediate);
     RequireRowAsLoaded(m_rows, table, rowid, m_editor.Loaded());
     DeleteRowAndRenumber(m_host.Database(), table, rowid);
-    RecordPresetHistory(m_host.Database(), table, rowid, HistoryAction::Delete, m_editor.Loaded());
+    RecordPresetHistory(m_host.Database(), table, rowid, HistoryAction::Delete, m_editor.Loaded(),
+                        HistoryLimitSetting());
     transaction.Commit();
   } catch (const RowChangedElsewhere& change) {
     m_host.SetStatus("Ready");
@@ -324,7 +348,7 @@ bool VersionEditor::ResetPreset() {
     RequireRowAsLoaded(m_rows, table, rowid, m_editor.Loaded());
     CopyColumns(m_host.Database(), table, names, 1, rowid, 0, static_cast<int>(names.size()));
     RecordPresetHistory(m_host.Database(), table, rowid, HistoryAction::Defaults,
-                        m_editor.Loaded());
+                        m_editor.Loaded(), HistoryLimitSetting());
     transaction.Commit();
   } catch (const RowChangedElsewhere& change) {
     m_host.OfferReload(change, [this] { LoadPreset(); });
@@ -467,7 +491,7 @@ void VersionEditor::DeleteVersion() {
   }
 
   const bool deletesShown = m_editor.IsLoaded() && name.CmpNoCase(m_editor.Table()) == 0;
-  DropTablePair(m_host.Database(), name);
+  DropTablePair(m_host.Database(), name, HistoryLimitSetting());
   m_exchange.MarkStale();
   m_host.CompactAfterDeletion();
   ListVersions();

@@ -68,6 +68,13 @@ class VersionEditor final : private WindowIds {
   /// True when the version list names the version the editor shows; otherwise says what is
   /// shown and how to load the other, and returns false.
   bool RequireShownVersion();
+  /// Shows preset `preset` of `table`, putting the version list on it; with unsaved edits in
+  /// another preset, asks about them first. False, with a message when it is not the user's own
+  /// answer, when the editor does not show that preset afterwards.
+  bool ShowPresetOf(const wxString& table, long preset);
+  /// After a preset was appended to `table` from outside the editor (a restore from the
+  /// history): the slider counts it when the editor shows that table, and the trees list it.
+  void PresetAppended(const wxString& table);
 
   // The operations act on the version and preset the editor shows, and refuse (with a message)
   // when the version list names another. Each returns true when it did its work.

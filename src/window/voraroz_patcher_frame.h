@@ -7,7 +7,7 @@
 //
 // Files: frame.cpp (construction, start-up, the guard, Quit, About), frame_layout.cpp,
 // frame_bindings.cpp, page_host_frame.cpp, edit_menu_frame.cpp,
-// preset_file_frame.cpp, ask_user_frame.cpp.
+// preset_file_frame.cpp, ask_user_frame.cpp, history_frame.cpp.
 
 #include "presets/edited_preset.h"
 #include "store/table_lists.h"
@@ -35,6 +35,7 @@ class CustomPage;
 class EditorGrids;
 class ExchangePanel;
 class GameActions;
+class HistoryWindow;
 class ItemsPage;
 class VersionEditor;
 }
@@ -88,6 +89,10 @@ class Voraroz_PatcherFrame final : public wxFrame,
   void ExportPresetTo(const wxString& path, bool changesOnly);
   void OnImportPresetClick(wxCommandEvent& event);
   void ImportPresetFrom(const wxString& path);
+  /// Edit › History: the history window for the version (or custom patch table) shown.
+  void OpenHistory();
+  /// The history window, once opened.
+  voraroz::HistoryWindow* History() const { return m_historyWindow; }
 
   /// The About box's text: thanks, author, licence, the version number and the full paths of the
   /// database and of the game file.
@@ -172,6 +177,7 @@ class Voraroz_PatcherFrame final : public wxFrame,
   std::unique_ptr<voraroz::ExchangePanel> m_exchange;
   voraroz::CustomPage* m_customPage = nullptr;
   std::unique_ptr<voraroz::GameActions> m_game;
+  voraroz::HistoryWindow* m_historyWindow = nullptr;
   AskUserFunction m_userAnswerer;
 
   /// How many guarded actions are running (one runs another's operations): messages are shown

@@ -83,3 +83,4 @@ const long WindowIds::ID_MENUSAVE = wxNewId();
 const long WindowIds::ID_MENUUNDO = wxNewId();
 const long WindowIds::ID_MENUREDO = wxNewId();
 const long WindowIds::ID_MENUREVERT = wxNewId();
+const long WindowIds::ID_MENUHISTORY = wxNewId();

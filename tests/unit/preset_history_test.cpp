@@ -18,6 +18,7 @@
 #include <wx/wxsqlite3.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -220,6 +221,44 @@ TEST_F(PresetHistoryTest, AnEntryShowsTheChangedFieldsBeforeAndAfter) {
   EXPECT_THROW(ReadHistoryEntry(m_db, 999), std::runtime_error);
   EXPECT_THROW(RestoreAsNewPreset(m_db, "UIM07", entries[0].id), std::runtime_error);
   EXPECT_TRUE(ListPresetHistory(m_db, kVersion, 5).empty());
+}
+
+// An entry's preset is followed through the deletions written after it: moved down by those of
+// earlier presets, gone with its own deletion or its table's.
+TEST_F(PresetHistoryTest, AnEntrysPresetIsFollowedThroughLaterDeletions) {
+  struct Case {
+    const char* name;
+    std::function<void(PresetHistoryTest&)> later;  // the writes after a Save of preset 3 of 4
+    std::optional<long> now;
+  };
+  const Case cases[] = {
+      {"nothing since", [](PresetHistoryTest&) {}, 3},
+      {"saves and defaults since", [](PresetHistoryTest& t) { t.Save(3, {{1, "5"}}); t.Defaults(2); }, 3},
+      {"a later preset deleted", [](PresetHistoryTest& t) { t.Delete(4); }, 3},
+      {"an earlier preset deleted", [](PresetHistoryTest& t) { t.Delete(2); }, 2},
+      {"two earlier ones deleted", [](PresetHistoryTest& t) { t.Delete(1); t.Delete(1); }, 1},
+      {"the preset itself deleted", [](PresetHistoryTest& t) { t.Delete(3); }, std::nullopt},
+      {"deleted after it moved down", [](PresetHistoryTest& t) { t.Delete(2); t.Delete(2); },
+       std::nullopt},
+      {"its version deleted", [](PresetHistoryTest& t) { DropTablePair(t.m_db, kVersion); },
+       std::nullopt},
+  };
+  int sequence = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenFresh(wxString::Format("follow-%d.db", ++sequence));
+    for (int preset = 2; preset <= 4; ++preset) AddPreset();
+    Save(3, {{0, "3"}});
+    const long id = ListPresetHistory(m_db, kVersion).front().id;
+    c.later(*this);
+    const std::vector<HistoryEntry> history = ListPresetHistory(m_db, kVersion);
+    EXPECT_EQ(PresetNumberNow(history, id), c.now);
+    // A deletion's own entry has no preset now, nor has an entry the list does not hold.
+    if (history.front().removed) {
+      EXPECT_EQ(PresetNumberNow(history, history.front().id), std::nullopt);
+    }
+    EXPECT_EQ(PresetNumberNow(history, 999), std::nullopt);
+  }
 }
 
 // Both land or neither: a write the database refuses leaves no entry, and an entry the database
