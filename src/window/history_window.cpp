@@ -31,21 +31,23 @@ const long HistoryWindow::ID_HISTORYCLOSE = wxNewId();
 namespace {
 
 const wxSize kWindowDip(780, 580);
-const wxSize kSmallestWindowDip(540, 420);
+constexpr int kWindowCharacters = 120;
 
-// The columns of the two lists, with the widest each may grow to when fitted to its texts.
+// The columns of the two lists, with the most characters each grows to when fitted to its texts
+// (0: as wide as its longest text). Values run up to 256 characters: they are cut with "...".
 struct ListColumn {
   const char* heading;
-  int mostDip;
+  int mostCharacters;
 };
 const ListColumn kEntryColumns[] = {
-    {"Entry", 80}, {"When", 200}, {"Action", 160}, {"Preset", 200}, {"Fields", 140}};
-const ListColumn kFieldColumns[] = {{"Field", 340}, {"Before", 240}, {"After", 240}};
+    {"Entry", 0}, {"When", 0}, {"Action", 0}, {"Preset", 0}, {"Fields", 0}};
+const ListColumn kFieldColumns[] = {{"Field", 50}, {"Before", 32}, {"After", 32}};
 
-wxListCtrl* MakeList(wxWindow* parent, long id, const wxString& name, const wxSize& dip,
+wxListCtrl* MakeList(wxWindow* parent, long id, const wxString& name, const wxSize& smallestDip,
                      const ListColumn* columns, size_t count) {
-  auto* list = new wxListCtrl(parent, id, wxDefaultPosition, parent->FromDIP(dip),
+  auto* list = new wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
                               wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, name);
+  list->SetMinSize(parent->FromDIP(smallestDip));
   for (size_t column = 0; column < count; ++column)
     list->InsertColumn(static_cast<long>(column), columns[column].heading);
   return list;
@@ -64,8 +66,8 @@ void FitColumns(wxListCtrl* list, const ListColumn* columns, size_t count) {
     const int width = std::max(list->GetTextExtent(columns[column].heading).x,
                                list->GetTextExtent(longest).x) +
                       list->FromDIP(24);
-    list->SetColumnWidth(static_cast<int>(column),
-                         std::min(width, list->FromDIP(columns[column].mostDip)));
+    const int most = columns[column].mostCharacters * list->GetCharWidth();
+    list->SetColumnWidth(static_cast<int>(column), most > 0 ? std::min(width, most) : width);
   }
 }
 
@@ -89,12 +91,12 @@ HistoryWindow::HistoryWindow(wxWindow* parent, PageHost& host)
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   m_heading = new wxStaticText(this, wxID_ANY, wxEmptyString);
   sizer->Add(m_heading, 0, wxALL | wxEXPAND, border);
-  m_entries = MakeList(this, ID_HISTORYENTRIES, "ID_HISTORYENTRIES", wxSize(600, 150),
+  m_entries = MakeList(this, ID_HISTORYENTRIES, "ID_HISTORYENTRIES", wxSize(360, 90),
                        kEntryColumns, std::size(kEntryColumns));
   sizer->Add(m_entries, 2, wxLEFT | wxRIGHT | wxEXPAND, border);
   sizer->Add(new wxStaticText(this, wxID_ANY, "Fields of the entry picked:"), 0,
              wxLEFT | wxRIGHT | wxTOP | wxEXPAND, border);
-  m_fields = MakeList(this, ID_HISTORYFIELDS, "ID_HISTORYFIELDS", wxSize(600, 180),
+  m_fields = MakeList(this, ID_HISTORYFIELDS, "ID_HISTORYFIELDS", wxSize(360, 110),
                       kFieldColumns, std::size(kFieldColumns));
   sizer->Add(m_fields, 3, wxALL | wxEXPAND, border);
   m_message = new wxStaticText(this, ID_HISTORYMESSAGE, wxEmptyString, wxDefaultPosition,
@@ -131,10 +133,13 @@ HistoryWindow::HistoryWindow(wxWindow* parent, PageHost& host)
   SetSizer(sizer);
   SetEscapeId(ID_HISTORYCLOSE);
 
-  // As large as asked for, within the screen's work area; never smaller than its contents.
-  SetMinSize(FromDIP(kSmallestWindowDip));
+  // Never smaller than its rows need; at first as large as asked for, within the screen's work
+  // area.
+  SetMinClientSize(sizer->CalcMin());
+  // With large fonts (the desktop's text scaling), wide enough for the fields' columns.
   wxSize size = FromDIP(kWindowDip);
-  size.IncTo(sizer->GetMinSize());
+  size.IncTo(wxSize(kWindowCharacters * GetCharWidth(), -1));
+  size.IncTo(GetMinSize());
   int display = wxDisplay::GetFromWindow(parent);
   if (display == wxNOT_FOUND) display = 0;
   size.DecTo(wxDisplay(static_cast<unsigned>(display)).GetClientArea().GetSize());
