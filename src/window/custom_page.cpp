@@ -256,6 +256,8 @@ bool CustomPage::RequireShownTable() {
 }
 
 bool CustomPage::ShowPresetOf(const wxString& table, long preset) {
+  // A cell being edited becomes a step first, so that it cannot land over what comes next.
+  CommitCellEdit();
   if (m_editor.IsLoaded() && m_editor.Table() == table && m_editor.Preset() == preset) return true;
   const int entry = m_list->FindString(table, true);
   if (entry == wxNOT_FOUND) {

@@ -176,6 +176,8 @@ bool VersionEditor::RequireShownVersion() {
 }
 
 bool VersionEditor::ShowPresetOf(const wxString& table, long preset) {
+  // A cell being edited becomes a step first, so that it cannot land over what comes next.
+  m_view.commitEdits();
   if (m_editor.IsLoaded() && m_editor.Table() == table && m_editor.Preset() == preset) return true;
   const int entry = m_versionList->FindString(table, true);
   if (entry == wxNOT_FOUND) {
