@@ -121,7 +121,7 @@ void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
                    "Drop every change not saved yet");
   editMenu->AppendSeparator();
   editMenu->Append(ID_MENUHISTORY, wxString::FromUTF8("&History\u2026\tCtrl+H"),
-                   "See and restore the saved states of presets");
+                   "See and restore saved states");
   editMenu->Enable(ID_MENUUNDO, false);
   editMenu->Enable(ID_MENUREDO, false);
   editMenu->Enable(ID_MENUREVERT, false);

@@ -69,8 +69,8 @@ class VersionEditor final : private WindowIds {
   /// shown and how to load the other, and returns false.
   bool RequireShownVersion();
   /// Shows preset `preset` of `table`, putting the version list on it; with unsaved edits in
-  /// another preset, asks about them first. False, with a message when it is not the user's own
-  /// answer, when the editor does not show that preset afterwards.
+  /// another preset, asks about them first. False when the editor does not show that preset
+  /// afterwards: the user cancelled, or a message says why.
   bool ShowPresetOf(const wxString& table, long preset);
   /// After a preset was appended to `table` from outside the editor (a restore from the
   /// history): the slider counts it when the editor shows that table, and the trees list it.
