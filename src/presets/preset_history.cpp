@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -471,20 +470,50 @@ std::vector<HistoryEntry> ListPresetHistory(wxSQLite3Database& db, const wxStrin
   return entries;
 }
 
+namespace {
+
+// The preset of entry `at` of `history` (newest first) followed through the deletions after it;
+// `removals` are the positions in `history` of the entries that removed a preset, in order.
+// Only the deletions are walked, and the walk ends where the preset went.
+std::optional<long> NumberNow(const std::vector<HistoryEntry>& history, size_t at,
+                              const std::vector<size_t>& removals) {
+  const HistoryEntry& entry = history[at];
+  if (entry.removed) return std::nullopt;
+  long preset = entry.preset;
+  // The deletions after the entry, oldest first: those listed before it, walked backwards.
+  auto later = std::lower_bound(removals.begin(), removals.end(), at);
+  while (later != removals.begin()) {
+    const HistoryEntry& removal = history[*--later];
+    // One entry of a whole table's deletion is enough to know the preset went with it.
+    if (removal.action != HistoryActionName(HistoryAction::Delete)) return std::nullopt;
+    if (removal.preset == preset) return std::nullopt;
+    if (removal.preset < preset) --preset;
+  }
+  return preset;
+}
+
+std::vector<size_t> Removals(const std::vector<HistoryEntry>& history) {
+  std::vector<size_t> removals;
+  for (size_t at = 0; at < history.size(); ++at)
+    if (history[at].removed) removals.push_back(at);
+  return removals;
+}
+
+}  // namespace
+
 std::optional<long> PresetNumberNow(const std::vector<HistoryEntry>& history, long id) {
   const auto found = std::find_if(history.begin(), history.end(),
                                   [id](const HistoryEntry& entry) { return entry.id == id; });
-  if (found == history.end() || found->removed) return std::nullopt;
-  long preset = found->preset;
-  // The later entries, oldest first: the list is newest first.
-  for (auto later = std::make_reverse_iterator(found); later != history.rend(); ++later) {
-    if (!later->removed) continue;
-    // One entry of a whole table's deletion is enough to know the preset went with it.
-    if (later->action != HistoryActionName(HistoryAction::Delete)) return std::nullopt;
-    if (later->preset == preset) return std::nullopt;
-    if (later->preset < preset) --preset;
-  }
-  return preset;
+  if (found == history.end()) return std::nullopt;
+  return NumberNow(history, static_cast<size_t>(found - history.begin()), Removals(history));
+}
+
+std::vector<std::optional<long>> PresetNumbersNow(const std::vector<HistoryEntry>& history) {
+  const std::vector<size_t> removals = Removals(history);
+  std::vector<std::optional<long>> numbers;
+  numbers.reserve(history.size());
+  for (size_t at = 0; at < history.size(); ++at) numbers.push_back(NumberNow(history, at, removals));
+  return numbers;
 }
 
 namespace {

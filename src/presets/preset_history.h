@@ -92,6 +92,8 @@ std::vector<HistoryEntry> ListPresetHistory(wxSQLite3Database& db, const wxStrin
 /// the preset, when the preset or its whole table was deleted since, or when `history` does not
 /// hold the entry. Deletions made by other programs are not seen.
 std::optional<long> PresetNumberNow(const std::vector<HistoryEntry>& history, long id);
+/// PresetNumberNow of every entry of `history`, in its order, in one pass over its deletions.
+std::vector<std::optional<long>> PresetNumbersNow(const std::vector<HistoryEntry>& history);
 
 /// One field of an entry: its value before the write and after it.
 struct HistoryField final {

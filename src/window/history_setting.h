@@ -8,7 +8,7 @@ namespace voraroz {
 /// The fewest and the most entries the setting takes. At least one is always kept: a limit of
 /// none would throw the whole history away at the next Save.
 constexpr int kFewestHistoryEntries = 1;
-constexpr int kMostHistoryEntries = 100000;
+constexpr int kMostHistoryEntries = 10000;
 
 /// The number of entries to keep per version: the setting, or kDefaultHistoryLimit when it is
 /// missing or out of range.

@@ -3,7 +3,6 @@
 #include "window/history_window.h"
 
 #include "store/message_text.h"
-#include "store/table_lists.h"
 #include "window/controls.h"
 #include "window/history_setting.h"
 #include "window/page_host.h"
@@ -14,9 +13,11 @@
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
+#include <wx/wupdlock.h>
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace voraroz {
 
@@ -223,27 +224,27 @@ void HistoryWindow::Select(long line) {
 }
 
 void HistoryWindow::FillEntries() {
-  m_entries->Freeze();
+  wxWindowUpdateLocker frozen(m_entries);
   m_entries->DeleteAllItems();
+  const std::vector<std::optional<long>> numbersNow = PresetNumbersNow(m_history);
   long line = 0;
   for (const HistoryEntry& entry : m_history) {
     m_entries->InsertItem(line, wxString::Format("%ld", entry.id));
     m_entries->SetItemData(line, entry.id);
     m_entries->SetItem(line, 1, entry.when);
     m_entries->SetItem(line, 2, entry.action);
-    m_entries->SetItem(line, 3, PresetText(entry));
+    m_entries->SetItem(line, 3, PresetText(entry, numbersNow[static_cast<size_t>(line)]));
     m_entries->SetItem(line, 4,
                        FieldCount(entry.fields) + (entry.removed ? " kept" : " changed"));
     ++line;
   }
   FitColumns(m_entries, kEntryColumns, std::size(kEntryColumns));
-  m_entries->Thaw();
 }
 
-wxString HistoryWindow::PresetText(const HistoryEntry& entry) const {
+wxString HistoryWindow::PresetText(const HistoryEntry& entry,
+                                   const std::optional<long>& now) const {
   const wxString then = wxString::Format("%ld", entry.preset);
   if (entry.removed) return then;
-  const std::optional<long> now = PresetNumberNow(m_history, entry.id);
   if (!now) return then + " (deleted since)";
   if (*now != entry.preset) return then + wxString::Format(" (now %ld)", *now);
   return then;
@@ -268,7 +269,7 @@ const HistoryEntry* HistoryWindow::PickedHistoryEntry() const {
 }
 
 void HistoryWindow::ShowPickedEntry() {
-  m_fields->Freeze();
+  wxWindowUpdateLocker frozen(m_fields);
   m_fields->DeleteAllItems();
   if (const HistoryEntry* entry = PickedHistoryEntry()) {
     const HistoryEntryDetail detail = ReadHistoryEntry(m_host.Database(), entry->id);
@@ -276,13 +277,12 @@ void HistoryWindow::ShowPickedEntry() {
     for (const HistoryField& field : detail.fields) {
       m_fields->InsertItem(line, field.label);
       m_fields->SetItem(line, 1, ShownValue(field.before, field.beforeNull));
-      m_fields->SetItem(line, 2, field.removed ? wxString::FromUTF8("(deleted)")
+      m_fields->SetItem(line, 2, field.removed ? wxString("(deleted)")
                                                : ShownValue(field.after, field.afterNull));
       ++line;
     }
   }
   FitColumns(m_fields, kFieldColumns, std::size(kFieldColumns));
-  m_fields->Thaw();
   DescribePickedEntry();
 }
 

@@ -78,7 +78,7 @@ class HistoryWindow final : public wxDialog {
   void SetMessage(const wxString& text);
   const HistoryEntry* PickedHistoryEntry() const;
   /// The text of the "Preset" column: the number then, and where the preset is now.
-  wxString PresetText(const HistoryEntry& entry) const;
+  wxString PresetText(const HistoryEntry& entry, const std::optional<long>& now) const;
 
   PageHost& m_host;
   Target m_target;

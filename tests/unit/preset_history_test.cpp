@@ -253,6 +253,11 @@ TEST_F(PresetHistoryTest, AnEntrysPresetIsFollowedThroughLaterDeletions) {
     c.later(*this);
     const std::vector<HistoryEntry> history = ListPresetHistory(m_db, kVersion);
     EXPECT_EQ(PresetNumberNow(history, id), c.now);
+    // The whole list at once gives each entry the same.
+    const std::vector<std::optional<long>> numbers = PresetNumbersNow(history);
+    ASSERT_EQ(numbers.size(), history.size());
+    for (size_t at = 0; at < history.size(); ++at)
+      EXPECT_EQ(numbers[at], PresetNumberNow(history, history[at].id)) << "entry " << history[at].id;
     // A deletion's own entry has no preset now, nor has an entry the list does not hold.
     if (history.front().removed) {
       EXPECT_EQ(PresetNumberNow(history, history.front().id), std::nullopt);
