@@ -24,6 +24,7 @@ void Voraroz_PatcherFrame::OpenHistory() {
   }
   HistoryWindow::Target target;
   target.table = editor.Table();
+  target.customTable = custom;
   target.editor = &editor;
   const wxString table = target.table;
   if (custom) {

@@ -2,6 +2,7 @@
 
 #include "window/history_window.h"
 
+#include "store/builtin_data.h"
 #include "store/message_text.h"
 #include "window/controls.h"
 #include "window/history_setting.h"
@@ -275,7 +276,7 @@ void HistoryWindow::ShowPickedEntry() {
     const HistoryEntryDetail detail = ReadHistoryEntry(m_host.Database(), entry->id);
     long line = 0;
     for (const HistoryField& field : detail.fields) {
-      m_fields->InsertItem(line, field.label);
+      m_fields->InsertItem(line, FieldLabel(field));
       m_fields->SetItem(line, 1, ShownValue(field.before, field.beforeNull));
       m_fields->SetItem(line, 2, field.removed ? wxString("(deleted)")
                                                : ShownValue(field.after, field.afterNull));
@@ -284,6 +285,13 @@ void HistoryWindow::ShowPickedEntry() {
   }
   FitColumns(m_fields, kFieldColumns, std::size(kFieldColumns));
   DescribePickedEntry();
+}
+
+wxString HistoryWindow::FieldLabel(const HistoryField& field) const {
+  if (!m_target.customTable || field.column >= kCustomColumnCount) return field.label;
+  // As the custom page's grid labels its cells: rows from 1, columns from A.
+  return wxString::Format("Row %d, column %c (%s)", field.column / kCustomGridColumns + 1,
+                          static_cast<char>('A' + field.column % kCustomGridColumns), field.name);
 }
 
 void HistoryWindow::DescribePickedEntry() {

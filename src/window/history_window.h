@@ -30,6 +30,8 @@ class HistoryWindow final : public wxDialog {
   /// The table whose history is shown, and the editor that shows its presets.
   struct Target {
     wxString table;
+    /// A custom patch table: its fields are named by their place in the page's grid.
+    bool customTable = false;
     EditedPreset* editor = nullptr;
     /// Brings the editor to preset `preset` of the table, asking about unsaved edits first;
     /// false when it is not there afterwards (the user cancelled, or it could not be loaded).
@@ -79,6 +81,8 @@ class HistoryWindow final : public wxDialog {
   const HistoryEntry* PickedHistoryEntry() const;
   /// The text of the "Preset" column: the number then, and where the preset is now.
   wxString PresetText(const HistoryEntry& entry, const std::optional<long>& now) const;
+  /// A field's label; a custom patch table's names its cell in the page's grid.
+  wxString FieldLabel(const HistoryField& field) const;
 
   PageHost& m_host;
   Target m_target;

@@ -220,7 +220,8 @@ TEST_F(HistoryWindowTest, TheCustomPageShowsItsTablesHistory) {
   EXPECT_EQ(window->Table(), "Mod_CUST");
   EXPECT_EQ(Lines(window->Entries(), 2),
             (std::vector<wxString>{"Save | 1 | 1 field changed"}));
-  EXPECT_EQ(Lines(window->Fields()), (std::vector<wxString>{"0_3 | NULL | 0x10"}));
+  EXPECT_EQ(Lines(window->Fields()),
+            (std::vector<wxString>{"Row 1, column D (0_3) | NULL | 0x10"}));
   // Restored from the main pages, the custom page comes back into view.
   ShowPage("Cells/Engines");
   Press(window, HistoryWindow::ID_HISTORYRESTORE);
