@@ -54,10 +54,12 @@ FindBar::FindBar(wxWindow* parent, Links links)
   Hide();
 
   m_query->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnQueryChanged(); });
-  // Enter and Escape are taken before the box or the window's default button sees them.
-  m_query->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+  // Enter in the box and Escape anywhere in the bar are taken before the box, a button or the
+  // window's default button sees them.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
     const int key = event.GetKeyCode();
-    if (IsEnter(key) && !event.ControlDown() && !event.AltDown())
+    if (IsEnter(key) && !event.ControlDown() && !event.AltDown() &&
+        event.GetEventObject() == m_query)
       GoToNextHit(event.ShiftDown());
     else if (key == WXK_ESCAPE && !event.HasAnyModifiers())
       Close();

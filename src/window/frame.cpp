@@ -78,6 +78,10 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
                                    [this] {
                                      m_grids->Clear();
                                      m_itemsPage->Clear();
+                                     // Nothing shown, nothing marked.
+                                     m_marks->Update();
+                                     MarkUnfitValues();
+                                     ShowDifferenceCount();
                                    },
                                    [this] { m_grids->CommitEdits(); },
                                    [this] { m_itemsPage->IdleTypeFlags(); }});
