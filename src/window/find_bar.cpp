@@ -99,20 +99,19 @@ void FindBar::OnQueryChanged() {
   m_shownColumn.reset();
   m_focusedField = nullptr;
   const wxString query = m_query->GetValue();
-  m_hitCount = query.Strip(wxString::both).empty() ? 0 : m_links.find(query).size();
+  const size_t count = query.Strip(wxString::both).empty() ? 0 : m_links.find(query).size();
   if (query.Strip(wxString::both).empty())
     ShowPosition(wxEmptyString);
-  else if (m_hitCount == 0)
+  else if (count == 0)
     ShowPosition(HitPosition(0, 0));
   else
-    ShowPosition(wxString::Format("%lu found", static_cast<unsigned long>(m_hitCount)));
+    ShowPosition(wxString::Format("%lu found", static_cast<unsigned long>(count)));
 }
 
 void FindBar::GoToNextHit(bool backwards) {
   const wxString query = m_query->GetValue();
   // Found again each time: the preset may have changed since the last step.
   const std::vector<FieldHit> hits = m_links.find(query);
-  m_hitCount = hits.size();
   if (hits.empty()) {
     m_shownColumn.reset();
     ShowPosition(query.Strip(wxString::both).empty() ? wxString() : HitPosition(0, 0));
@@ -136,9 +135,19 @@ void FindBar::GoToNextHit(bool backwards) {
     }
   }
   m_shownColumn = hits[next].column;
-  m_shownIndex = next;
   ShowPosition(HitPosition(next, hits.size()));
   m_focusedField = m_links.show(hits[next].column);
+}
+
+void FindBar::PresetChanged() {
+  const wxString query = m_query->GetValue();
+  if (!IsShown() || query.Strip(wxString::both).empty()) return;
+  const std::vector<FieldHit> hits = m_links.find(query);
+  // The field shown last stays the place Enter goes on from.
+  for (size_t index = 0; m_shownColumn && index < hits.size(); ++index)
+    if (hits[index].column == *m_shownColumn) return ShowPosition(HitPosition(index, hits.size()));
+  ShowPosition(hits.empty() ? HitPosition(0, 0)
+                            : wxString::Format("%lu found", static_cast<unsigned long>(hits.size())));
 }
 
 wxString FindBar::Position() const { return m_position->GetLabel(); }

@@ -45,6 +45,8 @@ class FindBar final : public wxPanel, private WindowIds {
   void GoToNextHit(bool backwards = false);
   /// What the box says: "2 of 7", "7 found", "No field found", or nothing.
   wxString Position() const;
+  /// Another preset is shown: the count and the place among the fields found are told anew.
+  void PresetChanged();
   /// Enter or Escape in a field the bar gave the keyboard to acts as in the box: true when the
   /// key was taken.
   bool TakeKey(const wxKeyEvent& event);
@@ -56,10 +58,8 @@ class FindBar final : public wxPanel, private WindowIds {
   Links m_links;
   wxTextCtrl* m_query = nullptr;
   wxStaticText* m_position = nullptr;
-  /// The field shown last, and how many fields the query found then.
+  /// The field shown last: the place Enter goes on from.
   std::optional<int> m_shownColumn;
-  size_t m_shownIndex = 0;
-  size_t m_hitCount = 0;
   /// Where the keyboard was before the bar opened, and the control it gave the keyboard to.
   wxWeakRef<wxWindow> m_focusBefore;
   wxWeakRef<wxWindow> m_focusedField;

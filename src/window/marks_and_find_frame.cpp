@@ -41,6 +41,9 @@ void Voraroz_PatcherFrame::BindMarksAndFind() {
   m_grids->UseDefaultsMarks(m_marks.get());
   m_itemsPage->UseDefaultsMarks(m_marks.get());
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { OpenFind(); }, ID_MENUFIND);
+  m_versions->Editor().Observe([this](const std::vector<int>&, bool reloaded) {
+    if (reloaded) m_findBar->PresetChanged();
+  });
 }
 
 void Voraroz_PatcherFrame::OpenFind() { m_findBar->Open(); }
