@@ -326,5 +326,31 @@ TEST_F(FindTest, CtrlFTypingAndEnterForReal) {
   EXPECT_EQ(LoggedProblems(), "");
 }
 
+// Shift+Enter and the bar's buttons, clicked with the mouse.
+TEST_F(FindTest, ShiftEnterAndTheButtonsForReal) {
+  StartFrame();
+  m_frame->Raise();
+  Menu(Voraroz_PatcherFrame::ID_MENUFIND);
+  ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == Find<wxWindow>("ID_FINDTEXT"); }));
+  wxUIActionSimulator input;
+  input.Text("recharge");
+  ASSERT_TRUE(WaitFor([&] { return Bar().Position() == "8 found"; }));
+  input.Char(WXK_RETURN, wxMOD_SHIFT);
+  EXPECT_TRUE(WaitFor([&] { return Bar().Position() == "8 of 8"; }));
+  auto click = [&](const char* name) {
+    wxWindow* button = Find<wxWindow>(name);
+    input.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+    for (int round = 0; round < 5; ++round) wxYield();
+    input.MouseClick();
+  };
+  click("ID_FINDNEXT");
+  EXPECT_TRUE(WaitFor([&] { return Bar().Position() == "1 of 8"; }));
+  click("ID_FINDPREVIOUS");
+  EXPECT_TRUE(WaitFor([&] { return Bar().Position() == "8 of 8"; }));
+  click("ID_FINDCLOSE");
+  EXPECT_TRUE(WaitFor([&] { return !Bar().IsOpen(); }));
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
 }  // namespace
 }  // namespace voraroz::testing
