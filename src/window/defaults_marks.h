@@ -48,8 +48,6 @@ class DefaultsMarks final {
   /// written): it is read again at the next Update().
   void Forget();
 
-  /// True while the editor shows a version's preset whose defaults are known.
-  bool Active() const { return m_active; }
   /// The saved value of `column` differs from the defaults (never for preset 1).
   bool Differs(int column) const { return m_active && m_comparison.Differs(column); }
   /// An item (0..88) has a field whose saved value differs from the defaults.

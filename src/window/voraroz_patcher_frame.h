@@ -63,7 +63,6 @@ class Voraroz_PatcherFrame final : public wxFrame,
   voraroz::ExchangePanel& Exchange() { return *m_exchange; }
   voraroz::GameActions& Game() { return *m_game; }
   voraroz::FindBar& FieldFinder() { return *m_findBar; }
-  const voraroz::DefaultsMarks& Marks() const { return *m_marks; }
   /// The text the report bar shows (or showed last), and the bar once made.
   const wxString& InfoBarText() const { return m_reportBar->Text(); }
   wxInfoBar* InfoBar() const { return m_reportBar->Bar(); }
