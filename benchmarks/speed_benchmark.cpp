@@ -6,11 +6,15 @@
 //
 // Run under an X server:  xvfb-run -a build/bench/benchmarks/speed_benchmark [ROUNDS] [ACTION...]
 // ROUNDS defaults to 7; naming actions (export, import, delete300, deletelast, slider, save,
-// patch, startup, startup240) runs only those. A benchmark, not part of the program: it runs on
+// patch, slidermarks, savehistory, startup, startup240) runs only those. A benchmark, not part of the program: it runs on
 // Linux and starts its start-up measurements as child processes with fork and exec.
 
 #include "window/voraroz_patcher_frame.h"
 #include "window/exchange_panel.h"
+#include "window/version_editor.h"
+#include "presets/edited_preset.h"
+#include "presets/preset_writes.h"
+#include "store/transaction.h"
 #include "patch/patch_plan.h"
 #include "presets/editor_layout.h"
 #include "store/builtin_data.h"
@@ -408,7 +412,9 @@ constexpr long kManyPresets = 10000;
 
 // Slider, Save and Patch Game on a version of 10,000 presets.
 void EditorActions() {
-  if (!Wanted("slider") && !Wanted("save") && !Wanted("patch")) return;
+  if (!Wanted("slider") && !Wanted("save") && !Wanted("patch") && !Wanted("slidermarks") &&
+      !Wanted("savehistory"))
+    return;
   Session session([&](const wxString& folder) {
     FillVersion(folder + "/Voraroz Patcher.db", "UIM06", kManyPresets);
     // A game file that holds every offset of the built-in data set.
@@ -504,6 +510,95 @@ void EditorActions() {
           raw.Exec("COMMIT;");
         },
         editCells, none);
+  }
+  // The grid cells' column names, in the order of `cells`.
+  std::vector<wxString> cellColumns;
+  {
+    sqlite3_stmt* names = raw.Prepare("SELECT * FROM UIM06 LIMIT 0;");
+    for (const auto& entry : cells)
+      cellColumns.push_back(wxString::FromUTF8(sqlite3_column_name(names, entry.second.column)));
+    sqlite3_finalize(names);
+  }
+  if (Wanted("slidermarks")) {
+    // The marks at their busiest: preset 2 differs from preset 1 in every grid cell (all bold),
+    // preset 9,000 in none, so each move changes the font of every cell.
+    wxString set;
+    for (const wxString& name : cellColumns) set += (set.empty() ? "\"" : ", \"") + name + "\" = '7'";
+    raw.Exec("UPDATE UIM06 SET " + set + " WHERE rowid = 2;");
+    auto* slider = Find<wxSlider>(frame, "ID_SLIDER1");
+    MoveSlider(frame, 9000);
+    int preset = 2;
+    auto placeThumb = [&] { slider->SetValue(preset == 2 ? 9000 : 2); };
+    placeThumb();
+    Measure(
+        wxString::Format("Slider move with the marks (%d cells bold, then none), 10,000 presets",
+                         static_cast<int>(cells.size()))
+            .utf8_str()
+            .data(),
+        "SELECT the row + fill the same grids, a batch per grid",
+        [&] {
+          preset = slider->GetValue();
+          wxScrollEvent event(wxEVT_SCROLL_CHANGED, slider->GetId(), preset, wxHORIZONTAL);
+          event.SetEventObject(slider);
+          slider->ProcessWindowEvent(event);
+        },
+        [&] {
+          preset = preset == 2 ? 9000 : 2;
+          sqlite3_stmt* select = raw.Prepare("SELECT * FROM UIM06 WHERE rowid = ?;");
+          sqlite3_bind_int64(select, 1, preset);
+          if (sqlite3_step(select) != SQLITE_ROW) std::exit(3);
+          wxGrid* batched = nullptr;
+          for (const auto& [grid, cell] : cells) {
+            if (grid != batched) {
+              if (batched) batched->EndBatch();
+              grid->BeginBatch();
+              batched = grid;
+            }
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, cell.column));
+            grid->SetCellValue(cell.row, cell.col, wxString::FromUTF8(text ? text : ""));
+          }
+          if (batched) batched->EndBatch();
+          sqlite3_finalize(select);
+        },
+        placeThumb, placeThumb);
+  }
+  if (Wanted("savehistory")) {
+    // The window's Save, which keeps the values it replaces in the history, against the same
+    // Save without the entry: the row checked, the UPDATE, the commit, the row read back and the
+    // saved preset shown, as the window does them.
+    MoveSlider(frame, 5000);
+    VersionEditor& versions = frame->Versions();
+    EditedPreset& editor = versions.Editor();
+    auto saveWithoutHistory = [&] {
+      const std::vector<ColumnText> changes = editor.Changes();
+      {
+        Transaction saving(frame->Database(), Transaction::Kind::Immediate);
+        RequireRowAsLoaded(versions.Rows(), "UIM06", 5000, editor.Loaded());
+        WriteColumns(frame->Database(), "UIM06", *editor.Loaded().names, 5000, changes);
+        saving.Commit();
+      }
+      editor.Saved(versions.Rows().Read("UIM06", 5000));
+      versions.ShowSavedPreset();
+    };
+    for (const size_t edited : {size_t{1}, cells.size()}) {
+      int round = 0;
+      auto editCells = [&] {
+        ++round;
+        for (size_t i = 0; i < edited; ++i) {
+          const auto& [grid, cell] = cells[i];
+          grid->SetCellValue(cell.row, cell.col, wxString::Format("%d", 100 + round));
+          wxGridEvent changed(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, cell.row, cell.col);
+          grid->ProcessWindowEvent(changed);
+        }
+      };
+      editCells();
+      Measure(wxString::Format("Save with its history entry (%d changed cell%s), 10,000 presets",
+                               static_cast<int>(edited), edited == 1 ? "" : "s")
+                  .utf8_str()
+                  .data(),
+              "the window's same Save without the history entry", [&] { Click(frame, "ID_BUTTON1"); },
+              saveWithoutHistory, editCells, editCells);
+    }
   }
   if (Wanted("patch")) {
     MoveSlider(frame, 5000);

@@ -7,6 +7,7 @@
 #include "presets/preset_rows.h"
 #include "store/field_catalog.h"
 #include "window/controls.h"
+#include "window/defaults_marks.h"
 
 #include <wx/grid.h>
 #include <wx/scrolwin.h>
@@ -179,6 +180,7 @@ void EditorGrids::MarkUnfitCell(const EditorCell& cell) {
     grid->SetCellBackgroundColour(cell.row, cell.col, colour);
     grid->RefreshBlock(cell.row, cell.col, cell.row, cell.col);
   }
+  MarkChange(cell);
 }
 
 void EditorGrids::MarkUnfitCells() {
@@ -214,6 +216,47 @@ void EditorGrids::FitColumns(const PresetRow* offsets) {
     page->Layout();
     page->FitInside();
   }
+}
+
+void EditorGrids::UseDefaultsMarks(const DefaultsMarks* marks) {
+  m_marks = marks;
+  m_changeMarks.assign(VersionFields().size(), 0);
+  for (int index = 0; index < static_cast<int>(m_grids.size()); ++index) {
+    wxWindow* window = m_grids[index]->GetGridWindow();
+    window->Bind(wxEVT_MOTION, [this, index](wxMouseEvent& event) {
+      event.Skip();
+      ShowTipAt(index, event.GetPosition());
+    });
+  }
+}
+
+void EditorGrids::MarkChange(const EditorCell& cell) {
+  if (!m_marks || cell.column >= static_cast<int>(m_changeMarks.size())) return;
+  const unsigned char mark = ChangeMark(m_marks->Differs(cell.column), m_editor.IsEdited(cell.column));
+  if (m_changeMarks[cell.column] == mark) return;
+  m_changeMarks[cell.column] = mark;
+  wxGrid* grid = Grid(cell.grid);
+  grid->SetCellFont(cell.row, cell.col, MarkedFont(grid->GetDefaultCellFont(), mark));
+  grid->SetCellTextColour(cell.row, cell.col,
+                          mark & kEditedMark ? EditedColour() : grid->GetDefaultCellTextColour());
+  grid->RefreshBlock(cell.row, cell.col, cell.row, cell.col);
+}
+
+void EditorGrids::ShowTipAt(int index, const wxPoint& position) {
+  wxGrid* grid = m_grids[index];
+  wxWindow* window = grid->GetGridWindow();
+  const wxPoint at = grid->CalcUnscrolledPosition(position);
+  const int row = grid->YToRow(at.y);
+  const int col = grid->XToCol(at.x);
+  wxString tip;
+  if (row != wxNOT_FOUND && col != wxNOT_FOUND)
+    if (const std::optional<int> column = ColumnOfCell(static_cast<EditorGrid>(index), row, col))
+      tip = m_marks->Tip(*column);
+  if (window->GetToolTipText() == tip) return;
+  if (tip.empty())
+    window->UnsetToolTip();
+  else
+    window->SetToolTip(tip);
 }
 
 }  // namespace voraroz

@@ -7,6 +7,7 @@
 #include "presets/editor_layout.h"
 #include "window/window_ids.h"
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <array>
@@ -19,6 +20,7 @@ class wxWindow;
 
 namespace voraroz {
 
+class DefaultsMarks;
 class EditedPreset;
 struct PresetRow;
 
@@ -56,18 +58,28 @@ class EditorGrids final : private WindowIds {
   /// Widens the columns so that labels, the shown values and `offsets` (the version's offsets
   /// row, when there is one) all fit.
   void FitColumns(const PresetRow* offsets);
+  /// Marks cells as `marks` tells (bold: the saved value differs from preset 1; italic and
+  /// coloured: an unsaved edit), from now on, and gives marked cells their tooltips.
+  void UseDefaultsMarks(const DefaultsMarks* marks);
 
  private:
   void SetCaptions();
   void SetUpCells();
   void MarkUnfitCell(const EditorCell& cell);
   void Fill(const std::vector<EditorCell>& cells);
+  /// Bold, italic and the text colour of one cell, as the marks say.
+  void MarkChange(const EditorCell& cell);
+  /// The tooltip of the cell under the mouse in grid `index`.
+  void ShowTipAt(int index, const wxPoint& position);
 
   EditedPreset& m_editor;
   std::function<bool()> m_offsetsShown;
   wxScrolledWindow* m_cellsPage = nullptr;
   wxScrolledWindow* m_pilotNamesPage = nullptr;
   std::array<wxGrid*, 7> m_grids = {};
+  const DefaultsMarks* m_marks = nullptr;
+  /// The marks each column's cell shows (ChangeMark bits), so that only changed ones are set.
+  std::vector<unsigned char> m_changeMarks;
 };
 
 }  // namespace voraroz

@@ -11,6 +11,7 @@
 #include "window/items_page.h"
 
 #include "window/status_bar.h"
+#include "window/defaults_marks.h"
 
 #include "presets/editor_layout.h"
 #include "store/version_store.h"
@@ -77,11 +78,27 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
                                    [this] {
                                      m_grids->Clear();
                                      m_itemsPage->Clear();
+                                     // Nothing shown, nothing marked.
+                                     m_marks->Update();
+                                     MarkUnfitValues();
+                                     ShowDifferenceCount();
                                    },
                                    [this] { m_grids->CommitEdits(); },
                                    [this] { m_itemsPage->IdleTypeFlags(); }});
   m_grids = std::make_unique<voraroz::EditorGrids>(m_versions->Editor(),
                                                    [this] { return m_versions->OffsetsShown(); });
+  // Preset 1 is read through the editor's reader, whose statement stays prepared for the
+  // version; marks that cannot be read are left off, and the preset shows all the same.
+  m_marks = std::make_unique<voraroz::DefaultsMarks>(
+      m_versions->Editor(),
+      [this](const wxString& table) -> std::optional<voraroz::PresetRow> {
+        try {
+          return m_versions->Rows().Read(table, 1);
+        } catch (const wxSQLite3Exception&) {
+          return std::nullopt;
+        }
+      },
+      [this] { return m_versions->OffsetsShown(); });
   BuildControls();
   m_game = std::make_unique<voraroz::GameActions>(
       this, host, *m_versions, *m_customPage, *m_exchange, *m_reportBar,
@@ -128,7 +145,10 @@ Voraroz_PatcherFrame::~Voraroz_PatcherFrame() = default;
 
 voraroz::EditedPreset& Voraroz_PatcherFrame::Editor() { return m_versions->Editor(); }
 
-void Voraroz_PatcherFrame::TablesChanged() { m_exchange->MarkStale(); }
+void Voraroz_PatcherFrame::TablesChanged() {
+  m_exchange->MarkStale();
+  m_marks->Forget();
+}
 
 void Voraroz_PatcherFrame::RefreshTrees() { m_exchange->RefreshTrees(); }
 

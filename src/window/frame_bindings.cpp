@@ -65,4 +65,5 @@ void Voraroz_PatcherFrame::BindEvents() {
     OnPageShown();
   });
   Bind(wxEVT_CHAR_HOOK, &Voraroz_PatcherFrame::OnCharHook, this);
+  BindMarksAndFind();
 }

@@ -9,6 +9,7 @@
 #include "window/version_editor.h"
 #include "window/editor_grids.h"
 #include "window/exchange_panel.h"
+#include "window/find_bar.h"
 #include "window/items_page.h"
 #include "window/preset_slider.h"
 
@@ -65,6 +66,7 @@ void Voraroz_PatcherFrame::BuildControls() {
 
   // Reports after a run show at the top, in a bar made with the first report.
   m_reportBar = std::make_unique<ReportBar>(m_rootPanel, m_topSizer);
+  BuildFindBar();
 
   m_notebook = new wxNotebook(m_rootPanel, ID_NOTEBOOK1, wxDefaultPosition, wxDefaultSize, 0,
                               VORAROZ_NAME(ID_NOTEBOOK1));
@@ -122,6 +124,8 @@ void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
   editMenu->AppendSeparator();
   editMenu->Append(ID_MENUHISTORY, wxString::FromUTF8("&History\u2026\tCtrl+H"),
                    "See and restore saved states");
+  editMenu->Append(ID_MENUFIND, wxString::FromUTF8("&Find Field\u2026\tCtrl+F"),
+                   "Find a field by label, column, item or value");
   editMenu->Enable(ID_MENUUNDO, false);
   editMenu->Enable(ID_MENUREDO, false);
   editMenu->Enable(ID_MENUREVERT, false);
@@ -141,12 +145,15 @@ void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
   for (const char* text : {"Deleteing Version", "Reorganizeing", "Show info about this application",
                            "Quit the application", "Compare the preset with the game",
                            "Put the game's backup back", "Save the preset to a preset file",
-                           "Add a preset from a preset file", "Save the preset shown"})
+                           "Add a preset from a preset file", "Save the preset shown",
+                           "Find a field by label, column, item or value"})
     statusWidth = std::max(statusWidth, m_statusBar->GetTextExtent(text).x);
-  const int widths[2] = {statusWidth + FromDIP(16), -1};
-  const int styles[2] = {wxSB_NORMAL, wxSB_NORMAL};
-  m_statusBar->SetFieldsCount(2, widths);
-  m_statusBar->SetStatusStyles(2, styles);
+  // Field 2 says how many fields differ from preset 1.
+  const int differWidth = m_statusBar->GetTextExtent("9,999 fields differ from preset 1").x;
+  const int widths[3] = {statusWidth + FromDIP(16), -1, differWidth + FromDIP(16)};
+  const int styles[3] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
+  m_statusBar->SetFieldsCount(3, widths);
+  m_statusBar->SetStatusStyles(3, styles);
   SetStatusBar(m_statusBar);
 }
 
@@ -230,12 +237,15 @@ void Voraroz_PatcherFrame::OnPageShown() {
   if (IsBeingDeleted()) return;
   ShowControlsOfPage();
   UpdateEditMenu();
+  ShowDifferenceCount();
   if (m_notebook->GetCurrentPage() == m_itemsPage && !m_itemsPage->Built())
     RunGuarded("Items", [this] { m_itemsPage->BuildControls(); });
   RunGuarded("Database trees", [this] { m_exchange->FillTrees(); });
 }
 
 void Voraroz_PatcherFrame::OnCharHook(wxKeyEvent& event) {
+  // The find box takes its own keys first (Enter, Shift+Enter, Escape).
+  if (m_findBar && m_findBar->TakeKey(event)) return;
   // Ctrl+Page Up and Ctrl+Page Down turn the notebook's pages from anywhere in the window (a
   // grid would take them for its own paging otherwise).
   const int key = event.GetKeyCode();

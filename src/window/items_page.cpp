@@ -8,6 +8,8 @@
 #include "store/field_catalog.h"
 #include "window/classic_scrollbars.h"
 #include "window/controls.h"
+#include "window/defaults_marks.h"
+#include "window/scroll_into_view.h"
 #include "window/exchange_panel.h"
 #include "window/page_host.h"
 
@@ -148,6 +150,8 @@ void ItemsPage::BindEvents() {
   const std::array<wxTextCtrl*, kItemFieldCount> fields = Fields();
   for (int field = 0; field < kItemFieldCount; ++field) {
     fields[field]->Bind(wxEVT_TEXT, [this, field](wxCommandEvent& event) {
+      // A new font puts a field's text in again, which is no typing (MarkChangedFields).
+      if (m_settingFonts) return event.Skip();
       OnFieldTyped(field);
       MarkUnfitFields();
       event.Skip();
@@ -188,13 +192,13 @@ void ItemsPage::FillList() {
     wxArrayString labels;
     labels.reserve(kItemCount);
     for (int item = 0; item < kItemCount; ++item)
-      labels.push_back(row.Shown(ItemColumn(item, ItemField::InGameName)));
+      labels.push_back(ListLabel(item, row));
     m_list->Set(labels);
     return;
   }
   m_list->SetSelection(wxNOT_FOUND);
   for (int item = 0; item < kItemCount; ++item) {
-    const wxString label = row.Shown(ItemColumn(item, ItemField::InGameName));
+    const wxString label = ListLabel(item, row);
     if (m_list->GetString(static_cast<unsigned>(item)) != label)
       m_list->SetString(static_cast<unsigned>(item), label);
   }
@@ -315,6 +319,7 @@ void ItemsPage::MarkUnfitFields() {
     control->SetBackgroundColour(unfit ? UnfitColour() : wxNullColour);
     control->Refresh();
   }
+  MarkChangedFields();
 }
 
 void ItemsPage::SetFieldValue(wxTextCtrl* control, int itemField, const wxString& value) {
@@ -323,6 +328,74 @@ void ItemsPage::SetFieldValue(wxTextCtrl* control, int itemField, const wxString
   if (field.kind == FieldKind::Text && !control->IsMultiLine())
     control->SetMaxLength(std::max<unsigned long>(field.room, value.length()));
   control->ChangeValue(value);
+}
+
+void ItemsPage::UseDefaultsMarks(const DefaultsMarks* marks) { m_marks = marks; }
+
+wxString ItemsPage::ListLabel(int item, const PresetRow& row) const {
+  const wxString name = row.Shown(ItemColumn(item, ItemField::InGameName));
+  // While offsets are shown the list names the first preset's items, and nothing is compared.
+  if (!m_marks || !m_marks->ItemDiffers(item) || m_links.offsetsShown()) return name;
+  return wxString::FromUTF8("\xE2\x80\xA2 ") + name;
+}
+
+void ItemsPage::MarkChangedItems() {
+  if (!Built() || !m_editor.IsLoaded() || m_list->GetCount() != static_cast<unsigned>(kItemCount) ||
+      m_links.offsetsShown())
+    return;
+  for (int item = 0; item < kItemCount; ++item) {
+    const wxString label = ListLabel(item, m_editor.Loaded());
+    if (m_list->GetString(static_cast<unsigned>(item)) != label)
+      m_list->SetString(static_cast<unsigned>(item), label);
+  }
+}
+
+void ItemsPage::MarkChangedFields() {
+  if (!Built() || !m_marks) return;
+  if (!m_fieldFont.IsOk()) m_fieldFont = m_priceText->GetFont();
+  const std::array<wxTextCtrl*, kItemFieldCount> fields = Fields();
+  for (int field = 0; field < kItemFieldCount; ++field) {
+    wxTextCtrl* control = fields[field];
+    const int column =
+        m_formItem >= 0 ? ItemColumn(m_formItem, static_cast<ItemField>(field)) : -1;
+    const unsigned char mark =
+        column >= 0 ? ChangeMark(m_marks->Differs(column), m_editor.IsEdited(column)) : 0;
+    if (m_fieldMarks[field] != mark) {
+      m_fieldMarks[field] = mark;
+      // The caret and the selection stay where the user has them.
+      long from = 0, to = 0;
+      control->GetSelection(&from, &to);
+      const long caret = control->GetInsertionPoint();
+      m_settingFonts = true;
+      control->SetFont(MarkedFont(m_fieldFont, mark));
+      m_settingFonts = false;
+      if (from != to)
+        control->SetSelection(from, to);
+      else
+        control->SetInsertionPoint(caret);
+      control->SetForegroundColour(mark & kEditedMark ? EditedColour() : wxNullColour);
+      control->Refresh();
+    }
+    const wxString tip = column >= 0 ? m_marks->Tip(column) : wxString();
+    if (control->GetToolTipText() == tip) continue;
+    if (tip.empty())
+      control->UnsetToolTip();
+    else
+      control->SetToolTip(tip);
+  }
+}
+
+wxWindow* ItemsPage::RevealField(int column) {
+  const int item = ItemOfColumn(column);
+  if (!Built() || item < 0) return nullptr;
+  ShowItem(item);
+  if (m_list->GetSelection() != item) m_list->SetSelection(item);
+  m_list->EnsureVisible(item);
+  wxTextCtrl* field = Fields()[column - ItemColumn(item, ItemField::TerminalName)];
+  field->SetFocus();
+  field->SelectAll();
+  ScrollIntoView(this, field, wxRect(wxPoint(0, 0), field->GetSize()));
+  return field;
 }
 
 }  // namespace voraroz

@@ -6,6 +6,7 @@
 
 #include "window/window_ids.h"
 
+#include <wx/font.h>
 #include <wx/scrolwin.h>
 
 #include <array>
@@ -19,6 +20,7 @@ class wxTextCtrl;
 
 namespace voraroz {
 
+class DefaultsMarks;
 class EditedPreset;
 class ExchangePanel;
 class PageHost;
@@ -57,6 +59,15 @@ class ItemsPage final : public wxScrolledWindow, private WindowIds {
   /// Puts the eight type boxes into their idle state: unchecked, then disabled.
   void IdleTypeFlags();
 
+  /// Marks fields and items as `marks` tells, from now on: the form's fields like the grids'
+  /// cells, and the items with a field that differs from preset 1 by a bullet before their name.
+  void UseDefaultsMarks(const DefaultsMarks* marks);
+  /// The list's items marked anew, after the saved preset changed.
+  void MarkChangedItems();
+  /// Picks the item of `column` in the list, scrolls its field into view and gives it the
+  /// keyboard; returns the field, or nullptr for a column of no item.
+  wxWindow* RevealField(int column);
+
  private:
   void BindEvents();
   void FillList();
@@ -74,6 +85,10 @@ class ItemsPage final : public wxScrolledWindow, private WindowIds {
   void SetFieldValue(wxTextCtrl* control, int itemField, const wxString& value);
   /// The form's seven fields, in column order (the place of each is its item field).
   std::array<wxTextCtrl*, 7> Fields() const;
+  /// The name the list shows for `item` of `row`, marked when the item has a changed field.
+  wxString ListLabel(int item, const PresetRow& row) const;
+  /// Bold, italic, colour and tooltip of the form's fields, as the marks say.
+  void MarkChangedFields();
 
   PageHost& m_host;
   EditedPreset& m_editor;
@@ -90,6 +105,12 @@ class ItemsPage final : public wxScrolledWindow, private WindowIds {
   wxTextCtrl* m_typeText = nullptr;
   wxTextCtrl* m_descriptionText = nullptr;
   wxCheckBox* m_typeFlags[8] = {};
+  const DefaultsMarks* m_marks = nullptr;
+  /// The marks each field shows (ChangeMark bits), and the fields' own font.
+  std::array<unsigned char, 7> m_fieldMarks = {};
+  wxFont m_fieldFont;
+  /// True while a field's font is set: the toolkit then sends its text again as if typed.
+  bool m_settingFonts = false;
 };
 
 }  // namespace voraroz

@@ -5,6 +5,7 @@
 #include "window/voraroz_patcher_frame.h"
 
 #include "window/custom_page.h"
+#include "window/defaults_marks.h"
 #include "window/editor_grids.h"
 #include "window/items_page.h"
 #include "window/status_bar.h"
@@ -74,6 +75,8 @@ void Voraroz_PatcherFrame::SaveShownPage() {
 }
 
 void Voraroz_PatcherFrame::CompactAfterDeletion() {
+  // A deletion may have moved another preset into the place of preset 1.
+  m_marks->Forget();
   // Compacting rebuilds the whole file: only when a good part of it is unused.
   if (!CompactionWorthwhile(m_db)) return;
   ShowStatusNow("Reorganizeing");
@@ -101,8 +104,11 @@ void Voraroz_PatcherFrame::MarkUnfitValues() {
 
 
 void Voraroz_PatcherFrame::ShowLoadedPreset() {
+  m_marks->Update();
   m_grids->ShowValues();
   m_itemsPage->ShowPreset();
   m_grids->ShowNames();
   MarkUnfitValues();
+  m_itemsPage->MarkChangedItems();
+  ShowDifferenceCount();
 }

@@ -7,7 +7,7 @@
 //
 // Files: frame.cpp (construction, start-up, the guard, Quit, About), frame_layout.cpp,
 // frame_bindings.cpp, page_host_frame.cpp, edit_menu_frame.cpp,
-// preset_file_frame.cpp, ask_user_frame.cpp, history_frame.cpp.
+// preset_file_frame.cpp, ask_user_frame.cpp, history_frame.cpp, marks_and_find_frame.cpp.
 
 #include "presets/edited_preset.h"
 #include "store/table_lists.h"
@@ -32,8 +32,10 @@ class wxSizer;
 namespace voraroz {
 class ComparisonWindow;
 class CustomPage;
+class DefaultsMarks;
 class EditorGrids;
 class ExchangePanel;
+class FindBar;
 class GameActions;
 class HistoryWindow;
 class ItemsPage;
@@ -61,6 +63,7 @@ class Voraroz_PatcherFrame final : public wxFrame,
   voraroz::CustomPage& Custom() { return *m_customPage; }
   voraroz::ExchangePanel& Exchange() { return *m_exchange; }
   voraroz::GameActions& Game() { return *m_game; }
+  voraroz::FindBar& FieldFinder() { return *m_findBar; }
   /// The text the report bar shows (or showed last), and the bar once made.
   const wxString& InfoBarText() const { return m_reportBar->Text(); }
   wxInfoBar* InfoBar() const { return m_reportBar->Bar(); }
@@ -85,6 +88,8 @@ class Voraroz_PatcherFrame final : public wxFrame,
   void UndoShownPage();
   void RedoShownPage();
   void RevertShownPage();
+  /// Opens the find box (Ctrl+F), or gives it the keyboard again.
+  void OpenFind();
   void OnExportPresetClick(wxCommandEvent& event);
   void ExportPresetTo(const wxString& path, bool changesOnly);
   void OnImportPresetClick(wxCommandEvent& event);
@@ -157,6 +162,16 @@ class Voraroz_PatcherFrame final : public wxFrame,
   /// Inside a cell being edited, Undo takes back the typing first: true when it did.
   bool UndoInOpenCell();
 
+  // The marks of changed fields and the find box (marks_and_find_frame.cpp).
+  void BuildFindBar();
+  void BindMarksAndFind();
+  /// Status field 2: how many fields of the preset shown differ from preset 1.
+  void ShowDifferenceCount();
+  /// Shows a field the find box found: its page, its cell selected and in view, or its item
+  /// picked and the field given the keyboard (returned).
+  wxWindow* ShowFoundField(int column);
+  void FocusFoundField(int column);
+
   // State; the database first, so that it outlives the areas that read it.
   wxSQLite3Database m_db;
   wxString m_databasePath;
@@ -178,6 +193,8 @@ class Voraroz_PatcherFrame final : public wxFrame,
   voraroz::CustomPage* m_customPage = nullptr;
   std::unique_ptr<voraroz::GameActions> m_game;
   voraroz::HistoryWindow* m_historyWindow = nullptr;
+  std::unique_ptr<voraroz::DefaultsMarks> m_marks;
+  voraroz::FindBar* m_findBar = nullptr;
   AskUserFunction m_userAnswerer;
 
   /// How many guarded actions are running (one runs another's operations): messages are shown

@@ -19,4 +19,7 @@ struct WindowIds {
   static const long ID_MENUEXPORTPRESET, ID_MENUIMPORTPRESET, ID_MENUSAVE, ID_MENUUNDO,
       ID_MENUREDO, ID_MENUREVERT;
   static const long ID_MENUHISTORY;
+  // The find box and its menu item.
+  static const long ID_MENUFIND, ID_FINDBAR, ID_FINDTEXT, ID_FINDPOSITION, ID_FINDNEXT,
+      ID_FINDPREVIOUS, ID_FINDCLOSE;
 };

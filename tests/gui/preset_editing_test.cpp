@@ -165,7 +165,8 @@ TEST_F(PresetEditingTest, SaveWritesTheGridsTheSelectedItemAndTheNamesIntoTheSho
     auto* list = Find<wxListBox>("ID_LISTBOX1");
     EXPECT_EQ(list->GetSelection(), wxNOT_FOUND);
     if (item >= 0) {
-      EXPECT_EQ(list->GetString(item), "form \"1\"");
+      // Marked: the item differs from preset 1.
+      EXPECT_EQ(list->GetString(item), wxString::FromUTF8("\xE2\x80\xA2 form \"1\""));
     }
     EXPECT_EQ(Field(1)->GetValue(), "");
   }
@@ -270,7 +271,8 @@ TEST_F(PresetEditingTest, SaveNewAppendsThePresetShownWithTheItemsOfTheLastOne) 
   EXPECT_EQ(Slider(), 4);
   EXPECT_EQ(Find<wxSlider>("ID_SLIDER1")->GetMax(), 4);
   EXPECT_EQ(Cell("ID_GRID1", 0, 0), "edited");
-  EXPECT_EQ(Find<wxListBox>("ID_LISTBOX1")->GetString(5), "new name");
+  EXPECT_EQ(Find<wxListBox>("ID_LISTBOX1")->GetString(5),
+            wxString::FromUTF8("\xE2\x80\xA2 new name"));  // marked: it differs from preset 1
   EXPECT_EQ(TreeRows("UIM06"), 4u);
 }
 

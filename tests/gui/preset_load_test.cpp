@@ -36,7 +36,8 @@ TEST_F(PresetLoadTest, SliderAndVersionListLoadThroughTheirEvents) {
 
   MoveSlider("ID_SLIDER1", 2);
   EXPECT_EQ(Cell("ID_GRID1", 0, 0), "2222");
-  EXPECT_EQ(FirstItem(), "Rock");
+  // Marked in the list: the item differs from preset 1.
+  EXPECT_EQ(FirstItem(), wxString::FromUTF8("\xE2\x80\xA2 Rock"));
   MoveSlider("ID_SLIDER1", 1);
   EXPECT_EQ(Cell("ID_GRID1", 0, 0), "2000000");
   EXPECT_EQ(FirstItem(), "Ore");
