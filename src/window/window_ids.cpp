@@ -83,3 +83,6 @@ const long WindowIds::ID_MENUSAVE = wxNewId();
 const long WindowIds::ID_MENUUNDO = wxNewId();
 const long WindowIds::ID_MENUREDO = wxNewId();
 const long WindowIds::ID_MENUREVERT = wxNewId();
+const long WindowIds::ID_MENURECORDBUILD = wxNewId();
+const long WindowIds::ID_INFOBAR2 = wxNewId();
+const long WindowIds::ID_INFOBARSWITCH = wxNewId();
