@@ -88,7 +88,7 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
       std::make_unique<voraroz::GameBuildWatch>(m_rootPanel, m_topSizer, m_db, kGameFileName);
   m_game = std::make_unique<voraroz::GameActions>(
       this, host, *m_versions, *m_customPage, *m_exchange, *m_reportBar,
-      [this] { IdentifyGame(true); }, m_databasePath);
+      [this] { IdentifyGameSoon(); }, m_databasePath);
   BindEvents();
   try {
     StartUp();

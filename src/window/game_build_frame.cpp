@@ -23,6 +23,15 @@ void Voraroz_PatcherFrame::IdentifyGame(bool always) {
     m_buildWatch->OfferSwitch(m_versions->VersionName(), m_versions->ListedVersions());
 }
 
+void Voraroz_PatcherFrame::IdentifyGameSoon() {
+  if (m_identifyPending) return;
+  m_identifyPending = true;
+  CallAfter([this] {
+    m_identifyPending = false;
+    IdentifyGame(true);
+  });
+}
+
 void Voraroz_PatcherFrame::OnShownVersionChanged() {
   const EditedPreset& editor = m_versions->Editor();
   const wxString version =

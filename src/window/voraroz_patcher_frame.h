@@ -150,6 +150,9 @@ class Voraroz_PatcherFrame final : public wxFrame,
   /// Identifies the game when its size or modification time changed, or `always`; then says
   /// the build in status field 1 and offers to switch the version list to it.
   void IdentifyGame(bool always);
+  /// After the program wrote the game or recorded a build: identifies it again once the action
+  /// has ended and its report is shown, so that the action never waits for a second hash.
+  void IdentifyGameSoon();
   /// The version list shows another version: the menu names it, and an offer to switch to the
   /// game's build goes once the list shows it.
   void OnShownVersionChanged();
@@ -190,6 +193,7 @@ class Voraroz_PatcherFrame final : public wxFrame,
   std::unique_ptr<voraroz::GameBuildWatch> m_buildWatch;
   /// The version "Record Game as Build of" names in the File menu.
   wxString m_recordBuildVersion;
+  bool m_identifyPending = false;
   AskUserFunction m_userAnswerer;
 
   /// How many guarded actions are running (one runs another's operations): messages are shown

@@ -40,6 +40,12 @@ class GameBuildTest : public FrameTest {
   void PutGame(const std::string& bytes) { WriteFileBytes(WorkFile("RezozuvE.exe"), bytes); }
   std::string Game() { return ReadFileBytes(WorkFile("RezozuvE.exe")); }
   wxString GamePath() { return wxGetCwd() + "/RezozuvE.exe"; }
+  /// Status field 1 once the window has identified the game again, which it does when the
+  /// action that changed it has ended.
+  wxString GameStatus() {
+    wxYield();
+    return Status(1);
+  }
 
   /// Answers the questions through the window's own answerer, keeping each with its answers and
   /// its default answer.
@@ -89,7 +95,7 @@ TEST_F(GameBuildTest, AnotherBuildIsRefusedUntouchedAndPatchAnywayWritesIt) {
             wxNOT_FOUND)
       << m_frame->InfoBarText();
   ASSERT_TRUE(ReadVersionBuild(Db(), "UIM06").has_value());
-  EXPECT_EQ(Status(1), "Game: " + GamePath() + kDash + "build UIM06");
+  EXPECT_EQ(GameStatus(), "Game: " + GamePath() + kDash + "build UIM06");
 
   // Another build: asked, with Cancel the default; cancelled, it stays byte for byte as it was.
   const std::string other = OtherBuild();
@@ -116,7 +122,7 @@ TEST_F(GameBuildTest, AnotherBuildIsRefusedUntouchedAndPatchAnywayWritesIt) {
                                         "RezozuvE.exe is not the build of UIM06"),
             wxNOT_FOUND)
       << m_frame->InfoBarText();
-  EXPECT_EQ(Status(1), "Game: " + GamePath() + kDash + "unknown build");
+  EXPECT_EQ(GameStatus(), "Game: " + GamePath() + kDash + "unknown build");
 
   // A file too small for the fields is refused in words, without a question.
   PutGame(std::string(1000, 'x'));
@@ -197,7 +203,7 @@ TEST_F(GameBuildTest, TheStatusBarNamesTheBuildAndTheSwitchIsOfferedOnce) {
   ASSERT_EQ(Find<wxComboBox>("ID_COMBOBOX1")->GetValue(), "UIM06");
   // Identified once the window is shown.
   ASSERT_TRUE(WaitFor([&] { return Status(1).EndsWith("build UIM07"); })) << Status(1);
-  EXPECT_EQ(Status(1), "Game: " + GamePath() + kDash + "build UIM07");
+  EXPECT_EQ(GameStatus(), "Game: " + GamePath() + kDash + "build UIM07");
   GameBuildWatch& watch = m_frame->BuildWatch();
   EXPECT_EQ(watch.OfferedVersion(), "UIM07");
   ASSERT_NE(watch.OfferBar(), nullptr);
@@ -226,12 +232,13 @@ TEST_F(GameBuildTest, TheStatusBarNamesTheBuildAndTheSwitchIsOfferedOnce) {
   Pick("ID_COMBOBOX1", "UIM06");
   WriteFileBytes(WorkFile("RezozuvE.exe"), RightBuild());
   m_frame->Game().PatchGame();  // the game is written again: identified again
+  wxYield();
   EXPECT_EQ(watch.OfferedVersion(), "");
 
   // A game changed behind the window's back is identified again when the window is activated.
   PutGame(RightBuild() + "more");
   Activate();
-  EXPECT_EQ(Status(1), "Game: " + GamePath() + kDash + "unknown build");
+  EXPECT_EQ(GameStatus(), "Game: " + GamePath() + kDash + "unknown build");
 }
 
 TEST_F(GameBuildTest, RecordGameAsBuildAsksWhenOneIsRecordedAlready) {
@@ -245,7 +252,7 @@ TEST_F(GameBuildTest, RecordGameAsBuildAsksWhenOneIsRecordedAlready) {
   EXPECT_EQ(m_frame->InfoBarText(), "Recorded RezozuvE.exe (1,114,112 bytes) as the build of UIM06.");
   const std::optional<VersionBuild> zeros = ReadVersionBuild(Db(), "UIM06");
   ASSERT_TRUE(zeros.has_value());
-  EXPECT_EQ(Status(1), "Game: " + GamePath() + kDash + "build UIM06");
+  EXPECT_EQ(GameStatus(), "Game: " + GamePath() + kDash + "build UIM06");
 
   // With one recorded: asked first; Cancel keeps it.
   PutGame(OtherBuild());
@@ -269,7 +276,7 @@ TEST_F(GameBuildTest, RecordGameAsBuildAsksWhenOneIsRecordedAlready) {
   ASSERT_TRUE(WaitFor([&] { return m_asked.size() == 2u; }));
   ASSERT_TRUE(WaitFor(
       [&] { return ReadVersionBuild(Db(), "UIM06")->fingerprint != zeros->fingerprint; }));
-  EXPECT_EQ(Status(1), "Game: " + GamePath() + kDash + "build UIM06");
+  EXPECT_EQ(GameStatus(), "Game: " + GamePath() + kDash + "build UIM06");
 
   // No game: said in words.
   wxRemoveFile(WorkFile("RezozuvE.exe"));

@@ -109,6 +109,7 @@ TEST_F(UserWordsTest, TheStatusBarSaysWhereTheGameIsLookedFor) {
   LoggedMessages().clear();
   Click("ID_BUTTON4");
   EXPECT_EQ(LoggedProblems(), "");
+  wxYield();  // the game is identified again once the action has ended
   EXPECT_EQ(Status(1), "Game: " + game + L" \u2014 build UIM06");
 }
 
