@@ -110,10 +110,14 @@ void GameBuildWatch::OfferSwitch(const wxString& shownVersion,
     m_bar = new wxInfoBar(m_parent, WindowIds::ID_INFOBAR2);
     m_bar->SetName("ID_INFOBAR2");
     m_sizer->Insert(0, m_bar, 0, wxEXPAND, 0);
+    m_bar->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Withdraw(); }, wxID_CLOSE);
   }
+  // The switch, and a way to keep the version shown (the bar's own close box goes with buttons).
   if (m_bar->HasButtonId(WindowIds::ID_INFOBARSWITCH))
     m_bar->RemoveButton(WindowIds::ID_INFOBARSWITCH);
+  if (m_bar->HasButtonId(wxID_CLOSE)) m_bar->RemoveButton(wxID_CLOSE);
   m_bar->AddButton(WindowIds::ID_INFOBARSWITCH, "Show " + offered);
+  m_bar->AddButton(wxID_CLOSE, shownVersion.empty() ? wxString("Close") : "Keep " + shownVersion);
   m_bar->ShowMessage(m_offerText, wxICON_INFORMATION);
 }
 

@@ -241,6 +241,22 @@ TEST_F(GameBuildTest, TheStatusBarNamesTheBuildAndTheSwitchIsOfferedOnce) {
   EXPECT_EQ(GameStatus(), "Game: " + GamePath() + kDash + "unknown build");
 }
 
+TEST_F(GameBuildTest, KeepingTheShownVersionClosesTheOffer) {
+  StartFrame();
+  CreateVersion(Db(), "UIM07");
+  RecordGameAsBuild(Db(), "UIM07", "RezozuvE.exe", RightBuild());
+  PutGame(RightBuild());
+  StartFrame();
+  GameBuildWatch& watch = m_frame->BuildWatch();
+  ASSERT_TRUE(WaitFor([&] { return watch.OfferedVersion() == "UIM07"; }));
+  wxCommandEvent keep(wxEVT_BUTTON, wxID_CLOSE);
+  keep.SetEventObject(watch.OfferBar());
+  watch.OfferBar()->ProcessWindowEvent(keep);
+  EXPECT_EQ(watch.OfferedVersion(), "");
+  EXPECT_FALSE(watch.OfferBar()->IsShown());
+  EXPECT_EQ(m_frame->Editor().Table(), "UIM06");
+}
+
 TEST_F(GameBuildTest, RecordGameAsBuildAsksWhenOneIsRecordedAlready) {
   StartFrame();
   PutGame(std::string(kGameSize, '\0'));
