@@ -15,6 +15,7 @@
 #include "presets/edited_preset.h"
 #include "presets/preset_writes.h"
 #include "store/transaction.h"
+#include "patch/build_check.h"
 #include "patch/patch_plan.h"
 #include "presets/editor_layout.h"
 #include "store/builtin_data.h"
@@ -410,6 +411,15 @@ void Delete(const char* name, const std::string& action, long presets, long pres
 
 constexpr long kManyPresets = 10000;
 
+// A game of zero bytes in `folder`, recorded as the build of UIM06 in its database.
+void PutRecordedGame(const wxString& folder) {
+  const std::string game(0x110000, '\0');
+  testing::WriteFileBytes(folder + "/RezozuvE.exe", game);
+  wxSQLite3Database db;
+  db.Open(folder + "/Voraroz Patcher.db");
+  RecordGameAsBuild(db, "UIM06", "RezozuvE.exe", game);
+}
+
 // Slider, Save and Patch Game on a version of 10,000 presets.
 void EditorActions() {
   if (!Wanted("slider") && !Wanted("save") && !Wanted("patch") && !Wanted("slidermarks") &&
@@ -417,8 +427,9 @@ void EditorActions() {
     return;
   Session session([&](const wxString& folder) {
     FillVersion(folder + "/Voraroz Patcher.db", "UIM06", kManyPresets);
-    // A game file that holds every offset of the built-in data set.
-    testing::WriteFileBytes(folder + "/RezozuvE.exe", std::string(0x110000, '\0'));
+    // A game file that holds every offset of the built-in data set, recorded as the build of
+    // UIM06, so that Patch Game checks it (one hash) and writes every value.
+    PutRecordedGame(folder);
   });
   Voraroz_PatcherFrame* frame = session.Frame();
   Raw raw(session.DbPath());
@@ -688,6 +699,8 @@ void StartUp(const char* name, const std::string& action, long versions, long pr
     db.Open(path);
     PrepareProgramDatabase(db);
   }
+  // The game is there, of a recorded build: the window identifies it once it is shown.
+  PutRecordedGame(folder.Path());
   if (versions > 0) {
     FillVersion(path, "V000", presets);
     Raw raw(path);

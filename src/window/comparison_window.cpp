@@ -21,6 +21,10 @@ ComparisonWindow::ComparisonWindow(wxWindow* parent, std::function<void()> onPat
     : wxDialog(parent, wxID_ANY, "Compare with Game", wxDefaultPosition, wxSize(900, 600),
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "ComparisonWindow") {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
+  // Which build the game is comes first: values at the offsets of another build mean nothing.
+  m_build = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                             "ComparisonBuild");
+  sizer->Add(m_build, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, 5);
   m_title = new wxStaticText(this, wxID_ANY, wxEmptyString);
   sizer->Add(m_title, 0, wxALL | wxEXPAND, 5);
   m_summary = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
@@ -68,9 +72,13 @@ ComparisonWindow::ComparisonWindow(wxWindow* parent, std::function<void()> onPat
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
 }
 
-void ComparisonWindow::Show(const wxString& title, const Comparison& comparison,
-                            const wxString& match, bool offerRead) {
+void ComparisonWindow::Show(const wxString& title, const wxString& build,
+                            const Comparison& comparison, const wxString& match, bool offerRead) {
   m_comparison = comparison;
+  m_buildText = build;
+  m_build->SetLabel(build);
+  m_build->Wrap(GetClientSize().x - 10);
+  m_build->Show(!build.empty());
   m_title->SetLabel(title);
   m_summary->SetLabel(comparison.Summary());
   m_match->SetLabel(match);

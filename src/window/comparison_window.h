@@ -24,16 +24,19 @@ class ComparisonWindow final : public wxDialog {
   /// window's, which then shows the comparison again.
   ComparisonWindow(wxWindow* parent, std::function<void()> onPatch, std::function<void()> onRead);
 
-  /// Shows a comparison: `title` says what is compared with what; `match` is the best-matching
-  /// preset's summary, when there is one to give; reading is offered for version tables only.
-  void Show(const wxString& title, const Comparison& comparison, const wxString& match,
-            bool offerRead);
+  /// Shows a comparison: `title` says what is compared with what; `build` which build the game
+  /// is, on the top line (empty for custom tables); `match` is the best-matching preset's
+  /// summary, when there is one to give; reading is offered for version tables only.
+  void Show(const wxString& title, const wxString& build, const Comparison& comparison,
+            const wxString& match, bool offerRead);
 
   const Comparison& Shown() const { return m_comparison; }
   /// The lines the list shows now (all of them, or the differing ones).
   int ShownLines() const;
   wxString SummaryText() const;
   wxString MatchText() const;
+  /// The top line: which build the game is.
+  wxString BuildText() const { return m_buildText; }
 
   static const long ID_COMPARELIST, ID_ONLYDIFFERENCES, ID_COMPAREPATCH, ID_COMPAREREAD,
       ID_COMPARECLOSE;
@@ -42,6 +45,8 @@ class ComparisonWindow final : public wxDialog {
   void FillList();
 
   Comparison m_comparison;
+  wxString m_buildText;  ///< the build line as given, before it was wrapped to the window
+  wxStaticText* m_build = nullptr;
   wxStaticText* m_title = nullptr;
   wxStaticText* m_summary = nullptr;
   wxStaticText* m_match = nullptr;

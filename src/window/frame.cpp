@@ -4,6 +4,7 @@
 
 #include "window/custom_page.h"
 #include "window/game_actions.h"
+#include "window/game_build_watch.h"
 #include "window/items_page.h"
 #include "window/version_editor.h"
 #include "window/editor_grids.h"
@@ -100,9 +101,11 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
       },
       [this] { return m_versions->OffsetsShown(); });
   BuildControls();
+  m_buildWatch =
+      std::make_unique<voraroz::GameBuildWatch>(m_rootPanel, m_topSizer, m_db, kGameFileName);
   m_game = std::make_unique<voraroz::GameActions>(
       this, host, *m_versions, *m_customPage, *m_exchange, *m_reportBar,
-      [this] { ShowGameLocation(); }, m_databasePath);
+      [this] { IdentifyGameSoon(); }, m_databasePath);
   BindEvents();
   try {
     StartUp();
@@ -122,6 +125,9 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
   if (StartupFailed()) return;
   FitToContents();
   ShowGameLocation();
+  // Which build the game is, once the window is shown: reading and hashing the game never holds
+  // up the start.
+  CallAfter([this] { IdentifyGame(false); });
   // The size and place the user last gave the window, within the screen's work area.
   wxPersistentRegisterAndRestore(this, "MainWindow");
   int display = wxDisplay::GetFromWindow(this);
@@ -241,7 +247,10 @@ wxString Voraroz_PatcherFrame::GamePath() const {
 }
 
 void Voraroz_PatcherFrame::ShowGameLocation() {
+  // The unsaved mark keeps the field while there are edits (UpdateUnsavedMark gives it back).
+  if (m_versions->Editor().HasUnsavedEdits() || m_customPage->HasUnsavedEdits()) return;
   const wxString path = GamePath();
-  SetStatus("Game: " + path + (wxFileExists(path) ? wxString() : wxString(L" \u2014 not found")),
+  SetStatus("Game: " + path +
+                (wxFileExists(path) ? m_buildWatch->StatusWords() : wxString(L" \u2014 not found")),
             1);
 }

@@ -37,6 +37,9 @@ void Voraroz_PatcherFrame::BindEvents() {
   Bind(wxEVT_MENU, compareShownPage, ID_MENUCOMPARE);
   Bind(wxEVT_BUTTON, compareShownPage, ID_INFOBARCOMPARE);
   Bind(wxEVT_MENU, guarded("Restore Original", [this] { m_game->RestoreOriginalGame(); }), ID_MENURESTORE);
+  Bind(wxEVT_MENU, guarded("Record Game as Build", [this] { m_game->RecordGameAsBuild(); }),
+       ID_MENURECORDBUILD);
+  Bind(wxEVT_BUTTON, guarded("Show Version", [this] { SwitchToGameBuild(); }), ID_INFOBARSWITCH);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnExportPresetClick, this, ID_MENUEXPORTPRESET);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnImportPresetClick, this, ID_MENUIMPORTPRESET);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnQuit, this, ID_MENUQUIT);
@@ -53,6 +56,9 @@ void Voraroz_PatcherFrame::BindEvents() {
   m_versions->Editor().Observe([this](const std::vector<int>& columns, bool reloaded) {
     OnEditorChanged(columns, reloaded);
   });
+  m_versions->Editor().Observe([this](const std::vector<int>&, bool reloaded) {
+    if (reloaded) OnShownVersionChanged();
+  });
   m_customPage->Editor().Observe([this](const std::vector<int>&, bool) {
     UpdateEditMenu();
     UpdateUnsavedMark();
@@ -66,4 +72,10 @@ void Voraroz_PatcherFrame::BindEvents() {
   });
   Bind(wxEVT_CHAR_HOOK, &Voraroz_PatcherFrame::OnCharHook, this);
   BindMarksAndFind();
+  // The game may have changed while another program had the focus (a game update, another
+  // tool): coming back looks at its size and time, and identifies it again when they changed.
+  Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+    event.Skip();
+    if (event.GetActive()) IdentifyGame(false);
+  });
 }

@@ -103,6 +103,10 @@ void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
                    "Compare the preset with the game");
   fileMenu->Append(ID_MENURESTORE, wxString::FromUTF8("Restore Original\xE2\x80\xA6"),
                    "Put the game's backup back");
+  // Named after the shown version once one is loaded (OnShownVersionChanged).
+  fileMenu->Append(ID_MENURECORDBUILD, wxString::FromUTF8("Record Game as &Build\xE2\x80\xA6"),
+                   "Record the game file as the build the shown version's offsets are for");
+  fileMenu->Enable(ID_MENURECORDBUILD, false);
   fileMenu->Append(ID_MENUEXPORTPRESET, wxString::FromUTF8("Export Preset\u2026"),
                    "Save the preset to a preset file");
   fileMenu->Append(ID_MENUIMPORTPRESET, wxString::FromUTF8("Import Preset\u2026"),

@@ -3,6 +3,7 @@
 
 #include "window/game_actions.h"
 
+#include "patch/build_check.h"
 #include "patch/file_replace.h"
 #include "patch/patch_apply.h"
 #include "patch/patch_compare.h"
@@ -14,6 +15,9 @@
 #include "window/problem_list.h"
 #include "window/report_bar.h"
 #include "window/version_editor.h"
+
+#include "store/field_catalog.h"
+#include "store/sql_names.h"
 
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
@@ -30,7 +34,53 @@ const char kGameExecutable[] = "RezozuvE.exe";
 
 wxString FileNameOf(const wxString& path) { return wxFileName(path).GetFullName(); }
 
+// A report of several sentences, each on a line of its own; empty ones are left out.
+wxString Sentences(std::initializer_list<wxString> sentences) {
+  wxString text;
+  for (const wxString& sentence : sentences) {
+    if (sentence.empty()) continue;
+    if (!text.empty()) text += text.EndsWith(".") ? "\n" : ".\n";
+    text += sentence;
+  }
+  return text;
+}
+
 }  // namespace
+
+bool GameActions::ConfirmGameBuild(const BuildFinding& finding, GameWrite write,
+                                   wxString& overridden) {
+  overridden.clear();
+  if (finding.AllowsWriting()) return true;
+  const bool reading = write == GameWrite::ReadIntoPreset;
+  const wxString nothing = wxString::Format(reading ? "Nothing was read from \"%s\""
+                                                    : "Nothing was written to \"%s\"",
+                                            finding.fileName);
+  if (!finding.CanBeOverridden()) {
+    wxLogError("%s: %s.", nothing, finding.Summary());
+    m_host.SetStatus("Ready");
+    return false;
+  }
+  const wxString anyway = reading ? "Read Anyway" : "Patch Anyway";
+  const wxString question =
+      finding.Summary() + ".\n\n" +
+      (reading
+           ? wxString::Format("The offsets of %s may point at other code and data in this file: a "
+                              "preset read from it may hold values that mean nothing. Read it "
+                              "into a new preset anyway?",
+                              finding.version)
+           : wxString::Format("The offsets of %s may point at other code and data in this file: "
+                              "patching it may break the game. Patch it anyway?",
+                              finding.version));
+  // Going on is never the default answer.
+  if (m_host.AskUser(question, {anyway, "Cancel"}, 1) != 0) {
+    m_report.Show(nothing + ".", false);
+    m_host.SetStatus("Ready");
+    return false;
+  }
+  overridden = wxString::Format("The build check was overridden (%s): %s", anyway,
+                                finding.Summary());
+  return true;
+}
 
 GameActions::GameActions(wxWindow* window, PageHost& host, VersionEditor& versions,
                          CustomPage& custom, ExchangePanel& exchange, ReportBar& report,
@@ -64,6 +114,14 @@ void GameActions::RunPatch(const wxString& table, long preset, const wxString& t
     m_host.SetStatus("Ready");
     return;
   }
+  // A version's offsets are right for one build of the game: the game is checked first (custom
+  // patch tables keep their free form and are not).
+  std::optional<BuildFinding> finding;
+  wxString overridden;
+  if (kind == PatchTableKind::Version) {
+    finding = CheckGameBuild(m_host.Database(), &m_offsetRows, table, FileNameOf(target), bytes);
+    if (!ConfirmGameBuild(*finding, GameWrite::Patch, overridden)) return;
+  }
   const PatchTarget about{FileNameOf(target), bytes.size()};
   const PatchPlan plan =
       kind == PatchTableKind::Version
@@ -76,11 +134,15 @@ void GameActions::RunPatch(const wxString& table, long preset, const wxString& t
                                   plan.problems));
   } else {
     const ApplyOutcome outcome = ApplyPatch(target, plan, bytes);
-    if (!outcome.ok)
+    if (!outcome.ok) {
       wxLogError("Patching failed: %s", outcome.error);
-    else
-      m_report.Show(DescribePatchRun(table, preset, FileNameOf(target), outcome),
-                 target == kGameExecutable);
+    } else {
+      const wxString recorded =
+          finding ? RecordBuildIfDue(m_host.Database(), *finding) : wxString();
+      m_report.Show(Sentences({DescribePatchRun(table, preset, FileNameOf(target), outcome),
+                               recorded, overridden}),
+                    target == kGameExecutable);
+    }
   }
   m_host.SetStatus("Ready");
 }
@@ -162,6 +224,14 @@ void GameActions::RefreshComparison() {
   const bool custom = m_comparingCustomPage;
   const wxString table = custom ? m_custom.Editor().Table() : m_versions.Editor().Table();
   const long preset = custom ? m_custom.Editor().Preset() : m_versions.Editor().Preset();
+  // Which build the game is comes first; the first comparison of a version records it.
+  wxString build;
+  if (!custom) {
+    const BuildFinding finding =
+        CheckGameBuild(m_host.Database(), table, kGameExecutable, bytes);
+    build = Sentences({finding.Summary(), RecordBuildIfDue(m_host.Database(), finding)});
+    if (finding.RecordIsDue()) m_showGameLocation();
+  }
   const Comparison comparison =
       ComparePresetWithTarget(m_host.Database(), table, preset,
                               custom ? PatchTableKind::Custom : PatchTableKind::Version,
@@ -187,8 +257,8 @@ void GameActions::RefreshComparison() {
         [this] { m_host.RunGuarded("Read into New Preset", [this] { ReadIntoNewPreset(); }); });
   }
   m_comparisonWindow->Show(
-      wxString::Format("Preset %ld of %s beside %s", preset, table, kGameExecutable), comparison,
-      match, !custom);
+      wxString::Format("Preset %ld of %s beside %s", preset, table, kGameExecutable), build,
+      comparison, match, !custom);
 }
 
 void GameActions::ReadIntoNewPreset() {
@@ -200,13 +270,20 @@ void GameActions::ReadIntoNewPreset() {
     wxLogError("Read into New Preset: %s", error);
     return;
   }
-  m_host.SetStatus("Creating");
   const wxString table = m_versions.Editor().Table();
+  const BuildFinding finding = CheckGameBuild(m_host.Database(), table, kGameExecutable, bytes);
+  wxString overridden;
+  if (!ConfirmGameBuild(finding, GameWrite::ReadIntoPreset, overridden)) return;
+  m_host.SetStatus("Creating");
   const long added = AppendPresetFromTarget(m_host.Database(), table, kGameExecutable, bytes);
+  const wxString recorded = RecordBuildIfDue(m_host.Database(), finding);
   m_exchange.MarkStale();
   m_versions.LoadPresetAt(added, added);
-  m_report.Show(wxString::Format("Read %s into preset %ld of %s.", kGameExecutable, added, table),
-             false);
+  m_report.Show(Sentences({wxString::Format("Read %s into preset %ld of %s.", kGameExecutable,
+                                            added, table),
+                           recorded, overridden}),
+                false);
+  if (!recorded.empty()) m_showGameLocation();
   if (m_comparisonWindow && m_comparisonWindow->IsShown() && !m_comparingCustomPage)
     RefreshComparison();
 }
@@ -225,7 +302,10 @@ void GameActions::RestoreOriginalGame() {
       backup.modified.IsValid() ? backup.modified.Format("%Y-%m-%d %H:%M") : wxString("at an unknown time"),
       kGameExecutable, kGameExecutable);
   if (m_host.AskUser(question, {"Restore", "Cancel"}, 1) != 0) return;
-  const RestoreOutcome outcome = RestoreOriginal(kGameExecutable);
+  // The backup must be the same build as the game: with the shown version's recorded build, by
+  // its fingerprint, else by the size and the build stamp.
+  const wxString version = m_versions.Editor().IsLoaded() ? m_versions.Editor().Table() : wxString();
+  const RestoreOutcome outcome = RestoreOriginalBuild(m_host.Database(), version, kGameExecutable);
   if (!outcome.ok) {
     wxLogError("%s", outcome.error);
     return;
@@ -233,7 +313,49 @@ void GameActions::RestoreOriginalGame() {
   m_report.Show(wxString::Format("Restored %s from its backup %s.", kGameExecutable,
                               FileNameOf(backup.path)),
              true);
+  m_showGameLocation();
   if (m_comparisonWindow && m_comparisonWindow->IsShown()) RefreshComparison();
+}
+
+void GameActions::RecordGameAsBuild() {
+  if (!m_versions.RequireShownVersion()) return;
+  const wxString version = m_versions.Editor().Table();
+  if (HasOffsetsSuffix(version)) {
+    wxLogError("No build was recorded: \"Display Offsets\" shows the offsets table %s. Clear it "
+               "to show the version whose build %s is.",
+               version, kGameExecutable);
+    return;
+  }
+  if (!wxFileExists(kGameExecutable)) {
+    wxLogError("No build was recorded: there is no \"%s\" in %s, the folder Voraroz Patcher was "
+               "started in.",
+               kGameExecutable, wxGetCwd());
+    return;
+  }
+  if (const std::optional<VersionBuild> recorded = ReadVersionBuild(m_host.Database(), version)) {
+    const wxString question = wxString::Format(
+        "%s already has a build recorded: %s of %s bytes, recorded %s (UTC).\n\nRecord %s as "
+        "the build of %s instead? Patching %s is then checked against this game file.",
+        version, recorded->fileName, FormatCount(recorded->fingerprint.size),
+        recorded->recordedAt, kGameExecutable, version, version);
+    if (m_host.AskUser(question, {"Record", "Cancel"}, 1) != 0) return;
+  }
+  std::string bytes;
+  wxString error;
+  if (!ReadWholeFile(kGameExecutable, bytes, error)) {
+    wxLogError("No build was recorded: %s", error);
+    return;
+  }
+  wxString sentence;
+  try {
+    sentence = voraroz::RecordGameAsBuild(m_host.Database(), version, kGameExecutable, bytes);
+  } catch (const std::runtime_error& failure) {
+    const wxString reason = wxString::FromUTF8(failure.what());
+    wxLogError("%s.", reason.Left(1).Upper() + reason.Mid(1));
+    return;
+  }
+  m_report.Show(sentence + ".", false);
+  m_showGameLocation();
 }
 
 }  // namespace voraroz

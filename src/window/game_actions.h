@@ -15,6 +15,7 @@ class wxWindow;
 
 namespace voraroz {
 
+struct BuildFinding;
 class ComparisonWindow;
 class CustomPage;
 class ExchangePanel;
@@ -25,8 +26,9 @@ enum class PatchTableKind;
 
 class GameActions final {
  public:
-  /// `window` parents the dialogs and the comparison window; `showGameLocation` brings the
-  /// status bar's word on the game up to date after a run.
+  /// `window` parents the dialogs and the comparison window; `showGameLocation` identifies the
+  /// game again and brings the status bar's word on it up to date after a run that changed the
+  /// game or a recorded build.
   GameActions(wxWindow* window, PageHost& host, VersionEditor& versions, CustomPage& custom,
               ExchangePanel& exchange, ReportBar& report, std::function<void()> showGameLocation,
               const wxString& databasePath);
@@ -48,10 +50,18 @@ class GameActions final {
   void CompareCustomWithGame();
   /// Appends to the shown version a preset of what the game holds, and shows it.
   void ReadIntoNewPreset();
-  /// Puts the game's backup back after the user agreed.
+  /// Puts the game's backup back after the user agreed, when it is the same build as the game.
   void RestoreOriginalGame();
+  /// "Record Game as Build of <version>": records the game as the shown version's build, after
+  /// asking when one is recorded already.
+  void RecordGameAsBuild();
 
  private:
+  enum class GameWrite { Patch, ReadIntoPreset };
+  /// The build check before a write to the game: true when the run may go on. A game the check
+  /// refuses is asked about ("Patch Anyway", with Cancel the default), or refused in words when
+  /// the version's fields do not fit in it; `overridden` then holds the report's line.
+  bool ConfirmGameBuild(const BuildFinding& finding, GameWrite write, wxString& overridden);
   /// Reports a patch plan's problems, or applies it to `target` and reports what changed.
   void RunPatch(const wxString& table, long preset, const wxString& target, PatchTableKind kind);
   /// Computes the comparison for the page last compared and shows it in the comparison window.

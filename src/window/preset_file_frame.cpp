@@ -76,7 +76,24 @@ void Voraroz_PatcherFrame::ImportPresetFrom(const wxString& path) {
     if (!m_versions->RequireShownVersion() || !m_versions->ConfirmLeavingPreset()) return;
     const wxString version = m_versions->Editor().Table();
     SetStatus("Importing");
-    const PresetImport imported = ImportPresetFile(m_db, version, path);
+    const wxString name = wxFileName(path).GetFullName();
+    PresetImport imported = ImportPresetFile(m_db, version, path);
+    // A file of another build may still be what the user wants (the same values in a build whose
+    // offsets moved): asked, with keeping the version as it is the default.
+    if (imported.otherBuild) {
+      // The reason reads "it was exported from another build ...": the file takes the "it".
+      wxString reason = imported.problems.empty() ? wxString() : imported.problems.front();
+      if (reason.StartsWith("it ")) reason = reason.Mid(3);
+      const wxString question = wxString::Format(
+          "\"%s\" %s.\n\nIts values were chosen for that build's offsets and may mean other "
+          "things in %s. Import it anyway?",
+          name, reason, version);
+      if (AskUser(question, {"Import Anyway", "Cancel"}, 1) != 0) {
+        SetStatus("Ready");
+        return;
+      }
+      imported = ImportPresetFile(m_db, version, path, true);
+    }
     if (!imported.Imported()) {
       wxLogError("%s", ListProblems(wxString::Format("\"%s\" was not imported into \"%s\":",
                                                      wxFileName(path).GetFullName(), version),
@@ -87,8 +104,12 @@ void Voraroz_PatcherFrame::ImportPresetFrom(const wxString& path) {
     // Show the new preset: it is the last one.
     m_exchange->MarkStale();
     m_versions->LoadPresetAt(imported.preset, imported.preset);
-    m_reportBar->Show(wxString::Format("Imported %s into %s as preset %ld.", wxFileName(path).GetFullName(),
-                                version, imported.preset),
-               false);
+    m_reportBar->Show(wxString::Format("Imported %s into %s as preset %ld.%s", name, version,
+                                       imported.preset,
+                                       imported.otherBuildAccepted
+                                           ? "\nThe build check was overridden (Import Anyway): "
+                                             "the file comes from another build of the game."
+                                           : ""),
+                      false);
   });
 }

@@ -207,6 +207,24 @@ void VersionEditor::OnPresetSliderChanged() {
   LoadPreset();
 }
 
+std::vector<wxString> VersionEditor::ListedVersions() const {
+  std::vector<wxString> names;
+  for (unsigned entry = 0; entry < m_versionList->GetCount(); ++entry)
+    names.push_back(m_versionList->GetString(entry));
+  return names;
+}
+
+bool VersionEditor::PickVersion(const wxString& name) {
+  const int entry = m_versionList->FindString(name, false);
+  if (entry == wxNOT_FOUND) return false;
+  if (m_versionList->GetSelection() != entry || !m_editor.IsLoaded() ||
+      m_editor.Table() != m_versionList->GetString(entry)) {
+    m_versionList->SetSelection(entry);
+    OnVersionPicked();
+  }
+  return m_editor.IsLoaded() && m_editor.Table() == m_versionList->GetString(entry);
+}
+
 void VersionEditor::OnVersionPicked() {
   if (!ConfirmLeavingPreset()) {
     ChooseInList(m_versionList, m_editor.Table());

@@ -56,6 +56,11 @@ class VersionEditor final : private WindowIds {
   /// While offsets are shown, the item list shows the names of the version's first preset.
   std::optional<PresetRow> NamesWhileOffsetsShown();
 
+  /// The names the version list holds, in its order.
+  std::vector<wxString> ListedVersions() const;
+  /// Shows version `name` as picking it in the list does: unsaved edits are asked about first,
+  /// and a cancel keeps the list as it was. True when the editor shows it afterwards.
+  bool PickVersion(const wxString& name);
   /// Fills the version list anew and chooses its first version.
   void ListVersions();
   /// Shows the preset the slider points at of the version the list names.

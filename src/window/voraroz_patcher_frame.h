@@ -7,7 +7,8 @@
 //
 // Files: frame.cpp (construction, start-up, the guard, Quit, About), frame_layout.cpp,
 // frame_bindings.cpp, page_host_frame.cpp, edit_menu_frame.cpp,
-// preset_file_frame.cpp, ask_user_frame.cpp, history_frame.cpp, marks_and_find_frame.cpp.
+// preset_file_frame.cpp, ask_user_frame.cpp, history_frame.cpp, marks_and_find_frame.cpp,
+// game_build_frame.cpp.
 
 #include "presets/edited_preset.h"
 #include "store/table_lists.h"
@@ -38,6 +39,7 @@ class ExchangePanel;
 class FindBar;
 class GameActions;
 class HistoryWindow;
+class GameBuildWatch;
 class ItemsPage;
 class VersionEditor;
 }
@@ -64,6 +66,8 @@ class Voraroz_PatcherFrame final : public wxFrame,
   voraroz::ExchangePanel& Exchange() { return *m_exchange; }
   voraroz::GameActions& Game() { return *m_game; }
   voraroz::FindBar& FieldFinder() { return *m_findBar; }
+  /// Which build the game is, as status field 1 and the offer to switch versions tell it.
+  voraroz::GameBuildWatch& BuildWatch() { return *m_buildWatch; }
   /// The text the report bar shows (or showed last), and the bar once made.
   const wxString& InfoBarText() const { return m_reportBar->Text(); }
   wxInfoBar* InfoBar() const { return m_reportBar->Bar(); }
@@ -149,8 +153,23 @@ class Voraroz_PatcherFrame final : public wxFrame,
   /// The main pages show the version editor's preset, unfit values marked.
   void ShowLoadedPreset();
   void MarkUnfitValues();
-  /// Status field 1: where the game file is looked for, and whether it is there.
+  /// Status field 1: where the game file is looked for, whether it is there and which build it
+  /// is (the unsaved mark keeps the field while it is shown).
   void ShowGameLocation();
+
+  // Which build the game is (game_build_frame.cpp).
+  /// Identifies the game when its size or modification time changed, or `always`; then says
+  /// the build in status field 1 and offers to switch the version list to it.
+  void IdentifyGame(bool always);
+  /// After the program wrote the game or recorded a build: identifies it again once the action
+  /// has ended and its report is shown, so that the action never waits for a second hash.
+  void IdentifyGameSoon();
+  /// The version list shows another version: the menu names it, and an offer to switch to the
+  /// game's build goes once the list shows it.
+  void OnShownVersionChanged();
+  /// The offer's button: the version list shows the game's build, after the usual question
+  /// about unsaved edits.
+  void SwitchToGameBuild();
 
   // The editors' history in the window (edit_menu_frame.cpp).
   void OnEditorChanged(const std::vector<int>& columns, bool reloaded);
@@ -195,6 +214,10 @@ class Voraroz_PatcherFrame final : public wxFrame,
   voraroz::HistoryWindow* m_historyWindow = nullptr;
   std::unique_ptr<voraroz::DefaultsMarks> m_marks;
   voraroz::FindBar* m_findBar = nullptr;
+  std::unique_ptr<voraroz::GameBuildWatch> m_buildWatch;
+  /// The version "Record Game as Build of" names in the File menu.
+  wxString m_recordBuildVersion;
+  bool m_identifyPending = false;
   AskUserFunction m_userAnswerer;
 
   /// How many guarded actions are running (one runs another's operations): messages are shown

@@ -22,4 +22,5 @@ struct WindowIds {
   // The find box and its menu item.
   static const long ID_MENUFIND, ID_FINDBAR, ID_FINDTEXT, ID_FINDPOSITION, ID_FINDNEXT,
       ID_FINDPREVIOUS, ID_FINDCLOSE;
+  static const long ID_MENURECORDBUILD, ID_INFOBAR2, ID_INFOBARSWITCH;
 };

@@ -8,6 +8,7 @@
 
 #include "custom/custom_tables.h"
 #include "items/item_slots.h"
+#include "patch/build_check.h"
 #include "presets/preset_rows.h"
 #include "presets/preset_writes.h"
 #include "store/builtin_data.h"
@@ -60,10 +61,12 @@ class NoLostWorkTest : public FrameTest {
     file.Read(bytes.data(), count);
     return bytes;
   }
+  // A game of one byte throughout, recorded as the build of UIM06 by hand: its texts are no
+  // texts, which the first patch would refuse.
   void MakeGame() {
-    wxFFile file(WorkFile("RezozuvE.exe"), "wb");
     const std::string filler(0x110000, '\xAA');
-    file.Write(filler.data(), filler.size());
+    WriteFileBytes(WorkFile("RezozuvE.exe"), filler);
+    RecordGameAsBuild(Db(), "UIM06", "RezozuvE.exe", filler);
   }
 };
 

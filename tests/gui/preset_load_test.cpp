@@ -1,6 +1,7 @@
 // Loading presets into the editor through the real events, "Display Offsets", and "Patch Game".
 
 #include "gui/frame_fixture.h"
+#include "patch/build_check.h"
 
 #include "store/builtin_data.h"
 
@@ -104,6 +105,7 @@ TEST_F(PresetLoadTest, PatchGameWritesTheShownPresetIntoTheGame) {
   AddPresetAndVersion();
   const std::string original(0x110000, '\x5A');
   WriteFileBytes(WorkFile("RezozuvE.exe"), original);
+  RecordGameAsBuild(Db(), "UIM06", "RezozuvE.exe", original);
   MoveSlider("ID_SLIDER1", 2);
   Click("ID_BUTTON4");
   EXPECT_EQ(LoggedProblems(), "");
@@ -127,6 +129,7 @@ TEST_F(PresetLoadTest, PatchGameRefusesWithoutTouchingAnything) {
   // An unreadable offset: the run writes nothing and names the column.
   const std::string original(0x110000, '\0');
   WriteFileBytes(WorkFile("RezozuvE.exe"), original);
+  RecordGameAsBuild(Db(), "UIM06", "RezozuvE.exe", original);
   Db().ExecuteUpdate("UPDATE UIM06_OFFS SET Moth2_Name = '~0x105D80';");
   LoggedMessages().clear();
   Click("ID_BUTTON4");

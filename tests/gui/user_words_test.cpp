@@ -3,6 +3,7 @@
 // following a typed type; messages shown when an action ends; the remembered game folder.
 
 #include "gui/frame_fixture.h"
+#include "support/game_files.h"
 #include "window/game_actions.h"
 
 #include "app/game_folder.h"
@@ -103,11 +104,13 @@ TEST_F(UserWordsTest, TheStatusBarSaysWhereTheGameIsLookedFor) {
   EXPECT_NE(problems.Find("Start Voraroz Patcher in the game's folder"), wxNOT_FOUND) << problems;
   EXPECT_FALSE(FileExists(WorkFile("RezozuvE.exe")));
 
-  WriteFileBytes(WorkFile("RezozuvE.exe"), std::string(0x200000, '\0'));
+  // The first patch records the game as the build of UIM06, and the field says so.
+  WriteFileBytes(WorkFile("RezozuvE.exe"), BuiltinGame(0x200000));
   LoggedMessages().clear();
   Click("ID_BUTTON4");
   EXPECT_EQ(LoggedProblems(), "");
-  EXPECT_EQ(Status(1), "Game: " + game);
+  wxYield();  // the game is identified again once the action has ended
+  EXPECT_EQ(Status(1), "Game: " + game + L" \u2014 build UIM06");
 }
 
 TEST_F(UserWordsTest, MissingChoicesAndTheProgramsOwnDatabaseAreRefusedInWords) {

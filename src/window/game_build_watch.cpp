@@ -1,0 +1,129 @@
+#include "window/game_build_watch.h"
+
+#include "patch/build_check.h"
+#include "patch/file_replace.h"
+#include "store/version_builds.h"
+#include "window/window_ids.h"
+
+#include <wx/filename.h>
+#include <wx/sizer.h>
+#include <wx/wxsqlite3.h>
+
+#include <algorithm>
+#include <exception>
+
+namespace voraroz {
+
+namespace {
+
+// "UIM06", "UIM06 and UIM07", "UIM06, UIM07 and UIM08".
+wxString JoinNames(const std::vector<wxString>& names) {
+  wxString text;
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    if (index > 0) text += index + 1 == names.size() ? " and " : ", ";
+    text += names[index];
+  }
+  return text;
+}
+
+}  // namespace
+
+GameBuildWatch::GameBuildWatch(wxWindow* parent, wxSizer* sizer, wxSQLite3Database& db,
+                               wxString gameFile)
+    : m_parent(parent), m_sizer(sizer), m_db(db), m_gameFile(std::move(gameFile)) {}
+
+bool GameBuildWatch::Refresh(bool always) {
+  const wxFileName file(m_gameFile);
+  const bool exists = file.FileExists();
+  const std::uint64_t size = exists ? file.GetSize().GetValue() : 0;
+  const wxDateTime modified = exists ? file.GetModificationTime() : wxDateTime();
+  const bool changed = !m_looked || exists != m_exists || size != m_size ||
+                       (modified.IsValid() != m_modified.IsValid()) ||
+                       (modified.IsValid() && modified != m_modified);
+  if (!always && !changed) return false;
+  m_looked = true;
+  m_exists = exists;
+  m_size = size;
+  m_modified = modified;
+  m_versions.clear();
+  m_identified = false;
+  if (!exists || !m_db.IsOpen()) return true;
+
+  // Knowing the build is a courtesy of the window: a file that cannot be read, or a database
+  // that cannot answer, leaves it unknown, and the actions that write say why when they run.
+  try {
+    // Only a build of the file's size can match: without one, the file is not even read (a
+    // large file of another kind costs nothing at start).
+    const std::vector<VersionBuild> builds = ReadVersionBuilds(m_db);
+    const bool sizeRecorded =
+        std::any_of(builds.begin(), builds.end(),
+                    [size](const VersionBuild& build) { return build.fingerprint.size == size; });
+    if (sizeRecorded) {
+      std::string bytes;
+      wxString error;
+      if (!ReadWholeFile(m_gameFile, bytes, error)) return true;
+      m_versions = IdentifyGame(m_db, bytes).versions;
+    }
+    m_identified = true;
+  } catch (const wxSQLite3Exception&) {
+  } catch (const std::exception&) {
+  }
+  return true;
+}
+
+wxString GameBuildWatch::StatusWords() const {
+  if (!m_identified) return wxString();
+  if (m_versions.empty()) return wxString::FromUTF8(" \xE2\x80\x94 unknown build");
+  return wxString::FromUTF8(" \xE2\x80\x94 build ") + JoinNames(m_versions);
+}
+
+bool GameBuildWatch::IsBuildOf(const wxString& version) const {
+  return std::any_of(m_versions.begin(), m_versions.end(),
+                     [&](const wxString& name) { return name.CmpNoCase(version) == 0; });
+}
+
+void GameBuildWatch::OfferSwitch(const wxString& shownVersion,
+                                 const std::vector<wxString>& listed) {
+  if (!m_identified || m_versions.empty()) return;
+  const wxString build = JoinNames(m_versions);
+  if (!m_seenBuilds.insert(build.Lower()).second) return;
+  if (IsBuildOf(shownVersion)) return;
+  // The first of the game's versions that the list holds.
+  wxString offered;
+  for (const wxString& version : m_versions) {
+    const auto entry =
+        std::find_if(listed.begin(), listed.end(),
+                     [&](const wxString& name) { return name.CmpNoCase(version) == 0; });
+    if (entry != listed.end()) {
+      offered = *entry;
+      break;
+    }
+  }
+  if (offered.empty()) return;
+
+  m_offered = offered;
+  m_offerText = wxString::Format(
+      "%s is the build of %s, but the version list shows %s: its offsets may not fit this game.",
+      wxFileName(m_gameFile).GetFullName(), build, shownVersion.empty() ? wxString("no version") : shownVersion);
+  if (!m_bar) {
+    // Made when first needed: most sessions never have an offer to make.
+    m_bar = new wxInfoBar(m_parent, WindowIds::ID_INFOBAR2);
+    m_bar->SetName("ID_INFOBAR2");
+    m_sizer->Insert(0, m_bar, 0, wxEXPAND, 0);
+    m_bar->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Withdraw(); }, wxID_CLOSE);
+  }
+  // The switch, and a way to keep the version shown (the bar's own close box goes with buttons).
+  if (m_bar->HasButtonId(WindowIds::ID_INFOBARSWITCH))
+    m_bar->RemoveButton(WindowIds::ID_INFOBARSWITCH);
+  if (m_bar->HasButtonId(wxID_CLOSE)) m_bar->RemoveButton(wxID_CLOSE);
+  m_bar->AddButton(WindowIds::ID_INFOBARSWITCH, "Show " + offered);
+  m_bar->AddButton(wxID_CLOSE, shownVersion.empty() ? wxString("Close") : "Keep " + shownVersion);
+  m_bar->ShowMessage(m_offerText, wxICON_INFORMATION);
+}
+
+void GameBuildWatch::Withdraw() {
+  m_offered.clear();
+  if (m_bar && m_bar->IsShown()) m_bar->Dismiss();
+}
+
+}  // namespace voraroz

@@ -1,0 +1,71 @@
+#pragma once
+// Which build of the game the game file is, as the window keeps it in view: identified after the
+// window is shown and again whenever the file's size or modification time changed, said in the
+// status bar, and offered once per build as a switch of the version list when the list shows
+// another version than the one the game is the build of.
+
+#include <wx/datetime.h>
+#include <wx/infobar.h>  // wxInfoBar is a macro on some platforms: no forward declaration
+#include <wx/string.h>
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+class wxSizer;
+class wxSQLite3Database;
+class wxWindow;
+
+namespace voraroz {
+
+class GameBuildWatch final {
+ public:
+  /// The offer's bar goes at the top of `sizer`, on `parent`, once there is an offer to make.
+  GameBuildWatch(wxWindow* parent, wxSizer* sizer, wxSQLite3Database& db, wxString gameFile);
+
+  /// Identifies the game again when its size or modification time differ from the last look, or
+  /// with `always` (after the program wrote the game or recorded a build, which a time stamp of
+  /// one second may not tell). True when it looked at the file's content.
+  bool Refresh(bool always);
+  /// What status field 1 adds after the game's path: " — build UIM06", " — unknown build", or
+  /// nothing before the first identification.
+  wxString StatusWords() const;
+  /// The versions whose recorded build the game is, as of the last identification.
+  const std::vector<wxString>& Versions() const { return m_versions; }
+  /// True when `version` is one of them (names compare as the database compares them).
+  bool IsBuildOf(const wxString& version) const;
+
+  /// After an identification: the first time the game is seen to be a build, offers to switch
+  /// the version list to it when the list shows `shownVersion` instead and `listed` holds it.
+  void OfferSwitch(const wxString& shownVersion, const std::vector<wxString>& listed);
+  /// Takes the offer away (it was taken, or the list shows the game's build now).
+  void Withdraw();
+  /// The version the bar offers, empty when it offers none.
+  const wxString& OfferedVersion() const { return m_offered; }
+  /// The bar's text (or its last), and the bar once made.
+  const wxString& OfferText() const { return m_offerText; }
+  wxInfoBar* OfferBar() const { return m_bar; }
+
+ private:
+  wxWindow* m_parent;
+  wxSizer* m_sizer;
+  wxSQLite3Database& m_db;
+  wxString m_gameFile;
+
+  // The file as last looked at.
+  bool m_looked = false;
+  bool m_exists = false;
+  std::uint64_t m_size = 0;
+  wxDateTime m_modified;
+
+  bool m_identified = false;
+  std::vector<wxString> m_versions;
+  /// The builds the game was seen to be: each is offered once.
+  std::set<wxString> m_seenBuilds;
+
+  wxInfoBar* m_bar = nullptr;
+  wxString m_offered;
+  wxString m_offerText;
+};
+
+}  // namespace voraroz
