@@ -4,11 +4,26 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace voraroz {
+
+namespace {
+
+// Sizes in pixels at 96 DPI, scaled to the screen's (FromDIP).
+const wxSize kWindowDip(900, 600);
+const wxSize kSmallestListDip(560, 200);
+constexpr int kBorderDip = 5;
+// The widest a column of names or values grows: a description of 256 characters would push the
+// others out of view. Offsets and the mark never come near it.
+constexpr int kWidestColumnDip = 360;
+
+}  // namespace
 
 const long ComparisonWindow::ID_COMPARELIST = wxNewId();
 const long ComparisonWindow::ID_ONLYDIFFERENCES = wxNewId();
@@ -18,33 +33,32 @@ const long ComparisonWindow::ID_COMPARECLOSE = wxNewId();
 
 ComparisonWindow::ComparisonWindow(wxWindow* parent, std::function<void()> onPatch,
                                    std::function<void()> onRead)
-    : wxDialog(parent, wxID_ANY, "Compare with Game", wxDefaultPosition, wxSize(900, 600),
+    : wxDialog(parent, wxID_ANY, "Compare with Game", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "ComparisonWindow") {
+  const int border = FromDIP(kBorderDip);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   m_title = new wxStaticText(this, wxID_ANY, wxEmptyString);
-  sizer->Add(m_title, 0, wxALL | wxEXPAND, 5);
+  sizer->Add(m_title, 0, wxALL | wxEXPAND, border);
   m_summary = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                "ComparisonSummary");
-  sizer->Add(m_summary, 0, wxLEFT | wxRIGHT | wxEXPAND, 5);
+  sizer->Add(m_summary, 0, wxLEFT | wxRIGHT | wxEXPAND, border);
   m_match = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                              "ComparisonMatch");
-  sizer->Add(m_match, 0, wxLEFT | wxRIGHT | wxEXPAND, 5);
+  sizer->Add(m_match, 0, wxLEFT | wxRIGHT | wxEXPAND, border);
   m_problems = new wxStaticText(this, wxID_ANY, wxEmptyString);
-  sizer->Add(m_problems, 0, wxLEFT | wxRIGHT | wxEXPAND, 5);
+  sizer->Add(m_problems, 0, wxLEFT | wxRIGHT | wxEXPAND, border);
   m_onlyDifferences = new wxCheckBox(this, ID_ONLYDIFFERENCES, "only differences",
                                      wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                                      "ID_ONLYDIFFERENCES");
-  sizer->Add(m_onlyDifferences, 0, wxALL, 5);
+  sizer->Add(m_onlyDifferences, 0, wxALL, border);
 
-  m_list = new wxListCtrl(this, ID_COMPARELIST, wxDefaultPosition, wxSize(880, 400),
+  m_list = new wxListCtrl(this, ID_COMPARELIST, wxDefaultPosition, FromDIP(kSmallestListDip),
                           wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, "ID_COMPARELIST");
-  const struct {
-    const char* heading;
-    int width;
-  } columns[] = {{"Field", 300}, {"Offset", 90}, {"Game", 190}, {"Preset", 190}, {"Differs", 70}};
+  // The columns fit their contents whenever the list is filled (FitColumns).
   int index = 0;
-  for (const auto& column : columns) m_list->InsertColumn(index++, column.heading, 0, column.width);
-  sizer->Add(m_list, 1, wxLEFT | wxRIGHT | wxEXPAND, 5);
+  for (const char* heading : {"Field", "Offset", "Game", "Preset", "Differs"})
+    m_list->InsertColumn(index++, heading);
+  sizer->Add(m_list, 1, wxLEFT | wxRIGHT | wxEXPAND, border);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   auto* patchButton = new wxButton(this, ID_COMPAREPATCH, "Patch", wxDefaultPosition,
@@ -53,13 +67,21 @@ ComparisonWindow::ComparisonWindow(wxWindow* parent, std::function<void()> onPat
                               wxDefaultSize, 0, wxDefaultValidator, "ID_COMPAREREAD");
   auto* closeButton = new wxButton(this, ID_COMPARECLOSE, "Close", wxDefaultPosition,
                                    wxDefaultSize, 0, wxDefaultValidator, "ID_COMPARECLOSE");
-  buttons->Add(patchButton, 0, wxALL, 5);
-  buttons->Add(m_readButton, 0, wxALL, 5);
+  buttons->Add(patchButton, 0, wxALL, border);
+  buttons->Add(m_readButton, 0, wxALL, border);
   buttons->AddStretchSpacer();
-  buttons->Add(closeButton, 0, wxALL, 5);
+  buttons->Add(closeButton, 0, wxALL, border);
   sizer->Add(buttons, 0, wxEXPAND);
   SetSizer(sizer);
   SetEscapeId(ID_COMPARECLOSE);
+  // Scaled to the screen, and never larger than the part of it that windows may take.
+  wxSize size = FromDIP(kWindowDip);
+  const int display = wxDisplay::GetFromWindow(parent ? parent : this);
+  size.DecTo(wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display))
+                 .GetClientArea()
+                 .GetSize());
+  SetMinSize(GetBestSize());
+  SetSize(size);
 
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { FillList(); }, ID_ONLYDIFFERENCES);
   Bind(wxEVT_BUTTON, [onPatch](wxCommandEvent&) { onPatch(); }, ID_COMPAREPATCH);
@@ -107,7 +129,20 @@ void ComparisonWindow::FillList() {
     m_list->SetItem(line, 4, row.differs ? "differs" : "");
     ++line;
   }
+  FitColumns();
   m_list->Thaw();
+}
+
+void ComparisonWindow::FitColumns() {
+  const int widest = FromDIP(kWidestColumnDip);
+  for (int column = 0; column < m_list->GetColumnCount(); ++column) {
+    // The wider of the contents and the heading, so that neither is cut.
+    m_list->SetColumnWidth(column, wxLIST_AUTOSIZE);
+    const int contents = m_list->GetColumnWidth(column);
+    m_list->SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
+    const int heading = m_list->GetColumnWidth(column);
+    m_list->SetColumnWidth(column, std::min(std::max(contents, heading), std::max(heading, widest)));
+  }
 }
 
 int ComparisonWindow::ShownLines() const { return m_list->GetItemCount(); }

@@ -34,12 +34,16 @@ class ComparisonWindow final : public wxDialog {
   int ShownLines() const;
   wxString SummaryText() const;
   wxString MatchText() const;
+  /// The list, for looking at its columns.
+  const wxListCtrl* List() const { return m_list; }
 
   static const long ID_COMPARELIST, ID_ONLYDIFFERENCES, ID_COMPAREPATCH, ID_COMPAREREAD,
       ID_COMPARECLOSE;
 
  private:
   void FillList();
+  /// Each column as wide as its widest line or its heading, names and values up to a limit.
+  void FitColumns();
 
   Comparison m_comparison;
   wxStaticText* m_title = nullptr;
