@@ -14,6 +14,7 @@
 #include "window/window_icon.h"
 
 #include "presets/editor_layout.h"
+#include "store/database_file.h"
 #include "store/version_store.h"
 
 #include <wx/display.h>
@@ -141,9 +142,7 @@ void Voraroz_PatcherFrame::RemoveLastTreeRow(const wxString& table) {
 
 void Voraroz_PatcherFrame::StartUp() {
   SetStatus("Opening: " + m_databasePath);
-  m_db.Open(m_databasePath);
-  m_db.SetBusyTimeout(kBusyTimeoutMilliseconds);
-  voraroz::PrepareProgramDatabase(m_db);
+  voraroz::OpenProgramDatabase(m_db, m_databasePath, kBusyTimeoutMilliseconds);
   m_versions->ListVersions();
   m_customPage->ListTables();
   m_versions->LoadPreset();
