@@ -6,6 +6,7 @@
 #include <wx/checkbox.h>
 #include <wx/display.h>
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -19,9 +20,11 @@ namespace {
 const wxSize kWindowDip(900, 600);
 const wxSize kSmallestListDip(560, 200);
 constexpr int kBorderDip = 5;
-// The widest a column of names or values grows: a description of 256 characters would push the
-// others out of view. Offsets and the mark never come near it.
-constexpr int kWidestColumnDip = 360;
+// The widest the game's and the preset's values grow: a description of 256 characters would push
+// the other columns out of view. Field names, offsets and the mark always show whole.
+constexpr int kWidestValueDip = 300;
+constexpr int kGameColumn = 2;
+constexpr int kPresetColumn = 3;
 
 }  // namespace
 
@@ -74,14 +77,8 @@ ComparisonWindow::ComparisonWindow(wxWindow* parent, std::function<void()> onPat
   sizer->Add(buttons, 0, wxEXPAND);
   SetSizer(sizer);
   SetEscapeId(ID_COMPARECLOSE);
-  // Scaled to the screen, and never larger than the part of it that windows may take.
-  wxSize size = FromDIP(kWindowDip);
-  const int display = wxDisplay::GetFromWindow(parent ? parent : this);
-  size.DecTo(wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display))
-                 .GetClientArea()
-                 .GetSize());
   SetMinSize(GetBestSize());
-  SetSize(size);
+  SetSize(FitToScreen(FromDIP(kWindowDip)));
 
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { FillList(); }, ID_ONLYDIFFERENCES);
   Bind(wxEVT_BUTTON, [onPatch](wxCommandEvent&) { onPatch(); }, ID_COMPAREPATCH);
@@ -111,6 +108,15 @@ void ComparisonWindow::Show(const wxString& title, const Comparison& comparison,
   m_readButton->Show(offerRead);
   FillList();
   Layout();
+  // Wide enough for every column, as far as the screen allows.
+  int columns = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) + FromDIP(kBorderDip);
+  for (int column = 0; column < m_list->GetColumnCount(); ++column)
+    columns += m_list->GetColumnWidth(column);
+  const int missing = columns - m_list->GetClientSize().x;
+  if (missing > 0) {
+    SetSize(FitToScreen(GetSize() + wxSize(missing, 0)));
+    Layout();
+  }
   wxDialog::Show(true);
   Raise();
 }
@@ -133,15 +139,29 @@ void ComparisonWindow::FillList() {
   m_list->Thaw();
 }
 
+wxSize ComparisonWindow::FitToScreen(wxSize size) const {
+  // Never larger than the part of the screen that windows may take.
+  const int display = wxDisplay::GetFromWindow(GetParent() ? GetParent() : this);
+  size.DecTo(wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display))
+                 .GetClientArea()
+                 .GetSize());
+  return size;
+}
+
 void ComparisonWindow::FitColumns() {
-  const int widest = FromDIP(kWidestColumnDip);
+  const int widestValue = FromDIP(kWidestValueDip);
   for (int column = 0; column < m_list->GetColumnCount(); ++column) {
-    // The wider of the contents and the heading, so that neither is cut.
+    // The wider of the contents and the heading, so that neither is cut. (The toolkits' own
+    // "fit the heading" means the heading alone on Windows, but both on GTK.)
+    wxListItem heading;
+    heading.SetMask(wxLIST_MASK_TEXT);
+    m_list->GetColumn(column, heading);
+    const int headingWidth = m_list->GetTextExtent(heading.GetText()).x + FromDIP(16);
     m_list->SetColumnWidth(column, wxLIST_AUTOSIZE);
     const int contents = m_list->GetColumnWidth(column);
-    m_list->SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
-    const int heading = m_list->GetColumnWidth(column);
-    m_list->SetColumnWidth(column, std::min(std::max(contents, heading), std::max(heading, widest)));
+    const bool value = column == kGameColumn || column == kPresetColumn;
+    m_list->SetColumnWidth(column,
+                           std::max(headingWidth, value ? std::min(contents, widestValue) : contents));
   }
 }
 

@@ -42,8 +42,10 @@ class ComparisonWindow final : public wxDialog {
 
  private:
   void FillList();
-  /// Each column as wide as its widest line or its heading, names and values up to a limit.
+  /// Each column as wide as its widest line or its heading, the values up to a limit.
   void FitColumns();
+  /// `size`, made no larger than the screen's area for windows.
+  wxSize FitToScreen(wxSize size) const;
 
   Comparison m_comparison;
   wxStaticText* m_title = nullptr;

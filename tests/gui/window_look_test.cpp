@@ -37,17 +37,13 @@ TEST_F(WindowLook, TheComparisonsColumnsShowTheirLongestTextWhole) {
     heading.SetMask(wxLIST_MASK_TEXT);
     list->GetColumn(column, heading);
     int widest = list->GetTextExtent(heading.GetText()).x;
-    // Names and values may stop at a limit; the offsets ("0x1061F4") and the mark never do.
-    if (column == 1 || column == 4)
+    // Values (a description) may stop at a limit; names, offsets ("0x1061F4") and the mark
+    // never do.
+    if (column != 2 && column != 3)
       for (long line = 0; line < list->GetItemCount(); ++line)
         widest = std::max(widest, list->GetTextExtent(list->GetItemText(line, column)).x);
     EXPECT_GT(list->GetColumnWidth(column), widest) << "column " << heading.GetText();
   }
-  // The field names, up to the longest label, are whole too.
-  int longestLabel = 0;
-  for (long line = 0; line < list->GetItemCount(); ++line)
-    longestLabel = std::max(longestLabel, list->GetTextExtent(list->GetItemText(line, 0)).x);
-  EXPECT_GT(list->GetColumnWidth(0), longestLabel);
   EXPECT_EQ(LoggedProblems(), "");
 }
 
