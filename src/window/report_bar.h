@@ -26,10 +26,13 @@ class ReportBar final {
   wxInfoBarGeneric* Bar() const { return m_bar; }
 
  private:
+  void WrapText();
+
   wxWindow* m_parent;
   wxSizer* m_sizer;
   wxInfoBarGeneric* m_bar = nullptr;
   wxString m_text;
+  int m_wrappedTo = 0;  ///< the width the text was last wrapped to
 };
 
 }  // namespace voraroz
