@@ -53,7 +53,7 @@ wxString InTheWay(const wxString& temporary, const wxString& kind) {
 
 #ifdef _WIN32
 
-// The codes of a file that another program holds open and shares with no one of our kind.
+// What Windows answers when another program holds the file open and will not share it so.
 bool SharingRefused(DWORD code) {
   return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
 }
