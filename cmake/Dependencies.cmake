@@ -1,9 +1,11 @@
 # Everything that differs between platforms and packagings of the dependencies lives here.
 # Targets defined: voraroz_wx_base (wxWidgets base), voraroz_wx_core (core + base),
 # voraroz_wxsqlite3, voraroz_json and voraroz_cli11 (header-only), and the GoogleTest targets
-# when tests are built; variable VORAROZ_PLATFORM_PROGRAM_SOURCES (extra sources of the program, such as Windows resources).
+# when tests are built; variables VORAROZ_PLATFORM_PROGRAM_SOURCES and VORAROZ_PLATFORM_CLI_SOURCES (extra
+# sources of the window program and of the command line, such as Windows resources).
 
 set(VORAROZ_PLATFORM_PROGRAM_SOURCES)
+set(VORAROZ_PLATFORM_CLI_SOURCES)
 
 # Header-only libraries: nlohmann JSON (preset files, in the core) and CLI11 (the command line's
 # arguments). Both come from Debian's packages. The Windows build must not search /usr/include,
@@ -89,6 +91,12 @@ if(WIN32)
   configure_file(${CMAKE_SOURCE_DIR}/resources/voraroz_patcher.rc.in
                  ${CMAKE_BINARY_DIR}/generated/voraroz_patcher.rc @ONLY)
   set(VORAROZ_PLATFORM_PROGRAM_SOURCES ${CMAKE_BINARY_DIR}/generated/voraroz_patcher.rc)
+  # The command line: the same icon and version information, and a manifest of its own.
+  configure_file(${CMAKE_SOURCE_DIR}/resources/windows/voraroz.manifest
+                 ${CMAKE_BINARY_DIR}/generated/voraroz.manifest @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/resources/windows/voraroz.rc.in
+                 ${CMAKE_BINARY_DIR}/generated/voraroz.rc @ONLY)
+  set(VORAROZ_PLATFORM_CLI_SOURCES ${CMAKE_BINARY_DIR}/generated/voraroz.rc)
 
   if(VORAROZ_TESTS)
     # No GoogleTest build for Windows ships with Debian: build it from the source in libgtest-dev.

@@ -14,7 +14,7 @@ enable_debian_sources() {
   if ! ls /etc/apt/sources.list.d/voraroz-deb-src.* >/dev/null 2>&1 && [ -f /etc/apt/sources.list ]; then
     grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $sudo tee /etc/apt/sources.list.d/voraroz-deb-src.list >/dev/null
   fi
-  $sudo apt-get update -qq
+  $sudo apt-get -o DPkg::Lock::Timeout=300 update -qq
 }
 
 # source_version PACKAGE: the version of PACKAGE's source that apt would fetch.

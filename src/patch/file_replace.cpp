@@ -53,6 +53,23 @@ wxString InTheWay(const wxString& temporary, const wxString& kind) {
 
 #ifdef _WIN32
 
+// What Windows answers when another program holds the file open and will not share it so.
+bool SharingRefused(DWORD code) {
+  return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+}
+
+// Whether opening the file for `access` is refused because another program holds it.
+bool HeldAgainst(const wxString& path, DWORD access) {
+  HANDLE file = CreateFileW(path.wc_str(), access,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    return false;
+  }
+  return SharingRefused(GetLastError());
+}
+
 bool InUse(DWORD code) {
   return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
          code == ERROR_ACCESS_DENIED || code == ERROR_USER_MAPPED_FILE;
@@ -116,7 +133,10 @@ bool PutInPlace(const wxString& temporary, const wxString& path, const wxString&
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD code = GetLastError();
     error = Failure("can't replace file", path, code);
-    if (InUse(code)) error += ": is the game (or another program) running with it open?";
+    if (SharingRefused(code))
+      error = InUseMessage(path);
+    else if (InUse(code))
+      error += ": is the game (or another program) running with it open?";
     return false;
   }
   if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(path.wc_str(), attributes);
@@ -288,12 +308,30 @@ bool OpenForReading(const wxString& path, wxFFile& file, wxString& error) {
   wxLogNull noLogging;
   if (!file.Open(path, "rb")) {
     error = Failure("can't open file", path, wxSysErrorCode());
+#ifdef _WIN32
+    if (HeldAgainst(path, GENERIC_READ)) error = InUseMessage(path);
+#endif
     return false;
   }
   return true;
 }
 
 }  // namespace
+
+bool HeldOpenAgainstWriting(const wxString& path) {
+#ifdef _WIN32
+  return HeldAgainst(path, GENERIC_WRITE);
+#else
+  (void)path;
+  return false;
+#endif
+}
+
+wxString InUseMessage(const wxString& path) {
+  return wxString::Format("%s is in use, probably by the running game: close the game and try "
+                          "again",
+                          wxFileName(path).GetFullName());
+}
 
 wxString ReplacementPath(const wxString& path) { return FollowLinks(path) + ".patching"; }
 

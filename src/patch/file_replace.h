@@ -34,6 +34,15 @@ bool ReadUpTo(const wxString& path, std::size_t limit, std::string& bytes, wxStr
 bool ReplaceWholeFile(const wxString& path, const std::string& bytes,
                       const wxString& permissionsFrom, wxString& error);
 
+/// Whether another program holds the file open in a way that refuses writers, as a running
+/// game holds its own program on Windows. Never on other systems, where an open file refuses
+/// no one.
+bool HeldOpenAgainstWriting(const wxString& path);
+
+/// What to say of a file another program holds: "RezozuvE.exe is in use, probably by the
+/// running game: close the game and try again".
+wxString InUseMessage(const wxString& path);
+
 /// Writes `bytes` as what `path` holds, as a user who names that path means it: a plain file (or
 /// a new one) is replaced as a whole (ReplaceWholeFile); a link writes the file it names; a named
 /// pipe or a character device (a terminal, /dev/stdout) is written as a stream and never replaced.

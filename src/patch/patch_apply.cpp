@@ -76,6 +76,8 @@ ApplyOutcome ApplyPatch(const wxString& path, const PatchPlan& plan) {
 ApplyOutcome ApplyPatch(const wxString& path, const PatchPlan& plan, const std::string& original) {
   if (!plan.IsWritable()) return RefusedPlan(path, plan);
   wxString error;
+  // A running game holds its file: that, not the file's permissions, is what the user must hear.
+  if (HeldOpenAgainstWriting(path)) return Failure(InUseMessage(path));
   // A target that may not be written keeps that protection: replacing it would get around it.
   if (!wxFileName::IsFileWritable(path))
     return Failure(wxString::Format("can't open file '%s' for writing (%s)", path, kNotWritable));
@@ -177,6 +179,10 @@ RestoreOutcome RestoreOriginal(const wxString& path, const SameBuildCheck& sameB
     outcome.error = wxString::Format(
         "The backup \"%s\" is another build of the game than \"%s\": %s. Nothing was restored.",
         FileNameOf(backupPath), FileNameOf(path), *reason);
+    return outcome;
+  }
+  if (HeldOpenAgainstWriting(path)) {
+    outcome.error = "Nothing was restored: " + InUseMessage(path);
     return outcome;
   }
   if (!wxFileName::IsFileWritable(path)) {

@@ -4,11 +4,29 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace voraroz {
+
+namespace {
+
+// Sizes in pixels at 96 DPI, scaled to the screen's (FromDIP).
+const wxSize kWindowDip(900, 600);
+const wxSize kSmallestListDip(560, 200);
+constexpr int kBorderDip = 5;
+// The widest the game's and the preset's values grow: a description of 256 characters would push
+// the other columns out of view. Field names, offsets and the mark always show whole.
+constexpr int kWidestValueDip = 300;
+constexpr int kGameColumn = 2;
+constexpr int kPresetColumn = 3;
+
+}  // namespace
 
 const long ComparisonWindow::ID_COMPARELIST = wxNewId();
 const long ComparisonWindow::ID_ONLYDIFFERENCES = wxNewId();
@@ -18,37 +36,36 @@ const long ComparisonWindow::ID_COMPARECLOSE = wxNewId();
 
 ComparisonWindow::ComparisonWindow(wxWindow* parent, std::function<void()> onPatch,
                                    std::function<void()> onRead)
-    : wxDialog(parent, wxID_ANY, "Compare with Game", wxDefaultPosition, wxSize(900, 600),
+    : wxDialog(parent, wxID_ANY, "Compare with Game", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "ComparisonWindow") {
+  const int border = FromDIP(kBorderDip);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   // Which build the game is comes first: values at the offsets of another build mean nothing.
   m_build = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                              "ComparisonBuild");
   sizer->Add(m_build, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, 5);
   m_title = new wxStaticText(this, wxID_ANY, wxEmptyString);
-  sizer->Add(m_title, 0, wxALL | wxEXPAND, 5);
+  sizer->Add(m_title, 0, wxALL | wxEXPAND, border);
   m_summary = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                "ComparisonSummary");
-  sizer->Add(m_summary, 0, wxLEFT | wxRIGHT | wxEXPAND, 5);
+  sizer->Add(m_summary, 0, wxLEFT | wxRIGHT | wxEXPAND, border);
   m_match = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                              "ComparisonMatch");
-  sizer->Add(m_match, 0, wxLEFT | wxRIGHT | wxEXPAND, 5);
+  sizer->Add(m_match, 0, wxLEFT | wxRIGHT | wxEXPAND, border);
   m_problems = new wxStaticText(this, wxID_ANY, wxEmptyString);
-  sizer->Add(m_problems, 0, wxLEFT | wxRIGHT | wxEXPAND, 5);
+  sizer->Add(m_problems, 0, wxLEFT | wxRIGHT | wxEXPAND, border);
   m_onlyDifferences = new wxCheckBox(this, ID_ONLYDIFFERENCES, "only differences",
                                      wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                                      "ID_ONLYDIFFERENCES");
-  sizer->Add(m_onlyDifferences, 0, wxALL, 5);
+  sizer->Add(m_onlyDifferences, 0, wxALL, border);
 
-  m_list = new wxListCtrl(this, ID_COMPARELIST, wxDefaultPosition, wxSize(880, 400),
+  m_list = new wxListCtrl(this, ID_COMPARELIST, wxDefaultPosition, FromDIP(kSmallestListDip),
                           wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, "ID_COMPARELIST");
-  const struct {
-    const char* heading;
-    int width;
-  } columns[] = {{"Field", 300}, {"Offset", 90}, {"Game", 190}, {"Preset", 190}, {"Differs", 70}};
+  // The columns fit their contents whenever the list is filled (FitColumns).
   int index = 0;
-  for (const auto& column : columns) m_list->InsertColumn(index++, column.heading, 0, column.width);
-  sizer->Add(m_list, 1, wxLEFT | wxRIGHT | wxEXPAND, 5);
+  for (const char* heading : {"Field", "Offset", "Game", "Preset", "Differs"})
+    m_list->InsertColumn(index++, heading);
+  sizer->Add(m_list, 1, wxLEFT | wxRIGHT | wxEXPAND, border);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   auto* patchButton = new wxButton(this, ID_COMPAREPATCH, "Patch", wxDefaultPosition,
@@ -57,13 +74,15 @@ ComparisonWindow::ComparisonWindow(wxWindow* parent, std::function<void()> onPat
                               wxDefaultSize, 0, wxDefaultValidator, "ID_COMPAREREAD");
   auto* closeButton = new wxButton(this, ID_COMPARECLOSE, "Close", wxDefaultPosition,
                                    wxDefaultSize, 0, wxDefaultValidator, "ID_COMPARECLOSE");
-  buttons->Add(patchButton, 0, wxALL, 5);
-  buttons->Add(m_readButton, 0, wxALL, 5);
+  buttons->Add(patchButton, 0, wxALL, border);
+  buttons->Add(m_readButton, 0, wxALL, border);
   buttons->AddStretchSpacer();
-  buttons->Add(closeButton, 0, wxALL, 5);
+  buttons->Add(closeButton, 0, wxALL, border);
   sizer->Add(buttons, 0, wxEXPAND);
   SetSizer(sizer);
   SetEscapeId(ID_COMPARECLOSE);
+  SetMinSize(GetBestSize());
+  SetSize(FitToScreen(FromDIP(kWindowDip)));
 
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { FillList(); }, ID_ONLYDIFFERENCES);
   Bind(wxEVT_BUTTON, [onPatch](wxCommandEvent&) { onPatch(); }, ID_COMPAREPATCH);
@@ -97,6 +116,15 @@ void ComparisonWindow::Show(const wxString& title, const wxString& build,
   m_readButton->Show(offerRead);
   FillList();
   Layout();
+  // Wide enough for every column, as far as the screen allows.
+  int columns = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) + FromDIP(kBorderDip);
+  for (int column = 0; column < m_list->GetColumnCount(); ++column)
+    columns += m_list->GetColumnWidth(column);
+  const int missing = columns - m_list->GetClientSize().x;
+  if (missing > 0) {
+    SetSize(FitToScreen(GetSize() + wxSize(missing, 0)));
+    Layout();
+  }
   wxDialog::Show(true);
   Raise();
 }
@@ -115,7 +143,34 @@ void ComparisonWindow::FillList() {
     m_list->SetItem(line, 4, row.differs ? "differs" : "");
     ++line;
   }
+  FitColumns();
   m_list->Thaw();
+}
+
+wxSize ComparisonWindow::FitToScreen(wxSize size) const {
+  // Never larger than the part of the screen that windows may take.
+  const int display = wxDisplay::GetFromWindow(GetParent() ? GetParent() : this);
+  size.DecTo(wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display))
+                 .GetClientArea()
+                 .GetSize());
+  return size;
+}
+
+void ComparisonWindow::FitColumns() {
+  const int widestValue = FromDIP(kWidestValueDip);
+  for (int column = 0; column < m_list->GetColumnCount(); ++column) {
+    // The wider of the contents and the heading, so that neither is cut. (The toolkits' own
+    // "fit the heading" means the heading alone on Windows, but both on GTK.)
+    wxListItem heading;
+    heading.SetMask(wxLIST_MASK_TEXT);
+    m_list->GetColumn(column, heading);
+    const int headingWidth = m_list->GetTextExtent(heading.GetText()).x + FromDIP(16);
+    m_list->SetColumnWidth(column, wxLIST_AUTOSIZE);
+    const int contents = m_list->GetColumnWidth(column);
+    const bool value = column == kGameColumn || column == kPresetColumn;
+    m_list->SetColumnWidth(column,
+                           std::max(headingWidth, value ? std::min(contents, widestValue) : contents));
+  }
 }
 
 int ComparisonWindow::ShownLines() const { return m_list->GetItemCount(); }

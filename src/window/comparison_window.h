@@ -37,12 +37,18 @@ class ComparisonWindow final : public wxDialog {
   wxString MatchText() const;
   /// The top line: which build the game is.
   wxString BuildText() const { return m_buildText; }
+  /// The list, for looking at its columns.
+  const wxListCtrl* List() const { return m_list; }
 
   static const long ID_COMPARELIST, ID_ONLYDIFFERENCES, ID_COMPAREPATCH, ID_COMPAREREAD,
       ID_COMPARECLOSE;
 
  private:
   void FillList();
+  /// Each column as wide as its widest line or its heading, the values up to a limit.
+  void FitColumns();
+  /// `size`, made no larger than the screen's area for windows.
+  wxSize FitToScreen(wxSize size) const;
 
   Comparison m_comparison;
   wxString m_buildText;  ///< the build line as given, before it was wrapped to the window

@@ -13,12 +13,15 @@
 
 #include "window/status_bar.h"
 #include "window/defaults_marks.h"
+#include "window/window_icon.h"
 
 #include "presets/editor_layout.h"
+#include "store/database_file.h"
 #include "store/version_store.h"
 
 #include <wx/display.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/persist/toplevel.h>
 #include <wx/grid.h>
 #include <wx/log.h>
@@ -60,10 +63,11 @@ wxString Voraroz_PatcherFrame::DatabaseErrorReason(const wxSQLite3Exception& err
 Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
   Create(parent, id, "Voraroz Patcher", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
          "id");
+  SetIcons(voraroz::ProgramIcons());
   // The window's size is chosen once its contents are known (SizeWindowToScreen).
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENUBAR));
-  // The database lives in the working folder; the separator is appended as it stands.
-  m_databasePath = wxGetCwd() + "/Voraroz Patcher.db";
+  // The database lives in the working folder, its path joined with the system's own separator.
+  m_databasePath = wxFileName(wxGetCwd(), "Voraroz Patcher.db").GetFullPath();
   // The areas of the window, wired to one another through the frame.
   voraroz::PageHost& host = *this;
   m_exchange = std::make_unique<voraroz::ExchangePanel>(
@@ -164,9 +168,7 @@ void Voraroz_PatcherFrame::RemoveLastTreeRow(const wxString& table) {
 
 void Voraroz_PatcherFrame::StartUp() {
   SetStatus("Opening: " + m_databasePath);
-  m_db.Open(m_databasePath);
-  m_db.SetBusyTimeout(kBusyTimeoutMilliseconds);
-  voraroz::PrepareProgramDatabase(m_db);
+  voraroz::OpenProgramDatabase(m_db, m_databasePath, kBusyTimeoutMilliseconds);
   m_versions->ListVersions();
   m_customPage->ListTables();
   m_versions->LoadPreset();
@@ -242,8 +244,8 @@ void Voraroz_PatcherFrame::OnAbout(wxCommandEvent&) {
 }
 
 wxString Voraroz_PatcherFrame::GamePath() const {
-  // Formed as the database's path is: the working folder, a slash, the file name.
-  return wxGetCwd() + "/" + kGameFileName;
+  // Formed as the database's path is: the working folder and the file name.
+  return wxFileName(wxGetCwd(), kGameFileName).GetFullPath();
 }
 
 void Voraroz_PatcherFrame::ShowGameLocation() {

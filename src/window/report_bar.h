@@ -4,7 +4,8 @@
 
 #include <wx/string.h>
 
-#include <wx/infobar.h>  // wxInfoBar is a macro on some platforms: no forward declaration
+#include <wx/infobar.h>  // declares the base of the generic bar
+#include <wx/generic/infobar.h>
 
 class wxSizer;
 class wxWindow;
@@ -22,13 +23,16 @@ class ReportBar final {
   /// The text the bar shows (or showed last).
   const wxString& Text() const { return m_text; }
   /// The bar, once made.
-  wxInfoBar* Bar() const { return m_bar; }
+  wxInfoBarGeneric* Bar() const { return m_bar; }
 
  private:
+  void WrapText();
+
   wxWindow* m_parent;
   wxSizer* m_sizer;
-  wxInfoBar* m_bar = nullptr;
+  wxInfoBarGeneric* m_bar = nullptr;
   wxString m_text;
+  int m_wrappedTo = 0;  ///< the width the text was last wrapped to
 };
 
 }  // namespace voraroz

@@ -70,7 +70,7 @@ class Voraroz_PatcherFrame final : public wxFrame,
   voraroz::GameBuildWatch& BuildWatch() { return *m_buildWatch; }
   /// The text the report bar shows (or showed last), and the bar once made.
   const wxString& InfoBarText() const { return m_reportBar->Text(); }
-  wxInfoBar* InfoBar() const { return m_reportBar->Bar(); }
+  wxInfoBarGeneric* InfoBar() const { return m_reportBar->Bar(); }
 
   /// What answers a question: the question, the answers (button labels, in order) and the index
   /// of the default answer; returns the index of the answer chosen.

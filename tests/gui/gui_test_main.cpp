@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/memconf.h>
@@ -20,7 +21,8 @@ class TestApp final : public wxApp {
 
 class CapturingLog final : public wxLog {
  protected:
-  void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override {
+  // The message as the program logged it: Windows' formatting would add a time and "Error: ".
+  void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override {
     voraroz::testing::LoggedMessages().push_back({level, text});
   }
 };
@@ -48,6 +50,12 @@ int main(int argc, char** argv) {
   delete wxConfigBase::Set(new wxMemoryConfig);
   delete wxLog::SetActiveTarget(new CapturingLog);
 
+#ifdef __WXMSW__
+  // Windows' wxYield hands messages on to the active event loop, and the tests run outside the
+  // main loop: without one active, the real clicks and keys that tests send would never arrive.
+  wxGUIEventLoop loop;
+  wxEventLoopActivator activeLoop(&loop);
+#endif
   const int result = RUN_ALL_TESTS();
 
   wxTheApp->OnExit();

@@ -411,7 +411,8 @@ TEST_F(PresetEditingTest, AFailedOperationWritesNothingAndSaysWhy) {
       ASSERT_EQ(m_questions.size(), 1u);
       EXPECT_TRUE(m_questions[0].Contains(c.reason)) << m_questions[0];
     } else {
-      EXPECT_TRUE(LoggedProblems().Contains(" " + label + ": ")) << LoggedProblems();
+      // A message of its own that begins with the button's label.
+      EXPECT_TRUE(("\n" + LoggedProblems()).Contains("\n" + label + ": ")) << LoggedProblems();
       EXPECT_TRUE(LoggedProblems().Contains(c.reason)) << LoggedProblems();
     }
     EXPECT_EQ(Status(), "Ready");

@@ -85,15 +85,19 @@ TEST_F(UserWordsTest, AboutNamesTheVersionTheDatabaseTheGameAndTheLicence) {
   StartFrame();
   const wxString about = m_frame->AboutText();
   EXPECT_NE(about.Find("Version " VORAROZ_VERSION), wxNOT_FOUND) << about;
-  EXPECT_NE(about.Find("Database: " + wxGetCwd() + "/Voraroz Patcher.db"), wxNOT_FOUND) << about;
-  EXPECT_NE(about.Find("Game: " + wxGetCwd() + "/RezozuvE.exe"), wxNOT_FOUND) << about;
+  // Paths are joined with the system's separator: no "C:\Games\Test1/RezozuvE.exe".
+  EXPECT_NE(about.Find("Database: " + wxGetCwd() + wxFILE_SEP_PATH + "Voraroz Patcher.db"),
+            wxNOT_FOUND)
+      << about;
+  EXPECT_NE(about.Find("Game: " + wxGetCwd() + wxFILE_SEP_PATH + "RezozuvE.exe"), wxNOT_FOUND)
+      << about;
   // The same licence as LICENSE, the package's copyright file and the AppStream metainfo.
   EXPECT_NE(about.Find("free software under the MIT licence"), wxNOT_FOUND) << about;
 }
 
 TEST_F(UserWordsTest, TheStatusBarSaysWhereTheGameIsLookedFor) {
   StartFrame();
-  const wxString game = wxGetCwd() + "/RezozuvE.exe";
+  const wxString game = wxGetCwd() + wxFILE_SEP_PATH + "RezozuvE.exe";
   EXPECT_EQ(Status(1), wxString("Game: ") + game + L" \u2014 not found");
 
   // "Patch Game" without the game: the message names the folder and says what to do.
@@ -195,7 +199,7 @@ TEST_F(UserWordsTest, TheChosenGameFolderIsUsedAndRemembered) {
   EXPECT_EQ(ProposedGameFolder(), game);
   // The program then keeps its database there.
   StartFrame();
-  EXPECT_EQ(m_frame->DatabasePath(), wxGetCwd() + "/Voraroz Patcher.db");
+  EXPECT_EQ(m_frame->DatabasePath(), wxGetCwd() + wxFILE_SEP_PATH + "Voraroz Patcher.db");
   EXPECT_TRUE(FileExists(game + "/Voraroz Patcher.db"));
   CloseFrame();
 

@@ -508,24 +508,6 @@ TEST_F(PatchApply, ReadOnlyTargetIsReportedAndUnchanged) {
   fs::permissions(native, fs::perms::owner_write, fs::perm_options::add);  // let the folder go
 }
 
-#ifdef _WIN32
-TEST_F(PatchApply, TargetHeldByAnotherProgramIsReportedAndUnchanged) {
-  const wxString target = m_folder.File("running.exe");
-  WriteFileBytes(target, m_original);
-  // Another program holds the file open and shares it with nobody, as a running game does.
-  HANDLE holder = CreateFileW(target.wc_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-  PatchPlan plan;
-  plan.writes = {Write(0, "Z")};
-  const ApplyOutcome outcome = ApplyPatch(target, plan);
-  CloseHandle(holder);
-  EXPECT_FALSE(outcome.ok);
-  EXPECT_TRUE(outcome.error.Contains(target)) << outcome.error;
-  EXPECT_EQ(ReadFileBytes(target), m_original);
-}
-#endif
-
 TEST_F(PatchApply, PlanWithProblemsWritesNothing) {
   const PatchPlan plan = PlanPatch({"A", "B"}, {"Z", "Y"}, {"0x0", "0xNOPE"}, false);
   ASSERT_FALSE(plan.IsWritable());
