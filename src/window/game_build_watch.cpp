@@ -107,9 +107,21 @@ void GameBuildWatch::OfferSwitch(const wxString& shownVersion,
       wxFileName(m_gameFile).GetFullName(), build, shownVersion.empty() ? wxString("no version") : shownVersion);
   if (!m_bar) {
     // Made when first needed: most sessions never have an offer to make.
-    m_bar = new wxInfoBar(m_parent, WindowIds::ID_INFOBAR2);
+    // The generic bar, as the report bar: GTK's own makes buttons no toolkit window stands for.
+    m_bar = new wxInfoBarGeneric(m_parent, WindowIds::ID_INFOBAR2);
     m_bar->SetName("ID_INFOBAR2");
     m_sizer->Insert(0, m_bar, 0, wxEXPAND, 0);
+    // The bar takes every click of its buttons for itself and hides: the switch goes on to the
+    // window, and the offer stays until the list shows the game's version (the user may cancel
+    // the question about unsaved changes).
+    m_bar->Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent& event) {
+          wxCommandEvent forwarded(wxEVT_BUTTON, event.GetId());
+          forwarded.SetEventObject(m_bar);
+          m_parent->ProcessWindowEvent(forwarded);
+        },
+        WindowIds::ID_INFOBARSWITCH);
     m_bar->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Withdraw(); }, wxID_CLOSE);
   }
   // The switch, and a way to keep the version shown (the bar's own close box goes with buttons).

@@ -5,7 +5,8 @@
 // another version than the one the game is the build of.
 
 #include <wx/datetime.h>
-#include <wx/infobar.h>  // wxInfoBar is a macro on some platforms: no forward declaration
+#include <wx/infobar.h>  // declares the base of the generic bar
+#include <wx/generic/infobar.h>
 #include <wx/string.h>
 
 #include <cstdint>
@@ -44,7 +45,7 @@ class GameBuildWatch final {
   const wxString& OfferedVersion() const { return m_offered; }
   /// The bar's text (or its last), and the bar once made.
   const wxString& OfferText() const { return m_offerText; }
-  wxInfoBar* OfferBar() const { return m_bar; }
+  wxInfoBarGeneric* OfferBar() const { return m_bar; }
 
  private:
   wxWindow* m_parent;
@@ -63,7 +64,7 @@ class GameBuildWatch final {
   /// The builds the game was seen to be: each is offered once.
   std::set<wxString> m_seenBuilds;
 
-  wxInfoBar* m_bar = nullptr;
+  wxInfoBarGeneric* m_bar = nullptr;
   wxString m_offered;
   wxString m_offerText;
 };

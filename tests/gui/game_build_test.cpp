@@ -213,16 +213,30 @@ TEST_F(GameBuildTest, TheStatusBarNamesTheBuildAndTheSwitchIsOfferedOnce) {
             "may not fit this game.");
   EXPECT_EQ(RecordItemLabel(), wxString::FromUTF8("Record Game as Build of UIM06\xE2\x80\xA6"));
 
-  // The offer's button switches, through the question about unsaved edits: cancelled, nothing
-  // moves and the offer stays.
+  // The offer's button, clicked with the real mouse (the bar handles its buttons' clicks itself),
+  // switches through the question about unsaved edits: cancelled, nothing moves and the offer
+  // stays.
+  wxWindow* showButton = watch.OfferBar()->FindWindow(Voraroz_PatcherFrame::ID_INFOBARSWITCH);
+  ASSERT_NE(showButton, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return showButton->IsShownOnScreen(); }));
+  const auto clickShow = [&] {
+    m_frame->Raise();
+    wxYield();
+    wxUIActionSimulator input;
+    input.MouseMove(showButton->GetScreenRect().GetPosition() + showButton->GetSize() / 2);
+    wxYield();
+    input.MouseClick();
+  };
   EditCell("ID_GRID1", 0, 0, "123");
   Answer({2});
-  wxCommandEvent show(wxEVT_BUTTON, Voraroz_PatcherFrame::ID_INFOBARSWITCH);
-  m_frame->ProcessWindowEvent(show);
+  clickShow();
+  ASSERT_TRUE(WaitFor([&] { return m_answers.empty(); })) << "the click asked nothing";
   EXPECT_EQ(m_frame->Editor().Table(), "UIM06");
   EXPECT_EQ(watch.OfferedVersion(), "UIM07");
+  EXPECT_TRUE(watch.OfferBar()->IsShown());
   Answer({1});  // "Don't Save"
-  m_frame->ProcessWindowEvent(show);
+  clickShow();
+  ASSERT_TRUE(WaitFor([&] { return m_frame->Editor().Table() == "UIM07"; }));
   EXPECT_EQ(m_frame->Editor().Table(), "UIM07");
   EXPECT_EQ(Find<wxComboBox>("ID_COMBOBOX1")->GetValue(), "UIM07");
   EXPECT_EQ(watch.OfferedVersion(), "");
