@@ -9,6 +9,7 @@
 #include "window/editor_grids.h"
 #include "window/exchange_panel.h"
 #include "window/items_page.h"
+#include "window/mnemonic_keys.h"
 
 #include "window/status_bar.h"
 
@@ -74,6 +75,7 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
   m_versions = std::make_unique<voraroz::VersionEditor>(
       host, m_filters, *m_exchange,
       voraroz::VersionEditor::View{[this] { ShowLoadedPreset(); },
+                                   [this] { ShowLoadedPreset(true); },
                                    [this] {
                                      m_grids->Clear();
                                      m_itemsPage->Clear();
@@ -87,6 +89,7 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
       this, host, *m_versions, *m_customPage, *m_exchange, *m_reportBar,
       [this] { ShowGameLocation(); }, m_databasePath);
   BindEvents();
+  m_mnemonics = std::make_unique<voraroz::MnemonicKeys>(this);
   try {
     StartUp();
   } catch (const wxSQLite3Exception& error) {

@@ -10,6 +10,7 @@
 #include "window/editor_grids.h"
 #include "window/exchange_panel.h"
 #include "window/items_page.h"
+#include "window/mnemonic_keys.h"
 #include "window/preset_slider.h"
 
 #include "window/classic_scrollbars.h"
@@ -95,19 +96,19 @@ void Voraroz_PatcherFrame::BuildControls() {
 void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
   auto* menuBar = new wxMenuBar();
   auto* fileMenu = new wxMenu();
-  fileMenu->Append(new wxMenuItem(fileMenu, ID_MENUSAVE, "Save\tCtrl+S",
+  fileMenu->Append(new wxMenuItem(fileMenu, ID_MENUSAVE, "&Save\tCtrl+S",
                                   "Save the preset shown", wxITEM_NORMAL));
-  fileMenu->Append(ID_MENUCOMPARE, wxString::FromUTF8("Compare with Game\xE2\x80\xA6"),
+  fileMenu->Append(ID_MENUCOMPARE, wxString::FromUTF8("&Compare with Game\xE2\x80\xA6"),
                    "Compare the preset with the game");
-  fileMenu->Append(ID_MENURESTORE, wxString::FromUTF8("Restore Original\xE2\x80\xA6"),
+  fileMenu->Append(ID_MENURESTORE, wxString::FromUTF8("&Restore Original\xE2\x80\xA6"),
                    "Put the game's backup back");
-  fileMenu->Append(ID_MENUEXPORTPRESET, wxString::FromUTF8("Export Preset\u2026"),
+  fileMenu->Append(ID_MENUEXPORTPRESET, wxString::FromUTF8("&Export Preset\u2026"),
                    "Save the preset to a preset file");
-  fileMenu->Append(ID_MENUIMPORTPRESET, wxString::FromUTF8("Import Preset\u2026"),
+  fileMenu->Append(ID_MENUIMPORTPRESET, wxString::FromUTF8("&Import Preset\u2026"),
                    "Add a preset from a preset file");
   fileMenu->AppendSeparator();
   // Alt+F4 and the close box quit as well, through the window manager.
-  fileMenu->Append(new wxMenuItem(fileMenu, ID_MENUQUIT, "Quit\tCtrl+Q", "Quit the application",
+  fileMenu->Append(new wxMenuItem(fileMenu, ID_MENUQUIT, "&Quit\tCtrl+Q", "Quit the application",
                                   wxITEM_NORMAL));
   menuBar->Append(fileMenu, "&File");
   // Undo and Redo are named after their steps once there are any (UpdateEditMenu).
@@ -227,8 +228,10 @@ void Voraroz_PatcherFrame::OnPageShown() {
   if (IsBeingDeleted()) return;
   ShowControlsOfPage();
   UpdateEditMenu();
-  if (m_notebook->GetCurrentPage() == m_itemsPage && !m_itemsPage->Built())
+  if (m_notebook->GetCurrentPage() == m_itemsPage && !m_itemsPage->Built()) {
     RunGuarded("Items", [this] { m_itemsPage->BuildControls(); });
+    m_mnemonics->Update();
+  }
   RunGuarded("Database trees", [this] { m_exchange->FillTrees(); });
 }
 

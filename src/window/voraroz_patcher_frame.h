@@ -36,6 +36,7 @@ class EditorGrids;
 class ExchangePanel;
 class GameActions;
 class ItemsPage;
+class MnemonicKeys;
 class VersionEditor;
 }
 
@@ -136,8 +137,9 @@ class Voraroz_PatcherFrame final : public wxFrame,
   void RemoveLastTreeRow(const wxString& table) override;
   /// Shows "Reorganizeing" and compacts the file after a deletion, which is complete by then.
   void CompactAfterDeletion() override;
-  /// The main pages show the version editor's preset, unfit values marked.
-  void ShowLoadedPreset();
+  /// The main pages show the version editor's preset, unfit values marked. After a save the
+  /// item form keeps its item.
+  void ShowLoadedPreset(bool saved = false);
   void MarkUnfitValues();
   /// Status field 1: where the game file is looked for, and whether it is there.
   void ShowGameLocation();
@@ -172,6 +174,8 @@ class Voraroz_PatcherFrame final : public wxFrame,
   std::unique_ptr<voraroz::ExchangePanel> m_exchange;
   voraroz::CustomPage* m_customPage = nullptr;
   std::unique_ptr<voraroz::GameActions> m_game;
+  /// Alt+letter for the buttons and check boxes in view, from anywhere in the window.
+  std::unique_ptr<voraroz::MnemonicKeys> m_mnemonics;
   AskUserFunction m_userAnswerer;
 
   /// How many guarded actions are running (one runs another's operations): messages are shown

@@ -21,9 +21,9 @@ TEST_F(PresetFileMenuTest, ExportAndImportThroughTheFileMenu) {
   ASSERT_FALSE(m_frame->StartupFailed()) << m_frame->StartupError();
   wxMenuBar* menuBar = m_frame->GetMenuBar();
   ASSERT_NE(menuBar->FindItem(Voraroz_PatcherFrame::ID_MENUEXPORTPRESET), nullptr);
-  EXPECT_EQ(menuBar->GetLabel(Voraroz_PatcherFrame::ID_MENUEXPORTPRESET),
+  EXPECT_EQ(wxMenuItem::GetLabelText(menuBar->GetLabel(Voraroz_PatcherFrame::ID_MENUEXPORTPRESET)),
             wxString::FromUTF8("Export Preset\u2026"));
-  EXPECT_EQ(menuBar->GetLabel(Voraroz_PatcherFrame::ID_MENUIMPORTPRESET),
+  EXPECT_EQ(wxMenuItem::GetLabelText(menuBar->GetLabel(Voraroz_PatcherFrame::ID_MENUIMPORTPRESET)),
             wxString::FromUTF8("Import Preset\u2026"));
 
   // Export asks first, whole or changes only; "Cancel" ends it before the file dialog, and a
