@@ -63,10 +63,12 @@ void KeepGridCursorInView(wxGrid* grid) {
   });
   // Tab brings the keyboard into a grid at its cursor. The page's own scrolling to the grid
   // (when the grid fits its view) has run by then.
-  grid->GetGridWindow()->Bind(wxEVT_SET_FOCUS, [grid](wxFocusEvent& event) {
-    event.Skip();
-    ScrollCellIntoView(grid, grid->GetGridCursorRow(), grid->GetGridCursorCol());
-  });
+  // The keyboard may land on the grid itself or on the window of its cells.
+  for (wxWindow* part : {static_cast<wxWindow*>(grid), grid->GetGridWindow()})
+    part->Bind(wxEVT_SET_FOCUS, [grid](wxFocusEvent& event) {
+      event.Skip();
+      ScrollCellIntoView(grid, grid->GetGridCursorRow(), grid->GetGridCursorCol());
+    });
 }
 
 }  // namespace voraroz

@@ -90,12 +90,22 @@ TEST_F(GridView, ACursorMovedPastTheViewScrollsThePage) {
   thugs->SetGridCursor(16, 0);
   PageOf(thugs)->Scroll(0, 0);
   auto* names = Find<wxGrid>("ID_GRID6");
-  names->SetFocus();
   names->SetGridCursor(0, 0);
-  ASSERT_TRUE(WaitFor([&] { return GridHasKeyboard(names); }));
+  // A click into the grid, as a user gives it the keyboard.
+  const wxRect cell = names->CellToRect(1, 0);
+  input.MouseMove(names->GetGridWindow()->ClientToScreen(
+      names->CalcScrolledPosition(cell.GetTopLeft()) + wxPoint(cell.width / 2, cell.height / 2)));
+  wxYield();
+  input.MouseClick();
+  ASSERT_TRUE(WaitFor([&] { return GridHasKeyboard(names) && names->GetGridCursorRow() == 1; }));
   ASSERT_FALSE(CellInView(thugs, 16, 0));
-  input.Char(WXK_TAB);
-  ASSERT_TRUE(WaitFor([&] { return GridHasKeyboard(thugs); }));
+  // The first Tab may stop at the grid itself, around its cells.
+  for (int press = 0; press < 3 && !GridHasKeyboard(thugs); ++press) {
+    wxWindow* before = wxWindow::FindFocus();
+    input.Char(WXK_TAB);
+    WaitFor([&] { return wxWindow::FindFocus() != before; });
+  }
+  ASSERT_TRUE(GridHasKeyboard(thugs));
   EXPECT_TRUE(WaitFor([&] { return CellInView(thugs, 16, 0); }));
   EXPECT_EQ(LoggedProblems(), "");
 }

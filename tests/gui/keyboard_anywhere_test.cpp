@@ -75,8 +75,9 @@ TEST_F(KeyboardAnywhere, AltMAndAltSWhileACellIsBeingEdited) {
   StartFrame();
   PutGame();
   m_frame->Raise();
+  // A click on the cursor's own cell would open it at once: another cell is clicked.
   auto* grid = Find<wxGrid>("ID_GRID3");
-  ASSERT_TRUE(TypeIntoCell(grid, 0, 0, "5"));
+  ASSERT_TRUE(TypeIntoCell(grid, 0, 1, "5"));
   ASSERT_TRUE(WaitFor([&] { return !grid->IsCellEditControlEnabled(); }));
   // A cell left open with typing in it.
   m_input.Text("42");
@@ -98,7 +99,7 @@ TEST_F(KeyboardAnywhere, AltMAndAltSWhileACellIsBeingEdited) {
   }
   m_input.Char('s', wxMOD_ALT);
   ASSERT_TRUE(WaitFor([&] { return !Unsaved(); }));
-  EXPECT_EQ(grid->GetCellValue(1, 0), "42");
+  EXPECT_EQ(grid->GetCellValue(1, 1), "42");
   EXPECT_EQ(LoggedProblems(), "");
 }
 
@@ -126,7 +127,7 @@ TEST_F(KeyboardAnywhere, OnTheCustomPageTheKeysPressItsOwnButtons) {
   m_frame->Raise();
   ShowPage("Custom");
   auto* grid = Find<wxGrid>("ID_GRID5");
-  ASSERT_TRUE(TypeIntoCell(grid, 0, 0, "0x10"));
+  ASSERT_TRUE(TypeIntoCell(grid, 0, 1, "0x10"));
   ASSERT_TRUE(WaitFor([&] { return !grid->IsCellEditControlEnabled(); }));
 
   // "Display Offsets" of the Custom page, not the hidden one of the version row.
@@ -135,7 +136,7 @@ TEST_F(KeyboardAnywhere, OnTheCustomPageTheKeysPressItsOwnButtons) {
   const bool before = customOffsets->GetValue();
   m_input.Char('s', wxMOD_ALT);
   ASSERT_TRUE(WaitFor([&] { return !m_frame->Custom().HasUnsavedEdits(); }));
-  EXPECT_EQ(Value("T_CUST", 1, 0), "0x10");
+  EXPECT_EQ(Value("T_CUST", 1, 1), "0x10");
   m_input.Char('o', wxMOD_ALT);
   EXPECT_TRUE(WaitFor([&] { return customOffsets->GetValue() != before; }));
   EXPECT_FALSE(versionOffsets->GetValue());
