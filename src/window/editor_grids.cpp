@@ -204,15 +204,16 @@ void EditorGrids::CommitEdits() {
     if (grid->IsCellEditControlEnabled()) grid->DisableCellEditControl();
 }
 
-void EditorGrids::ShowColumn(int column) {
-  const EditorCell* cell = CellOfColumn(column);
-  if (!cell) return;
-  wxGrid* grid = Grid(cell->grid);
-  const wxString text = m_editor.Text(column);
-  // A cell typed into shows its text already; its width is measured all the same.
-  ShowText(*cell, text);
+void EditorGrids::ShowColumns(const std::vector<int>& columns) {
+  for (int column : columns) {
+    const EditorCell* cell = CellOfColumn(column);
+    if (!cell) continue;
+    // A cell typed into shows its text already; its width is measured all the same.
+    ShowText(*cell, m_editor.Text(column));
+    MarkUnfitCell(*cell);
+  }
+  // Once for all of them: an undo of a paste or of "Defaults" changes many cells.
   FitChangedColumns();
-  MarkUnfitCell(*cell);
 }
 
 wxWindow* EditorGrids::RevealColumn(int column) {

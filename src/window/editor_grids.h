@@ -43,8 +43,9 @@ class EditorGrids final : private WindowIds {
   void Clear();
   /// Ends a cell edit in progress, so that the editor holds what the user typed.
   void CommitEdits();
-  /// The editor changed `column`: its cell shows it, marked when it will not patch.
-  void ShowColumn(int column);
+  /// The editor changed `columns`: their cells show them, marked when they will not patch, and
+  /// their grid columns fit them.
+  void ShowColumns(const std::vector<int>& columns);
   /// The page that shows `column`, with the cell scrolled into view; nullptr for a column the
   /// grids do not show.
   wxWindow* RevealColumn(int column);

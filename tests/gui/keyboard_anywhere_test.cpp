@@ -157,14 +157,16 @@ TEST_F(KeyboardAnywhere, TheMenusOpenWithTheirLetters) {
         << item->GetItemLabelText();
   }
 
-  // Alt+F, E: Export Preset, whose first question is answered "Cancel".
+  // Alt+F, E: Export Preset, whose file dialog (preset 1 is exported whole) is cancelled.
   m_frame->Raise();
   Find<wxGrid>("ID_GRID1")->SetFocus();
-  Answer({2});
-  m_input.Char('f', wxMOD_ALT);
-  for (int round = 0; round < 20; ++round) wxYield();
-  m_input.Char('e');
-  EXPECT_TRUE(WaitFor([&] { return m_questions.size() == 1; }));
+  {
+    DialogAnswer cancel(wxID_CANCEL);
+    m_input.Char('f', wxMOD_ALT);
+    for (int round = 0; round < 20; ++round) wxYield();
+    m_input.Char('e');
+    EXPECT_TRUE(WaitFor([&] { return cancel.shown == 1; }));
+  }
 
   // Alt+H, A: the About box.
   DialogAnswer about(wxID_OK);
