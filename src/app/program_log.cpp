@@ -8,7 +8,8 @@ namespace voraroz {
 void NameApplication() {
   wxTheApp->SetAppName("voraroz-patcher");
   wxTheApp->SetAppDisplayName("Voraroz Patcher");
-  wxTheApp->SetVendorName("voraroz-patcher");
+  // No vendor name: Windows keeps the settings under Software\<vendor>\<program>, which would
+  // repeat the program's name.
 }
 
 void ProgramLog::ShowMessageBox(const wxString& message, const wxString& title, int style) {

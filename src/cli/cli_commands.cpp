@@ -346,10 +346,8 @@ int ExportCommand(Session& session, const wxString& version, long preset, const 
     } catch (const std::runtime_error& error) {
       throw CommandFailure(wxString::FromUTF8(error.what()));
     }
-    session.out << Utf8(wxString::Format(
-        "Wrote preset %ld of %s to %s: %d values%s\n", preset, version, file,
-        static_cast<int>(content.values.size()),
-        changesOnly ? " that differ from preset 1" : ""));
+    session.out << Utf8(wxString::Format("Wrote preset %ld of %s to %s: %s\n", preset, version,
+                                         file, content.DescribeValues()));
     return kExitSuccess;
   });
 }

@@ -205,6 +205,21 @@ std::string PresetFileText(const PresetFileContent& content) {
   return document.dump(2) + "\n";
 }
 
+wxString PresetFileContent::DescribeValues() const {
+  auto count = [](std::size_t number, const char* one, const char* many) {
+    return wxString::Format("%lu %s", static_cast<unsigned long>(number), number == 1 ? one : many);
+  };
+  if (ChangesOnly())
+    return count(values.size(), "value", "values") +
+           wxString::Format(" that differ from preset %ld", changesAgainst);
+  std::size_t empty = 0;
+  for (const auto& value : values)
+    if (value.second.empty()) ++empty;
+  wxString text = count(values.size() - empty, "value", "values");
+  if (empty > 0) text += " and " + count(empty, "empty field", "empty fields");
+  return text;
+}
+
 PresetFileContent ExportPresetFile(wxSQLite3Database& db, const wxString& version, long preset,
                                    const wxString& path, long changesAgainst) {
   PresetFileContent content = CollectPreset(db, version, preset, changesAgainst);

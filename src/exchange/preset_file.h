@@ -56,6 +56,10 @@ struct PresetFileContent final {
   std::vector<std::pair<wxString, wxString>> values;
 
   bool ChangesOnly() const { return changesAgainst > 0; }
+  /// The values as a report counts them: a whole preset's as a patch counts them, the empty
+  /// fields (which a patch leaves as they are) apart ("939 values and 2 empty fields"); changes
+  /// as "2 values that differ from preset 1".
+  wxString DescribeValues() const;
 };
 
 /// Reads preset `preset` of version `version`: every value, or with `changesAgainst` > 0 only

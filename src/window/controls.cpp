@@ -4,6 +4,7 @@
 #include "window/controls.h"
 
 #include "window/classic_scrollbars.h"
+#include "window/grid_view.h"
 
 #include <wx/button.h>
 #include <wx/colour.h>
@@ -94,6 +95,8 @@ wxGrid* MakeGrid(wxWindow* parent, long id, int rows, int cols, const wxString& 
     grid->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward
                                      : wxNavigationKeyEvent::IsForward);
   });
+  // The grids sit in scrolled pages: the cursor's cell is kept in view.
+  KeepGridCursorInView(grid);
   return grid;
 }
 

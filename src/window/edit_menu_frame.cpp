@@ -46,11 +46,10 @@ EditedPreset& Voraroz_PatcherFrame::ShownPageEditor() {
 
 void Voraroz_PatcherFrame::OnEditorChanged(const std::vector<int>& columns, bool reloaded) {
   // A load shows the whole preset itself (ShowLoadedPreset).
-  if (!reloaded)
-    for (int column : columns) {
-      m_grids->ShowColumn(column);
-      m_itemsPage->ShowColumn(column);
-    }
+  if (!reloaded) {
+    m_grids->ShowColumns(columns);
+    for (int column : columns) m_itemsPage->ShowColumn(column);
+  }
   UpdateEditMenu();
   UpdateUnsavedMark();
 }

@@ -5,14 +5,18 @@
 #include "presets/edited_preset.h"
 #include "presets/pasted_text.h"
 #include "presets/preset_rows.h"
+#include "store/builtin_data.h"
 #include "store/field_catalog.h"
 #include "window/controls.h"
 #include "window/defaults_marks.h"
+#include "window/grid_view.h"
 
 #include <wx/grid.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+
+#include <algorithm>
 
 namespace voraroz {
 
@@ -120,9 +124,61 @@ void EditorGrids::Fill(const std::vector<EditorCell>& cells) {
       batched = grid;
     }
     const wxString shown = m_editor.Text(cell.column);
-    if (grid->GetCellValue(cell.row, cell.col) != shown) grid->SetCellValue(cell.row, cell.col, shown);
+    if (grid->GetCellValue(cell.row, cell.col) != shown) ShowText(cell, shown);
   }
   if (batched) batched->EndBatch();
+  FitChangedColumns();
+}
+
+void EditorGrids::ShowText(const EditorCell& cell, const wxString& text) {
+  wxGrid* grid = Grid(cell.grid);
+  if (grid->GetCellValue(cell.row, cell.col) != text) grid->SetCellValue(cell.row, cell.col, text);
+  if (!m_columnsFitted) return;
+  const int width = TextWidth(grid, text);
+  if (width == m_textWidths[cell.column]) return;
+  m_textWidths[cell.column] = width;
+  ColumnFit& fit = m_columnFits[static_cast<int>(cell.grid)][cell.col];
+  if (!fit.changed) {
+    fit.changed = true;
+    m_changedColumns.emplace_back(static_cast<int>(cell.grid), cell.col);
+  }
+}
+
+int EditorGrids::TextWidth(wxGrid* grid, const wxString& text) const {
+  if (text.empty()) return 0;
+  int width = 0;
+  int height = 0;
+  const wxFont font = grid->GetDefaultCellFont();
+  grid->GetTextExtent(text, &width, &height, nullptr, nullptr, &font);
+  return width;
+}
+
+void EditorGrids::FitChangedColumns() {
+  if (m_changedColumns.empty()) return;
+  const int margin = m_cellsPage->FromDIP(12);
+  std::vector<wxWindow*> pages;
+  for (const auto& [gridIndex, col] : m_changedColumns) {
+    ColumnFit& fit = m_columnFits[gridIndex][col];
+    fit.changed = false;
+    int width = fit.labelWidth;
+    for (int column : fit.columns)
+      width = std::max({width, m_textWidths[column], m_offsetWidths[column]});
+    wxGrid* grid = m_grids[gridIndex];
+    width += margin;
+    if (width == grid->GetColSize(col)) continue;
+    grid->SetColSize(col, width);
+    const auto kind = static_cast<EditorGrid>(gridIndex);
+    wxWindow* page = kind == EditorGrid::RandomNames || kind == EditorGrid::ThugNames ||
+                             kind == EditorGrid::PilotNames
+                         ? static_cast<wxWindow*>(m_pilotNamesPage)
+                         : static_cast<wxWindow*>(m_cellsPage);
+    if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
+  }
+  m_changedColumns.clear();
+  for (wxWindow* page : pages) {
+    page->Layout();
+    static_cast<wxScrolledWindow*>(page)->FitInside();
+  }
 }
 
 void EditorGrids::Paste(EditorGrid grid, int row, int col, const wxString& text) {
@@ -149,20 +205,23 @@ void EditorGrids::CommitEdits() {
     if (grid->IsCellEditControlEnabled()) grid->DisableCellEditControl();
 }
 
-void EditorGrids::ShowColumn(int column) {
-  const EditorCell* cell = CellOfColumn(column);
-  if (!cell) return;
-  wxGrid* grid = Grid(cell->grid);
-  const wxString text = m_editor.Text(column);
-  if (grid->GetCellValue(cell->row, cell->col) != text)
-    grid->SetCellValue(cell->row, cell->col, text);
-  MarkUnfitCell(*cell);
+void EditorGrids::ShowColumns(const std::vector<int>& columns) {
+  for (int column : columns) {
+    const EditorCell* cell = CellOfColumn(column);
+    if (!cell) continue;
+    // A cell typed into shows its text already; its width is measured all the same.
+    ShowText(*cell, m_editor.Text(column));
+    MarkUnfitCell(*cell);
+  }
+  // Once for all of them: an undo of a paste or of "Defaults" changes many cells.
+  FitChangedColumns();
 }
 
 wxWindow* EditorGrids::RevealColumn(int column) {
   const EditorCell* cell = CellOfColumn(column);
   if (!cell) return nullptr;
   Grid(cell->grid)->MakeCellVisible(cell->row, cell->col);
+  ScrollCellIntoView(Grid(cell->grid), cell->row, cell->col);
   const bool values = cell->grid == EditorGrid::Cells || cell->grid == EditorGrid::Engines ||
                       cell->grid == EditorGrid::Moths || cell->grid == EditorGrid::Pods;
   return values ? m_cellsPage : m_pilotNamesPage;
@@ -200,18 +259,37 @@ void EditorGrids::MarkUnfitCells() {
 }
 
 void EditorGrids::FitColumns(const PresetRow* offsets) {
-  const int margin = m_cellsPage->FromDIP(12);
-  for (wxGrid* grid : m_grids) grid->AutoSizeColumns(false);
   // The same columns show offsets while "Display Offsets" is checked: they are made wide enough
-  // for those too, so that switching does not clip them.
-  if (offsets) {
-    for (const std::vector<EditorCell>* cells : {&ValueGridCells(), &NameGridCells()})
-      for (const EditorCell& cell : *cells) {
-        wxGrid* grid = Grid(cell.grid);
-        const int width = grid->GetTextExtent(offsets->Text(cell.column, wxEmptyString)).x + margin;
-        if (width > grid->GetColSize(cell.col)) grid->SetColSize(cell.col, width);
-      }
+  // for those too, so that switching does not change them.
+  m_textWidths.assign(kVersionColumnCount, 0);
+  m_offsetWidths.assign(kVersionColumnCount, 0);
+  for (int index = 0; index < static_cast<int>(m_grids.size()); ++index) {
+    wxGrid* grid = m_grids[index];
+    const wxFont labelFont = grid->GetLabelFont();
+    m_columnFits[index].assign(static_cast<size_t>(grid->GetNumberCols()), ColumnFit());
+    for (int col = 0; col < grid->GetNumberCols(); ++col) {
+      int width = 0;
+      int height = 0;
+      grid->GetTextExtent(grid->GetColLabelValue(col), &width, &height, nullptr, nullptr,
+                          &labelFont);
+      m_columnFits[index][col].labelWidth = width;
+    }
   }
+  m_changedColumns.clear();
+  for (const std::vector<EditorCell>* cells : {&ValueGridCells(), &NameGridCells()})
+    for (const EditorCell& cell : *cells) {
+      wxGrid* grid = Grid(cell.grid);
+      ColumnFit& fit = m_columnFits[static_cast<int>(cell.grid)][cell.col];
+      fit.columns.push_back(cell.column);
+      m_textWidths[cell.column] = TextWidth(grid, grid->GetCellValue(cell.row, cell.col));
+      if (offsets) m_offsetWidths[cell.column] = TextWidth(grid, offsets->Text(cell.column, wxEmptyString));
+      if (!fit.changed) {
+        fit.changed = true;
+        m_changedColumns.emplace_back(static_cast<int>(cell.grid), cell.col);
+      }
+    }
+  m_columnsFitted = true;
+  FitChangedColumns();
   for (wxScrolledWindow* page : {m_cellsPage, m_pilotNamesPage}) {
     page->Layout();
     page->FitInside();

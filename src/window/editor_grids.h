@@ -45,8 +45,9 @@ class EditorGrids final : private WindowIds {
   void Clear();
   /// Ends a cell edit in progress, so that the editor holds what the user typed.
   void CommitEdits();
-  /// The editor changed `column`: its cell shows it, marked when it will not patch.
-  void ShowColumn(int column);
+  /// The editor changed `columns`: their cells show them, marked when they will not patch, and
+  /// their grid columns fit them.
+  void ShowColumns(const std::vector<int>& columns);
   /// The page that shows `column`, with the cell scrolled into view; nullptr for a column the
   /// grids do not show.
   wxWindow* RevealColumn(int column);
@@ -55,8 +56,9 @@ class EditorGrids final : private WindowIds {
   void Paste(EditorGrid grid, int row, int col, const wxString& text);
   /// Marks every cell whose text will not patch.
   void MarkUnfitCells();
-  /// Widens the columns so that labels, the shown values and `offsets` (the version's offsets
-  /// row, when there is one) all fit.
+  /// Sizes every column so that its label, the values shown and `offsets` (the version's offsets
+  /// row, when there is one) all fit. From then on a column is fitted again whenever a text it
+  /// shows changes (a load, an edit), never narrower than its label.
   void FitColumns(const PresetRow* offsets);
   /// Marks cells as `marks` tells (bold: the saved value differs from preset 1; italic and
   /// coloured: an unsaved edit), from now on, and gives marked cells their tooltips.
@@ -71,6 +73,26 @@ class EditorGrids final : private WindowIds {
   void MarkChange(const EditorCell& cell);
   /// The tooltip of the cell under the mouse in grid `index`.
   void ShowTipAt(int index, const wxPoint& position);
+  /// Shows `text` in `cell` (when it shows another); once the columns are fitted, its width is
+  /// measured and its column marked for fitting when the width changes.
+  void ShowText(const EditorCell& cell, const wxString& text);
+  /// Gives each column marked by ShowText the width it needs now, and lays out the pages whose
+  /// grids changed width.
+  void FitChangedColumns();
+  int TextWidth(wxGrid* grid, const wxString& text) const;
+
+  /// What a grid column must show: its label's width and the version columns of its cells.
+  struct ColumnFit {
+    int labelWidth = 0;
+    std::vector<int> columns;
+    bool changed = false;
+  };
+  /// Widths measured once per text: each version column's shown text and its offset.
+  std::vector<int> m_textWidths;
+  std::vector<int> m_offsetWidths;
+  std::array<std::vector<ColumnFit>, 7> m_columnFits;
+  std::vector<std::pair<int, int>> m_changedColumns;
+  bool m_columnsFitted = false;
 
   EditedPreset& m_editor;
   std::function<bool()> m_offsetsShown;

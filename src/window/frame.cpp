@@ -10,6 +10,7 @@
 #include "window/editor_grids.h"
 #include "window/exchange_panel.h"
 #include "window/items_page.h"
+#include "window/mnemonic_keys.h"
 
 #include "window/status_bar.h"
 #include "window/defaults_marks.h"
@@ -80,6 +81,7 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
   m_versions = std::make_unique<voraroz::VersionEditor>(
       host, m_filters, *m_exchange,
       voraroz::VersionEditor::View{[this] { ShowLoadedPreset(); },
+                                   [this] { ShowLoadedPreset(true); },
                                    [this] {
                                      m_grids->Clear();
                                      m_itemsPage->Clear();
@@ -111,6 +113,7 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
       this, host, *m_versions, *m_customPage, *m_exchange, *m_reportBar,
       [this] { IdentifyGameSoon(); }, m_databasePath);
   BindEvents();
+  m_mnemonics = std::make_unique<voraroz::MnemonicKeys>(this);
   try {
     StartUp();
   } catch (const wxSQLite3Exception& error) {

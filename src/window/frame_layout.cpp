@@ -11,6 +11,7 @@
 #include "window/exchange_panel.h"
 #include "window/find_bar.h"
 #include "window/items_page.h"
+#include "window/mnemonic_keys.h"
 #include "window/preset_slider.h"
 
 #include "window/classic_scrollbars.h"
@@ -97,23 +98,23 @@ void Voraroz_PatcherFrame::BuildControls() {
 void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
   auto* menuBar = new wxMenuBar();
   auto* fileMenu = new wxMenu();
-  fileMenu->Append(new wxMenuItem(fileMenu, ID_MENUSAVE, "Save\tCtrl+S",
+  fileMenu->Append(new wxMenuItem(fileMenu, ID_MENUSAVE, "&Save\tCtrl+S",
                                   "Save the preset shown", wxITEM_NORMAL));
-  fileMenu->Append(ID_MENUCOMPARE, wxString::FromUTF8("Compare with Game\xE2\x80\xA6"),
+  fileMenu->Append(ID_MENUCOMPARE, wxString::FromUTF8("&Compare with Game\xE2\x80\xA6"),
                    "Compare the preset with the game");
-  fileMenu->Append(ID_MENURESTORE, wxString::FromUTF8("Restore Original\xE2\x80\xA6"),
+  fileMenu->Append(ID_MENURESTORE, wxString::FromUTF8("&Restore Original\xE2\x80\xA6"),
                    "Put the game's backup back");
   // Named after the shown version once one is loaded (OnShownVersionChanged).
   fileMenu->Append(ID_MENURECORDBUILD, wxString::FromUTF8("Record Game as &Build\xE2\x80\xA6"),
                    "Record the game file as the build the shown version's offsets are for");
   fileMenu->Enable(ID_MENURECORDBUILD, false);
-  fileMenu->Append(ID_MENUEXPORTPRESET, wxString::FromUTF8("Export Preset\u2026"),
+  fileMenu->Append(ID_MENUEXPORTPRESET, wxString::FromUTF8("&Export Preset\u2026"),
                    "Save the preset to a preset file");
-  fileMenu->Append(ID_MENUIMPORTPRESET, wxString::FromUTF8("Import Preset\u2026"),
+  fileMenu->Append(ID_MENUIMPORTPRESET, wxString::FromUTF8("&Import Preset\u2026"),
                    "Add a preset from a preset file");
   fileMenu->AppendSeparator();
   // Alt+F4 and the close box quit as well, through the window manager.
-  fileMenu->Append(new wxMenuItem(fileMenu, ID_MENUQUIT, "Quit\tCtrl+Q", "Quit the application",
+  fileMenu->Append(new wxMenuItem(fileMenu, ID_MENUQUIT, "&Quit\tCtrl+Q", "Quit the application",
                                   wxITEM_NORMAL));
   menuBar->Append(fileMenu, "&File");
   // Undo and Redo are named after their steps once there are any (UpdateEditMenu).
@@ -242,8 +243,10 @@ void Voraroz_PatcherFrame::OnPageShown() {
   ShowControlsOfPage();
   UpdateEditMenu();
   ShowDifferenceCount();
-  if (m_notebook->GetCurrentPage() == m_itemsPage && !m_itemsPage->Built())
+  if (m_notebook->GetCurrentPage() == m_itemsPage && !m_itemsPage->Built()) {
     RunGuarded("Items", [this] { m_itemsPage->BuildControls(); });
+    m_mnemonics->Update();
+  }
   RunGuarded("Database trees", [this] { m_exchange->FillTrees(); });
 }
 

@@ -175,6 +175,18 @@ void ItemsPage::ShowPreset() {
   ClearForm();
 }
 
+void ItemsPage::ShowSavedPreset() {
+  if (!Built()) return;
+  const int item = m_formItem;
+  FillList();
+  if (item < 0) {
+    ClearForm();
+    return;
+  }
+  m_list->SetSelection(item);
+  ShowItemInForm(item);
+}
+
 void ItemsPage::Clear() {
   m_formItem = -1;
   if (!Built()) return;
@@ -327,7 +339,9 @@ void ItemsPage::SetFieldValue(wxTextCtrl* control, int itemField, const wxString
   // The multi-line description cannot be limited on every platform; its marking says enough.
   if (field.kind == FieldKind::Text && !control->IsMultiLine())
     control->SetMaxLength(std::max<unsigned long>(field.room, value.length()));
-  control->ChangeValue(value);
+  // A field that shows the value already keeps its caret and selection (the user may be typing
+  // in it, as after a save).
+  if (control->GetValue() != value) control->ChangeValue(value);
 }
 
 void ItemsPage::UseDefaultsMarks(const DefaultsMarks* marks) { m_marks = marks; }

@@ -46,6 +46,9 @@ class ItemsPage final : public wxScrolledWindow, private WindowIds {
 
   /// As a load leaves the page: the preset's names in the list, no item in the form.
   void ShowPreset();
+  /// After a save: the preset's names in the list, and the item the form held still picked,
+  /// with its saved values.
+  void ShowSavedPreset();
   /// The editor shows nothing: the list and the form are emptied.
   void Clear();
   /// Selects item `item` and shows it in the form.

@@ -103,10 +103,13 @@ void Voraroz_PatcherFrame::MarkUnfitValues() {
 }
 
 
-void Voraroz_PatcherFrame::ShowLoadedPreset() {
+void Voraroz_PatcherFrame::ShowLoadedPreset(bool saved) {
   m_marks->Update();
   m_grids->ShowValues();
-  m_itemsPage->ShowPreset();
+  if (saved)
+    m_itemsPage->ShowSavedPreset();
+  else
+    m_itemsPage->ShowPreset();
   m_grids->ShowNames();
   MarkUnfitValues();
   m_itemsPage->MarkChangedItems();

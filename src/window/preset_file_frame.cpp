@@ -30,13 +30,17 @@ void Voraroz_PatcherFrame::OnExportPresetClick(wxCommandEvent&) {
   if (!shown) return;
   const wxString version = m_versions->Editor().Table();
   const long preset = m_versions->Editor().Preset();
-  const int answer = AskUser(
-      wxString::Format("Export preset %ld of \"%s\" with only the values that differ from "
-                       "preset 1 (a mod to share), or the whole preset?",
-                       preset, version),
-      {"Changes Only", "Whole Preset", "Cancel"}, 2);
-  if (answer == 2) return;
-  const bool changesOnly = answer == 0;
+  // Preset 1 is what the changes are counted against: it is exported whole, without asking.
+  bool changesOnly = false;
+  if (preset != 1) {
+    const int answer = AskUser(
+        wxString::Format("Export preset %ld of \"%s\" as \"Changes Only\", the values that differ "
+                         "from preset 1 (a mod to share), or as \"Whole Preset\", every value?",
+                         preset, version),
+        {"Changes Only", "Whole Preset", "Cancel"}, 2);
+    if (answer == 2) return;
+    changesOnly = answer == 0;
+  }
 
   wxFileDialog dialog(this, "Export Preset", wxGetCwd(),
                       wxString::Format("%s preset %ld%s.json", version, preset,
@@ -54,11 +58,10 @@ void Voraroz_PatcherFrame::ExportPresetTo(const wxString& path, bool changesOnly
     const long preset = m_versions->Editor().Preset();
     const PresetFileContent content =
         ExportPresetFile(m_db, m_versions->Editor().Table(), preset, path, changesOnly ? 1 : 0);
-    m_reportBar->Show(wxString::Format("Exported preset %ld of %s to %s: %d values%s.", preset,
-                                m_versions->Editor().Table(), wxFileName(path).GetFullName(),
-                                static_cast<int>(content.values.size()),
-                                changesOnly ? " that differ from preset 1" : ""),
-               false);
+    m_reportBar->Show(wxString::Format("Exported preset %ld of %s to %s: %s.", preset,
+                                       m_versions->Editor().Table(),
+                                       wxFileName(path).GetFullName(), content.DescribeValues()),
+                      false);
     SetStatus("Ready");
   });
 }

@@ -278,8 +278,9 @@ void VersionEditor::ShowSavedPreset() {
     return;
   }
   // What a reload would show, without reading the row again: the saved row is loaded already,
-  // and the grids change only where the table stores a text otherwise.
-  m_view.showPreset();
+  // and the grids change only where the table stores a text otherwise. The item being edited
+  // stays picked, with its saved values.
+  m_view.showSavedPreset();
 }
 
 bool VersionEditor::SaveNewPreset() {

@@ -33,6 +33,8 @@ class VersionEditor final : private WindowIds {
   struct View {
     /// Shows the loaded preset: cells, item list, the item form empty, unfit values marked.
     std::function<void()> showPreset;
+    /// Shows the preset just saved: as showPreset, but the item being edited stays in the form.
+    std::function<void()> showSavedPreset;
     /// Empties the pages: nothing is shown.
     std::function<void()> clear;
     /// Ends a cell edit in progress, so that the editor holds what was typed.

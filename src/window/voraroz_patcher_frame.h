@@ -41,6 +41,7 @@ class GameActions;
 class HistoryWindow;
 class GameBuildWatch;
 class ItemsPage;
+class MnemonicKeys;
 class VersionEditor;
 }
 
@@ -150,8 +151,9 @@ class Voraroz_PatcherFrame final : public wxFrame,
   void RemoveLastTreeRow(const wxString& table) override;
   /// Shows "Reorganizeing" and compacts the file after a deletion, which is complete by then.
   void CompactAfterDeletion() override;
-  /// The main pages show the version editor's preset, unfit values marked.
-  void ShowLoadedPreset();
+  /// The main pages show the version editor's preset, unfit values marked. After a save the
+  /// item form keeps its item.
+  void ShowLoadedPreset(bool saved = false);
   void MarkUnfitValues();
   /// Status field 1: where the game file is looked for, whether it is there and which build it
   /// is (the unsaved mark keeps the field while it is shown).
@@ -218,6 +220,8 @@ class Voraroz_PatcherFrame final : public wxFrame,
   /// The version "Record Game as Build of" names in the File menu.
   wxString m_recordBuildVersion;
   bool m_identifyPending = false;
+  /// Alt+letter for the buttons and check boxes in view, from anywhere in the window.
+  std::unique_ptr<voraroz::MnemonicKeys> m_mnemonics;
   AskUserFunction m_userAnswerer;
 
   /// How many guarded actions are running (one runs another's operations): messages are shown

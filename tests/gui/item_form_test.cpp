@@ -9,6 +9,7 @@
 #include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <optional>
 
@@ -161,8 +162,40 @@ TEST_F(ItemFormTest, TheBoxesShowTheTypeTextAndAClickRewritesIt) {
   EXPECT_EQ(Flags(), 0x08u);
   Click("ID_BUTTON1");
   EXPECT_EQ(Value("UIM06", 1, ItemColumn(0, ItemField::Type)), "1");
-  EXPECT_EQ(Flags(), 0u);
-  EXPECT_EQ(FlagsEnabled(), 0);
+  // The item stays in the form after the save, its boxes showing the saved type.
+  EXPECT_EQ(Text("ID_TEXTCTRL7"), "1");
+  EXPECT_EQ(Flags(), 0x01u);
+  EXPECT_EQ(FlagsEnabled(), 1);
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+TEST_F(ItemFormTest, CtrlSKeepsTheItemBeingEditedInTheForm) {
+  StartFrame();
+  m_frame->Raise();
+  SelectItem(24);
+  auto* price = Find<wxTextCtrl>("ID_TEXTCTRL3");
+  wxUIActionSimulator input;
+  input.MouseMove(price->GetScreenRect().GetPosition() + price->GetSize() / 2);
+  wxYield();
+  input.MouseClick();
+  ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == price; }));
+  price->SelectAll();
+  input.Text("16500");
+  ASSERT_TRUE(WaitFor([&] { return price->GetValue() == "16500"; }));
+
+  input.Char('s', wxMOD_CONTROL);
+  ASSERT_TRUE(WaitFor([&] { return Value("UIM06", 1, ItemColumn(24, ItemField::Price)) == "16500"; }));
+  EXPECT_EQ(Find<wxListBox>("ID_LISTBOX1")->GetSelection(), 24);
+  EXPECT_EQ(Text("ID_TEXTCTRL3"), "16500");
+  EXPECT_EQ(Text("ID_TEXTCTRL2"), "Fusion Cell");
+  EXPECT_EQ(Flags(), 1u | 2u | 64u);
+  EXPECT_EQ(wxWindow::FindFocus(), price);
+  EXPECT_FALSE(m_frame->GetTitle().EndsWith(" *"));
+
+  // Typing on after the save edits the same item.
+  input.Text("1");
+  ASSERT_TRUE(WaitFor([&] { return price->GetValue() == "165001"; }));
+  EXPECT_EQ(m_frame->Editor().Text(ItemColumn(24, ItemField::Price)), "165001");
   EXPECT_EQ(LoggedProblems(), "");
 }
 

@@ -158,17 +158,18 @@ TEST_F(PresetEditingTest, SaveWritesTheGridsTheSelectedItemAndTheNamesIntoTheSho
     EXPECT_EQ(written, item >= 0 ? 325 : 318);
     EXPECT_EQ(Row("UIM06", 1)[0], "a0");
 
-    // The reload shows what was stored and leaves the item form empty.
+    // The window shows what was stored; the item being edited stays in the form, and a form
+    // without an item is emptied.
     EXPECT_EQ(Slider(), 2);
     EXPECT_EQ(Cell("ID_GRID1", 0, 0), "it's 0");
     EXPECT_EQ(Cell("ID_GRID8", 18, 2), "name 940");
     auto* list = Find<wxListBox>("ID_LISTBOX1");
-    EXPECT_EQ(list->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(list->GetSelection(), item >= 0 ? item : wxNOT_FOUND);
     if (item >= 0) {
       // Marked: the item differs from preset 1.
       EXPECT_EQ(list->GetString(item), wxString::FromUTF8("\xE2\x80\xA2 form \"1\""));
     }
-    EXPECT_EQ(Field(1)->GetValue(), "");
+    EXPECT_EQ(Field(1)->GetValue(), item >= 0 ? "form \"1\"" : "");
   }
 }
 
@@ -498,7 +499,8 @@ TEST_F(PresetEditingTest, ACellAndAFieldTypedByHandAreSavedByAClickOnSave) {
   EXPECT_EQ(Value("UIM06", 1, ItemColumn(0, ItemField::InGameName)), "Iron");
   EXPECT_EQ(Value("UIM06", 1, ItemColumn(0, ItemField::Price)), "200");
   EXPECT_TRUE(WaitFor([&] { return list->GetString(0) == "Iron"; }));
-  EXPECT_EQ(list->GetSelection(), wxNOT_FOUND);
+  EXPECT_EQ(list->GetSelection(), 0);
+  EXPECT_EQ(field->GetValue(), "Iron");
   EXPECT_EQ(OtherProblems(), "");
 }
 

@@ -21,12 +21,12 @@ TEST_F(PresetFileMenuTest, ExportAndImportThroughTheFileMenu) {
   ASSERT_FALSE(m_frame->StartupFailed()) << m_frame->StartupError();
   wxMenuBar* menuBar = m_frame->GetMenuBar();
   ASSERT_NE(menuBar->FindItem(Voraroz_PatcherFrame::ID_MENUEXPORTPRESET), nullptr);
-  EXPECT_EQ(menuBar->GetLabel(Voraroz_PatcherFrame::ID_MENUEXPORTPRESET),
+  EXPECT_EQ(wxMenuItem::GetLabelText(menuBar->GetLabel(Voraroz_PatcherFrame::ID_MENUEXPORTPRESET)),
             wxString::FromUTF8("Export Preset\u2026"));
-  EXPECT_EQ(menuBar->GetLabel(Voraroz_PatcherFrame::ID_MENUIMPORTPRESET),
+  EXPECT_EQ(wxMenuItem::GetLabelText(menuBar->GetLabel(Voraroz_PatcherFrame::ID_MENUIMPORTPRESET)),
             wxString::FromUTF8("Import Preset\u2026"));
 
-  // Export asks first, whole or changes only; "Cancel" ends it before the file dialog, and a
+  // Preset 1 is exported whole without a question (its changes against itself are none); a
   // cancelled file dialog writes nothing.
   std::vector<wxString> questions;
   int answer = 2;
@@ -40,17 +40,16 @@ TEST_F(PresetFileMenuTest, ExportAndImportThroughTheFileMenu) {
   {
     DialogAnswer cancel(wxID_CANCEL);
     Menu(Voraroz_PatcherFrame::ID_MENUEXPORTPRESET);
-    EXPECT_EQ(cancel.shown, 0);
-    answer = 0;
-    Menu(Voraroz_PatcherFrame::ID_MENUEXPORTPRESET);
     EXPECT_EQ(cancel.shown, 1);
     Menu(Voraroz_PatcherFrame::ID_MENUIMPORTPRESET);
     EXPECT_EQ(cancel.shown, 2);
   }
-  ASSERT_EQ(questions.size(), 2u);
-  EXPECT_EQ(questions[0], "Export preset 1 of \"UIM06\" with only the values that differ from "
-                          "preset 1 (a mod to share), or the whole preset?");
+  EXPECT_TRUE(questions.empty());
   EXPECT_EQ(RowCount("UIM06"), 1);
+  // Counted as a patch counts them, the two empty fields apart.
+  m_frame->ExportPresetTo(WorkFile("whole.json"), false);
+  EXPECT_EQ(m_frame->InfoBarText(),
+            "Exported preset 1 of UIM06 to whole.json: 939 values and 2 empty fields.");
 
   // A mod: preset 1 with two values changed, as another user would send it.
   const wxString mod = WorkFile("mod.json");
@@ -71,6 +70,20 @@ TEST_F(PresetFileMenuTest, ExportAndImportThroughTheFileMenu) {
   EXPECT_EQ(Cell("ID_GRID1", 0, 1), "410");
   EXPECT_EQ(Status(), "Ready");
   EXPECT_EQ(m_frame->InfoBarText(), "Imported mod.json into UIM06 as preset 2.");
+
+  // Another preset: Export asks, whole or changes only; "Cancel" ends it before the file dialog.
+  {
+    DialogAnswer cancel(wxID_CANCEL);
+    Menu(Voraroz_PatcherFrame::ID_MENUEXPORTPRESET);
+    EXPECT_EQ(cancel.shown, 0);
+    answer = 0;
+    Menu(Voraroz_PatcherFrame::ID_MENUEXPORTPRESET);
+    EXPECT_EQ(cancel.shown, 1);
+  }
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_EQ(questions[0], "Export preset 2 of \"UIM06\" as \"Changes Only\", the values that "
+                          "differ from preset 1 (a mod to share), or as \"Whole Preset\", every "
+                          "value?");
 
   // Exporting the shown preset as changes gives the mod's two values back.
   const wxString exported = WorkFile("exported.json");
