@@ -2,6 +2,7 @@
 
 #include "presets/preset_rows.h"
 #include "store/field_catalog.h"
+#include "store/message_text.h"
 #include "store/sql_names.h"
 #include "store/table_lists.h"
 
@@ -12,16 +13,6 @@
 
 namespace voraroz {
 namespace {
-
-// "UIM06", "UIM06 and UIM07", "UIM06, UIM07 and UIM08".
-wxString JoinNames(const std::vector<wxString>& names) {
-  wxString text;
-  for (std::size_t index = 0; index < names.size(); ++index) {
-    if (index > 0) text += index + 1 == names.size() ? " and " : ", ";
-    text += names[index];
-  }
-  return text;
-}
 
 // The offsets row of a version, or nothing when it cannot be read (the plan names why). The row
 // is read straight away; only a read that fails looks whether the table is there.

@@ -48,4 +48,13 @@ wxString ShownInMessage(const wxString& text) {
 
 wxString QuotedInMessage(const wxString& text) { return "\"" + ShownInMessage(text) + "\""; }
 
+wxString JoinNames(const std::vector<wxString>& names) {
+  wxString text;
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    if (index > 0) text += index + 1 == names.size() ? " and " : ", ";
+    text += names[index];
+  }
+  return text;
+}
+
 }  // namespace voraroz

@@ -6,6 +6,8 @@
 
 #include <wx/string.h>
 
+#include <vector>
+
 namespace voraroz {
 
 /// The text with its control characters (U+0000..U+001F, U+007F..U+009F) written out: "\0",
@@ -17,5 +19,8 @@ wxString ShownInMessage(const wxString& text);
 
 /// ShownInMessage in double quotes: "\"Luna Moth\"".
 wxString QuotedInMessage(const wxString& text);
+
+/// Names in a sentence: "UIM06", "UIM06 and UIM07", "UIM06, UIM07 and UIM08".
+wxString JoinNames(const std::vector<wxString>& names);
 
 }  // namespace voraroz
