@@ -6,6 +6,8 @@
 #include "window/classic_scrollbars.h"
 #include "window/grid_view.h"
 
+#include <wx/infobar.h>  // declares the base of the generic bar
+#include <wx/generic/infobar.h>
 #include <wx/button.h>
 #include <wx/colour.h>
 #include <wx/checkbox.h>
@@ -173,6 +175,22 @@ void BindPaste(wxGrid* grid, std::function<void(int row, int col, const wxString
     }
     paste(grid->GetGridCursorRow(), grid->GetGridCursorCol(), text);
   });
+}
+
+wxInfoBarGeneric* MakeMessageBar(wxWindow* parent, wxSizer* sizer, long id, const wxString& name,
+                                 long actionButton) {
+  auto* bar = new wxInfoBarGeneric(parent, id);
+  bar->SetName(name);
+  sizer->Insert(0, bar, 0, wxEXPAND, 0);
+  bar->Bind(
+      wxEVT_BUTTON,
+      [parent, bar](wxCommandEvent& event) {
+        wxCommandEvent forwarded(wxEVT_BUTTON, event.GetId());
+        forwarded.SetEventObject(bar);
+        parent->ProcessWindowEvent(forwarded);
+      },
+      actionButton);
+  return bar;
 }
 
 }  // namespace voraroz

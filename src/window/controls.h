@@ -11,6 +11,7 @@
 #include <functional>
 
 class wxButton;
+class wxInfoBarGeneric;
 class wxColour;
 class wxCheckBox;
 class wxComboBox;
@@ -53,6 +54,12 @@ wxStaticText* MakeLabel(wxWindow* parent, long id, const wxString& label, const 
 wxTextCtrl* MakeField(wxWindow* parent, long id, const wxString& name, long style = 0,
                       const wxSize& dip = wxDefaultSize);
 wxTreeCtrl* MakeTree(wxWindow* parent, long id, const wxString& name);
+/// A bar above the pages (inserted first into `sizer`), for a report or an offer. It is the
+/// generic bar on every platform: GTK's own makes its buttons as widgets no toolkit window stands
+/// for. A bar takes its buttons' clicks for itself and hides; the click of `actionButton` goes on
+/// to `parent` instead, as a button event with that identifier, and the bar stays.
+wxInfoBarGeneric* MakeMessageBar(wxWindow* parent, wxSizer* sizer, long id, const wxString& name,
+                                 long actionButton);
 /// Ctrl+V on `grid`, outside a cell being edited, hands the clipboard's text to `paste` with the
 /// row and column of the grid's cursor.
 void BindPaste(wxGrid* grid, std::function<void(int row, int col, const wxString& text)> paste);

@@ -2,7 +2,9 @@
 
 #include "patch/build_check.h"
 #include "patch/file_replace.h"
+#include "store/message_text.h"
 #include "store/version_builds.h"
+#include "window/controls.h"
 #include "window/window_ids.h"
 
 #include <wx/filename.h>
@@ -13,20 +15,6 @@
 #include <exception>
 
 namespace voraroz {
-
-namespace {
-
-// "UIM06", "UIM06 and UIM07", "UIM06, UIM07 and UIM08".
-wxString JoinNames(const std::vector<wxString>& names) {
-  wxString text;
-  for (std::size_t index = 0; index < names.size(); ++index) {
-    if (index > 0) text += index + 1 == names.size() ? " and " : ", ";
-    text += names[index];
-  }
-  return text;
-}
-
-}  // namespace
 
 GameBuildWatch::GameBuildWatch(wxWindow* parent, wxSizer* sizer, wxSQLite3Database& db,
                                wxString gameFile)
@@ -107,21 +95,10 @@ void GameBuildWatch::OfferSwitch(const wxString& shownVersion,
       wxFileName(m_gameFile).GetFullName(), build, shownVersion.empty() ? wxString("no version") : shownVersion);
   if (!m_bar) {
     // Made when first needed: most sessions never have an offer to make.
-    // The generic bar, as the report bar: GTK's own makes buttons no toolkit window stands for.
-    m_bar = new wxInfoBarGeneric(m_parent, WindowIds::ID_INFOBAR2);
-    m_bar->SetName("ID_INFOBAR2");
-    m_sizer->Insert(0, m_bar, 0, wxEXPAND, 0);
-    // The bar takes every click of its buttons for itself and hides: the switch goes on to the
-    // window, and the offer stays until the list shows the game's version (the user may cancel
-    // the question about unsaved changes).
-    m_bar->Bind(
-        wxEVT_BUTTON,
-        [this](wxCommandEvent& event) {
-          wxCommandEvent forwarded(wxEVT_BUTTON, event.GetId());
-          forwarded.SetEventObject(m_bar);
-          m_parent->ProcessWindowEvent(forwarded);
-        },
-        WindowIds::ID_INFOBARSWITCH);
+    // "Show" switches through the window, and the offer stays until the list shows the game's
+    // version (the user may cancel the question about unsaved changes).
+    m_bar = MakeMessageBar(m_parent, m_sizer, WindowIds::ID_INFOBAR2, "ID_INFOBAR2",
+                           WindowIds::ID_INFOBARSWITCH);
     m_bar->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Withdraw(); }, wxID_CLOSE);
   }
   // The switch, and a way to keep the version shown (the bar's own close box goes with buttons).

@@ -1,5 +1,6 @@
 #include "window/report_bar.h"
 
+#include "window/controls.h"
 #include "window/window_ids.h"
 
 #include <wx/sizer.h>
@@ -19,21 +20,9 @@ void ReportBar::Show(const wxString& text, bool offerComparison) {
   if (!m_bar) {
     // Made when first needed: most sessions start without a report, and the bar costs as much
     // to make as a page of controls.
-    // GTK's own bar makes its buttons as GTK widgets that no toolkit window stands for; the
-    // generic bar (the one Windows shows) makes real buttons on every platform.
-    m_bar = new wxInfoBarGeneric(m_parent, WindowIds::ID_INFOBAR1);
-    m_bar->SetName("ID_INFOBAR1");
-    m_sizer->Insert(0, m_bar, 0, wxEXPAND, 0);
-    // The bar takes every click of its buttons for itself and hides: the comparison button's
-    // click goes on to the window instead, and the report stays.
-    m_bar->Bind(
-        wxEVT_BUTTON,
-        [this](wxCommandEvent& event) {
-          wxCommandEvent forwarded(wxEVT_BUTTON, event.GetId());
-          forwarded.SetEventObject(m_bar);
-          m_parent->ProcessWindowEvent(forwarded);
-        },
-        WindowIds::ID_INFOBARCOMPARE);
+    // The comparison button's click opens the comparison, and the report stays for reading.
+    m_bar = MakeMessageBar(m_parent, m_sizer, WindowIds::ID_INFOBAR1, "ID_INFOBAR1",
+                           WindowIds::ID_INFOBARCOMPARE);
     m_bar->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
       event.Skip();
       WrapText();
