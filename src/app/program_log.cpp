@@ -24,7 +24,10 @@ void NameApplication() {
   wxRegKey settings(wxRegKey::HKCU, "Software\\voraroz-patcher");
   size_t subkeys = 0;
   size_t values = 0;
-  if (!settings.GetKeyInfo(&subkeys, nullptr, &values, nullptr)) return;
+  if (!settings.Open(wxRegKey::Read) ||
+      !settings.GetKeyInfo(&subkeys, nullptr, &values, nullptr))
+    return;
+  settings.Close();
   if (subkeys == 1 && values == 0 && earlier.Copy(settings)) earlier.DeleteSelf();
 #endif
 }
