@@ -1,5 +1,6 @@
 #include "gui/frame_fixture.h"
 
+#include "patch/build_check.h"
 #include "store/sql_names.h"
 
 #include <wx/checkbox.h>
@@ -191,6 +192,15 @@ std::vector<wxString> FrameTest::ComboEntries(const char* comboBoxName) {
     for (unsigned index = 0; index < combo->GetCount(); ++index)
       entries.push_back(combo->GetString(index));
   return entries;
+}
+
+std::string FrameTest::PutPatternedGame() {
+  std::string game(0x110000, '\0');
+  for (std::size_t index = 0; index < game.size(); ++index)
+    game[index] = static_cast<char>(index * 7 + 3);
+  WriteFileBytes(WorkFile("RezozuvE.exe"), game);
+  RecordGameAsBuild(Db(), "UIM06", "RezozuvE.exe", game);
+  return game;
 }
 
 wxSQLite3Database& FrameTest::Db() {

@@ -106,6 +106,10 @@ class FrameTest : public ::testing::Test {
 
   /// The path of a file in the working folder.
   wxString WorkFile(const wxString& name) const { return m_folder.File(name); }
+  /// Puts a stand-in for the game in the working folder, with a pattern so that every patched
+  /// value differs from it, and returns its bytes. Its texts are no texts, so it is recorded as
+  /// the build of UIM06 by hand, as a user would, and Patch Game writes it without asking.
+  std::string PutPatternedGame();
   /// A second connection to the program's database, for checking what was stored.
   wxSQLite3Database& Db();
   /// One value of a table, NULL read as "<NULL>".

@@ -6,7 +6,6 @@
 #include "gui/frame_fixture.h"
 
 #include "custom/custom_tables.h"
-#include "patch/build_check.h"
 #include "window/comparison_window.h"
 #include "window/custom_page.h"
 #include "window/game_actions.h"
@@ -26,16 +25,7 @@ namespace {
 
 class KeyboardAnywhere : public FrameTest {
  protected:
-  // A stand-in for the game with a pattern, so that a patch changes it.
-  void PutGame() {
-    m_original.assign(0x110000, '\0');
-    for (std::size_t index = 0; index < m_original.size(); ++index)
-      m_original[index] = static_cast<char>(index * 7 + 3);
-    WriteFileBytes(WorkFile("RezozuvE.exe"), m_original);
-    // A patterned file is no plausible game: it is recorded as the build of UIM06, as a user
-    // would by hand, so that Patch Game writes without asking.
-    RecordGameAsBuild(Db(), "UIM06", "RezozuvE.exe", m_original);
-  }
+  void PutGame() { m_original = PutPatternedGame(); }
   bool GridHasKeyboard(wxGrid* grid) {
     wxWindow* focus = wxWindow::FindFocus();
     for (wxWindow* window = focus; window; window = window->GetParent())

@@ -2,7 +2,6 @@
 // Preset, and Restore Original with its question.
 
 #include "gui/frame_fixture.h"
-#include "patch/build_check.h"
 #include "window/game_actions.h"
 
 #include "window/comparison_window.h"
@@ -16,15 +15,7 @@ namespace {
 
 class PatchReportTest : public FrameTest {
  protected:
-  // A stand-in for the game with a pattern, so that every patched value differs from it. Its
-  // texts are no texts, so it is recorded as the build of UIM06 by hand, as a user would.
-  void PutGame() {
-    m_original.assign(0x110000, '\0');
-    for (std::size_t index = 0; index < m_original.size(); ++index)
-      m_original[index] = static_cast<char>(index * 7 + 3);
-    WriteFileBytes(WorkFile("RezozuvE.exe"), m_original);
-    RecordGameAsBuild(Db(), "UIM06", "RezozuvE.exe", m_original);
-  }
+  void PutGame() { m_original = PutPatternedGame(); }
   ComparisonWindow* Window() { return m_frame->Game().GetComparisonWindow(); }
   void ClickIn(wxWindow* window, long id) {
     wxCommandEvent event(wxEVT_BUTTON, id);
