@@ -420,6 +420,33 @@ void PutRecordedGame(const wxString& folder) {
   RecordGameAsBuild(db, "UIM06", "RezozuvE.exe", game);
 }
 
+// The end of a slider move to `preset`, as releasing the thumb sends it.
+void EndSliderMove(wxSlider* slider, int preset) {
+  wxScrollEvent event(wxEVT_SCROLL_CHANGED, slider->GetId(), preset, wxHORIZONTAL);
+  event.SetEventObject(slider);
+  slider->ProcessWindowEvent(event);
+}
+
+// The slider's floor: preset `preset` read with the raw C API and put into the same grid cells,
+// a batch per grid.
+void FillGridsRaw(Raw& raw, const std::vector<std::pair<wxGrid*, EditorCell>>& cells, int preset) {
+  sqlite3_stmt* select = raw.Prepare("SELECT * FROM UIM06 WHERE rowid = ?;");
+  sqlite3_bind_int64(select, 1, preset);
+  if (sqlite3_step(select) != SQLITE_ROW) std::exit(3);
+  wxGrid* batched = nullptr;
+  for (const auto& [grid, cell] : cells) {
+    if (grid != batched) {
+      if (batched) batched->EndBatch();
+      grid->BeginBatch();
+      batched = grid;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, cell.column));
+    grid->SetCellValue(cell.row, cell.col, wxString::FromUTF8(text ? text : ""));
+  }
+  if (batched) batched->EndBatch();
+  sqlite3_finalize(select);
+}
+
 // Slider, Save and Patch Game on a version of 10,000 presets.
 void EditorActions() {
   if (!Wanted("slider") && !Wanted("save") && !Wanted("patch") && !Wanted("slidermarks") &&
@@ -452,29 +479,10 @@ void EditorActions() {
     Measure(
         "Slider move (load a preset), 10,000 presets",
         "SELECT the row + fill the same grids, a batch per grid",
-        [&] {
-          preset = slider->GetValue();
-          wxScrollEvent event(wxEVT_SCROLL_CHANGED, slider->GetId(), preset, wxHORIZONTAL);
-          event.SetEventObject(slider);
-          slider->ProcessWindowEvent(event);
-        },
+        [&] { preset = slider->GetValue(); EndSliderMove(slider, preset); },
         [&] {
           preset = preset == 2 ? 9000 : 2;
-          sqlite3_stmt* select = raw.Prepare("SELECT * FROM UIM06 WHERE rowid = ?;");
-          sqlite3_bind_int64(select, 1, preset);
-          if (sqlite3_step(select) != SQLITE_ROW) std::exit(3);
-          wxGrid* batched = nullptr;
-          for (const auto& [grid, cell] : cells) {
-            if (grid != batched) {
-              if (batched) batched->EndBatch();
-              grid->BeginBatch();
-              batched = grid;
-            }
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, cell.column));
-            grid->SetCellValue(cell.row, cell.col, wxString::FromUTF8(text ? text : ""));
-          }
-          if (batched) batched->EndBatch();
-          sqlite3_finalize(select);
+          FillGridsRaw(raw, cells, preset);
         },
         placeThumb, placeThumb);
   }
@@ -547,29 +555,10 @@ void EditorActions() {
             .utf8_str()
             .data(),
         "SELECT the row + fill the same grids, a batch per grid",
-        [&] {
-          preset = slider->GetValue();
-          wxScrollEvent event(wxEVT_SCROLL_CHANGED, slider->GetId(), preset, wxHORIZONTAL);
-          event.SetEventObject(slider);
-          slider->ProcessWindowEvent(event);
-        },
+        [&] { preset = slider->GetValue(); EndSliderMove(slider, preset); },
         [&] {
           preset = preset == 2 ? 9000 : 2;
-          sqlite3_stmt* select = raw.Prepare("SELECT * FROM UIM06 WHERE rowid = ?;");
-          sqlite3_bind_int64(select, 1, preset);
-          if (sqlite3_step(select) != SQLITE_ROW) std::exit(3);
-          wxGrid* batched = nullptr;
-          for (const auto& [grid, cell] : cells) {
-            if (grid != batched) {
-              if (batched) batched->EndBatch();
-              grid->BeginBatch();
-              batched = grid;
-            }
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, cell.column));
-            grid->SetCellValue(cell.row, cell.col, wxString::FromUTF8(text ? text : ""));
-          }
-          if (batched) batched->EndBatch();
-          sqlite3_finalize(select);
+          FillGridsRaw(raw, cells, preset);
         },
         placeThumb, placeThumb);
   }
