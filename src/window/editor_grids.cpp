@@ -146,10 +146,21 @@ void EditorGrids::ShowText(const EditorCell& cell, const wxString& text) {
 
 int EditorGrids::TextWidth(wxGrid* grid, const wxString& text) const {
   if (text.empty()) return 0;
+  // Measuring a text costs as much as showing it; presets mostly hold the same texts, so each is
+  // measured once for the grids' font.
+  const wxFont font = grid->GetDefaultCellFont();
+  if (font != m_measuredFont) {
+    m_measuredWidths.clear();
+    m_measuredFont = font;
+  }
+  const auto measured = m_measuredWidths.find(text);
+  if (measured != m_measuredWidths.end()) return measured->second;
   int width = 0;
   int height = 0;
-  const wxFont font = grid->GetDefaultCellFont();
   grid->GetTextExtent(text, &width, &height, nullptr, nullptr, &font);
+  constexpr std::size_t kMostMeasuredTexts = 20000;
+  if (m_measuredWidths.size() >= kMostMeasuredTexts) m_measuredWidths.clear();
+  m_measuredWidths.emplace(text, width);
   return width;
 }
 

@@ -8,10 +8,13 @@
 #include "window/window_ids.h"
 
 #include <wx/gdicmn.h>
+#include <wx/font.h>
+#include <wx/hashmap.h>
 #include <wx/string.h>
 
 #include <array>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class wxGrid;
@@ -93,6 +96,9 @@ class EditorGrids final : private WindowIds {
   std::array<std::vector<ColumnFit>, 7> m_columnFits;
   std::vector<std::pair<int, int>> m_changedColumns;
   bool m_columnsFitted = false;
+  /// The widths of the texts measured so far, in the font they were measured in (TextWidth).
+  mutable std::unordered_map<wxString, int, wxStringHash, wxStringEqual> m_measuredWidths;
+  mutable wxFont m_measuredFont;
 
   EditedPreset& m_editor;
   std::function<bool()> m_offsetsShown;
