@@ -137,6 +137,17 @@ wxTreeCtrl* FrameTest::ShownTree(const char* treeName) {
   return Find<wxTreeCtrl>(treeName);
 }
 
+bool FrameTest::ClickWithMouse(wxWindow* control) {
+  if (!control || !WaitFor([&] { return control->IsShownOnScreen(); })) return false;
+  wxGetTopLevelParent(control)->Raise();
+  wxYield();
+  wxUIActionSimulator input;
+  input.MouseMove(control->GetScreenRect().GetPosition() + control->GetSize() / 2);
+  for (int round = 0; round < 5; ++round) wxYield();
+  input.MouseClick();
+  return true;
+}
+
 bool FrameTest::TypeIntoCell(wxGrid* grid, int row, int col, const wxString& text) {
   wxUIActionSimulator input;
   const wxRect cellRect = grid->CellToRect(row, col);

@@ -96,6 +96,9 @@ class FrameTest : public ::testing::Test {
   /// keyboard with its cursor there, types `text` and Return. False when the grid never took the
   /// click or the typing.
   static bool TypeIntoCell(wxGrid* grid, int row, int col, const wxString& text);
+  /// Real input, as a user clicks: raises the control's window, moves the mouse to the middle of
+  /// the control and clicks it. False when the control never came into view.
+  static bool ClickWithMouse(wxWindow* control);
   /// Ends an edit of a cell as the grid does when the user leaves it: the new text, then the
   /// change event that tells the editor.
   void EditCell(const char* gridName, int row, int col, const wxString& text);

@@ -143,13 +143,7 @@ TEST_F(GameBuildTest, PatchAnywayThroughARealClickOnPatchGame) {
   const std::string zeros(kGameSize, '\0');
   PutGame(zeros);
   AnswerWith({0});
-  m_frame->Raise();
-  auto* button = Find<wxButton>("ID_BUTTON4");
-  ASSERT_NE(button, nullptr);
-  wxUIActionSimulator input;
-  input.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-  wxYield();
-  input.MouseClick();
+  ASSERT_TRUE(ClickWithMouse(Find<wxButton>("ID_BUTTON4")));
   ASSERT_TRUE(WaitFor([&] { return !m_asked.empty() && Game() != zeros; }));
   EXPECT_TRUE(m_asked[0].question.StartsWith("Only 0 of 557 text fields of UIM06 hold text in "
                                              "RezozuvE.exe"))
@@ -217,25 +211,15 @@ TEST_F(GameBuildTest, TheStatusBarNamesTheBuildAndTheSwitchIsOfferedOnce) {
   // switches through the question about unsaved edits: cancelled, nothing moves and the offer
   // stays.
   wxWindow* showButton = watch.OfferBar()->FindWindow(Voraroz_PatcherFrame::ID_INFOBARSWITCH);
-  ASSERT_NE(showButton, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return showButton->IsShownOnScreen(); }));
-  const auto clickShow = [&] {
-    m_frame->Raise();
-    wxYield();
-    wxUIActionSimulator input;
-    input.MouseMove(showButton->GetScreenRect().GetPosition() + showButton->GetSize() / 2);
-    wxYield();
-    input.MouseClick();
-  };
   EditCell("ID_GRID1", 0, 0, "123");
   Answer({2});
-  clickShow();
+  ASSERT_TRUE(ClickWithMouse(showButton));
   ASSERT_TRUE(WaitFor([&] { return m_answers.empty(); })) << "the click asked nothing";
   EXPECT_EQ(m_frame->Editor().Table(), "UIM06");
   EXPECT_EQ(watch.OfferedVersion(), "UIM07");
   EXPECT_TRUE(watch.OfferBar()->IsShown());
   Answer({1});  // "Don't Save"
-  clickShow();
+  ASSERT_TRUE(ClickWithMouse(showButton));
   ASSERT_TRUE(WaitFor([&] { return m_frame->Editor().Table() == "UIM07"; }));
   EXPECT_EQ(m_frame->Editor().Table(), "UIM07");
   EXPECT_EQ(Find<wxComboBox>("ID_COMBOBOX1")->GetValue(), "UIM07");
@@ -263,11 +247,10 @@ TEST_F(GameBuildTest, KeepingTheShownVersionClosesTheOffer) {
   StartFrame();
   GameBuildWatch& watch = m_frame->BuildWatch();
   ASSERT_TRUE(WaitFor([&] { return watch.OfferedVersion() == "UIM07"; }));
-  wxCommandEvent keep(wxEVT_BUTTON, wxID_CLOSE);
-  keep.SetEventObject(watch.OfferBar());
-  watch.OfferBar()->ProcessWindowEvent(keep);
-  EXPECT_EQ(watch.OfferedVersion(), "");
-  EXPECT_FALSE(watch.OfferBar()->IsShown());
+  // "Keep UIM06", clicked with the real mouse.
+  ASSERT_TRUE(ClickWithMouse(watch.OfferBar()->FindWindow(wxID_CLOSE)));
+  ASSERT_TRUE(WaitFor([&] { return watch.OfferedVersion().empty(); }));
+  EXPECT_TRUE(WaitFor([&] { return !watch.OfferBar()->IsShown(); }));
   EXPECT_EQ(m_frame->Editor().Table(), "UIM06");
 }
 

@@ -134,7 +134,9 @@ TEST_F(HistoryWindowTest, RestoreIntoEditorIsOneUnsavedStep) {
   ASSERT_NE(window, nullptr);
   // The older entry kept preset 2 as it was before both saves: the defaults.
   window->PickLine(1);
-  Press(window, HistoryWindow::ID_HISTORYRESTORE);
+  // Clicked with the real mouse.
+  ASSERT_TRUE(ClickWithMouse(window->FindWindow(HistoryWindow::ID_HISTORYRESTORE)));
+  ASSERT_TRUE(WaitFor([&] { return Unsaved(); })) << "the click restored nothing";
   for (GridField field : {kFirst, kSecond, kThird})
     EXPECT_EQ(GridText(field), defaults.values[ColumnOf(field)]);
   EXPECT_TRUE(Unsaved());
@@ -198,8 +200,9 @@ TEST_F(HistoryWindowTest, ADeletedPresetIsRestoredAsANewOne) {
   }
   window->PickLine(0);
   EXPECT_EQ(window->Fields()->GetItemCount(), kVersionColumnCount);
-  Press(window, HistoryWindow::ID_HISTORYRESTORENEW);
-  ASSERT_EQ(RowCount("UIM06"), 3);
+  // Clicked with the real mouse.
+  ASSERT_TRUE(ClickWithMouse(window->FindWindow(HistoryWindow::ID_HISTORYRESTORENEW)));
+  ASSERT_TRUE(WaitFor([&] { return RowCount("UIM06") == 3; })) << "the click appended nothing";
   EXPECT_TRUE(ReadPresetRow(Db(), "UIM06", 3)->SameValues(saved));
   EXPECT_TRUE(window->Message().Contains("as preset 3")) << window->Message();
   // The editor keeps what it shows; its slider counts the new preset.

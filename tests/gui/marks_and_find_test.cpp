@@ -337,12 +337,7 @@ TEST_F(FindTest, ShiftEnterAndTheButtonsForReal) {
   ASSERT_TRUE(WaitFor([&] { return Bar().Position() == "8 found"; }));
   input.Char(WXK_RETURN, wxMOD_SHIFT);
   EXPECT_TRUE(WaitFor([&] { return Bar().Position() == "8 of 8"; }));
-  auto click = [&](const char* name) {
-    wxWindow* button = Find<wxWindow>(name);
-    input.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-    for (int round = 0; round < 5; ++round) wxYield();
-    input.MouseClick();
-  };
+  auto click = [&](const char* name) { ASSERT_TRUE(ClickWithMouse(Find<wxWindow>(name))); };
   click("ID_FINDNEXT");
   EXPECT_TRUE(WaitFor([&] { return Bar().Position() == "1 of 8"; }));
   click("ID_FINDPREVIOUS");

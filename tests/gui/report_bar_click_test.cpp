@@ -8,7 +8,6 @@
 
 #include <wx/infobar.h>  // declares the base of the generic bar
 #include <wx/generic/infobar.h>
-#include <wx/uiaction.h>
 
 namespace voraroz::testing {
 namespace {
@@ -24,14 +23,7 @@ TEST_F(ReportBarClick, ARealClickOnCompareWithGameOpensTheComparison) {
   ASSERT_NE(bar, nullptr);
   wxWindow* button = bar->FindWindow(Voraroz_PatcherFrame::ID_INFOBARCOMPARE);
   ASSERT_NE(button, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return button->IsShownOnScreen(); }));
-  m_frame->Raise();
-  wxYield();
-
-  wxUIActionSimulator input;
-  input.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-  wxYield();
-  input.MouseClick();
+  ASSERT_TRUE(ClickWithMouse(button));
   EXPECT_TRUE(WaitFor([&] {
     ComparisonWindow* window = m_frame->Game().GetComparisonWindow();
     return window && window->IsShown();
