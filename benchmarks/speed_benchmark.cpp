@@ -470,22 +470,26 @@ void EditorActions() {
       cells.push_back({Find<wxGrid>(frame, names[static_cast<int>(cell.grid)]), cell});
     }
 
-  if (Wanted("slider")) {
-    // The thumb is put in place untimed: the program's work is what the end of the move starts.
+  // Moves of the slider between presets 2 and 9,000 against their floor. The thumb is put in
+  // place untimed: the program's work is what the end of the move starts.
+  auto measureSliderMoves = [&](const wxString& action) {
     auto* slider = Find<wxSlider>(frame, "ID_SLIDER1");
     int preset = 2;
     auto placeThumb = [&] { slider->SetValue(preset == 2 ? 9000 : 2); };
     placeThumb();
     Measure(
-        "Slider move (load a preset), 10,000 presets",
-        "SELECT the row + fill the same grids, a batch per grid",
-        [&] { preset = slider->GetValue(); EndSliderMove(slider, preset); },
+        action.utf8_str().data(), "SELECT the row + fill the same grids, a batch per grid",
+        [&] {
+          preset = slider->GetValue();
+          EndSliderMove(slider, preset);
+        },
         [&] {
           preset = preset == 2 ? 9000 : 2;
           FillGridsRaw(raw, cells, preset);
         },
         placeThumb, placeThumb);
-  }
+  };
+  if (Wanted("slider")) measureSliderMoves("Slider move (load a preset), 10,000 presets");
   if (Wanted("save")) {
     MoveSlider(frame, 5000);
     wxString update = "UPDATE UIM06 SET ";
@@ -544,23 +548,10 @@ void EditorActions() {
     wxString set;
     for (const wxString& name : cellColumns) set += (set.empty() ? "\"" : ", \"") + name + "\" = '7'";
     raw.Exec("UPDATE UIM06 SET " + set + " WHERE rowid = 2;");
-    auto* slider = Find<wxSlider>(frame, "ID_SLIDER1");
     MoveSlider(frame, 9000);
-    int preset = 2;
-    auto placeThumb = [&] { slider->SetValue(preset == 2 ? 9000 : 2); };
-    placeThumb();
-    Measure(
+    measureSliderMoves(
         wxString::Format("Slider move with the marks (%d cells bold, then none), 10,000 presets",
-                         static_cast<int>(cells.size()))
-            .utf8_str()
-            .data(),
-        "SELECT the row + fill the same grids, a batch per grid",
-        [&] { preset = slider->GetValue(); EndSliderMove(slider, preset); },
-        [&] {
-          preset = preset == 2 ? 9000 : 2;
-          FillGridsRaw(raw, cells, preset);
-        },
-        placeThumb, placeThumb);
+                         static_cast<int>(cells.size())));
   }
   if (Wanted("savehistory")) {
     // The window's Save, which keeps the values it replaces in the history, against the same
