@@ -17,6 +17,7 @@
 #include "store/transaction.h"
 #include "store/version_builds.h"
 #include "store/version_store.h"
+#include "support/earlier_release.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,8 @@
 namespace voraroz {
 namespace {
 
+using testing::kEarlierReleaseEntries;
+using testing::MakeEarlierReleaseTables;
 using testing::ReadFileBytes;
 using testing::TempFolder;
 using testing::WriteFileBytes;
@@ -247,33 +250,6 @@ TEST_F(CompanionCrashTest, ASaveAndItsEntryLandTogetherOrNotAtAll) {
   EXPECT_LT(m_step, 200) << "the child never finished";
 }
 
-// The tables an earlier release kept in the database, as it made them, with a few rows.
-void MakeEarlierReleaseTables(wxSQLite3Database& db) {
-  db.ExecuteUpdate(
-      "CREATE TABLE \"VersionBuilds\" (Version TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, "
-      "Size INTEGER NOT NULL, Sha256 TEXT NOT NULL, PeTimeDateStamp INTEGER, PeSizeOfImage "
-      "INTEGER, FieldRanges TEXT NOT NULL, FileName TEXT NOT NULL, RecordedAt TEXT NOT NULL);");
-  db.ExecuteUpdate(
-      "INSERT INTO \"VersionBuilds\" VALUES ('UIM06', 8192, '" + wxString('a', 64) +
-      "', 1, 2, '0-4', 'RezozuvE.exe', '2026-01-01 00:00:00');");
-  db.ExecuteUpdate(
-      "CREATE TABLE \"PresetHistoryBase\" (id INTEGER PRIMARY KEY, version TEXT NOT NULL COLLATE "
-      "NOCASE, row_values TEXT NOT NULL);");
-  db.ExecuteUpdate(
-      "CREATE TABLE \"PresetHistory\" (id INTEGER PRIMARY KEY, version TEXT NOT NULL COLLATE "
-      "NOCASE, preset INTEGER NOT NULL, at TEXT NOT NULL, action TEXT NOT NULL, fields INTEGER "
-      "NOT NULL, base INTEGER NOT NULL, values_before TEXT NOT NULL, values_after TEXT);");
-  db.ExecuteUpdate("CREATE INDEX \"PresetHistory_by_version\" ON \"PresetHistory\" (version, id);");
-  db.ExecuteUpdate(
-      "INSERT INTO \"PresetHistoryBase\" VALUES (1, 'UIM06', "
-      "'{\"columns\":[\"a\",\"b\"],\"values\":[\"1\",\"2\"]}');");
-  for (int entry = 1; entry <= 30; ++entry)
-    db.ExecuteUpdate(wxString::Format(
-        "INSERT INTO \"PresetHistory\" VALUES (%d, 'UIM06', 2, '2026-01-01 00:00:00', 'Save', 1, "
-        "1, '{\"0\":\"%d\"}', '{\"0\":\"%d\"}');",
-        entry, entry, entry + 1));
-}
-
 long long CountIn(wxSQLite3Database& db, const wxString& table) {
   wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT count(*) FROM " + table + ";");
   return rows.NextRow() ? rows.GetInt64(0).GetValue() : -1;
@@ -305,7 +281,7 @@ TEST_F(CompanionCrashTest, TheMoveOfAnEarlierReleasesTablesLosesNothing) {
     EXPECT_EQ(Check(db, "main"), "ok") << "after step " << m_step;
     // Killed half-way, the rows are all in the database still, or all in the companion file.
     if (TableExists(db, "PresetHistory")) {
-      EXPECT_EQ(CountIn(db, "main.PresetHistory"), 30) << "after step " << m_step;
+      EXPECT_EQ(CountIn(db, "main.PresetHistory"), kEarlierReleaseEntries) << "after step " << m_step;
       EXPECT_EQ(CountIn(db, "main.VersionBuilds"), 1) << "after step " << m_step;
     }
     // The next start finishes the move.
@@ -314,7 +290,7 @@ TEST_F(CompanionCrashTest, TheMoveOfAnEarlierReleasesTablesLosesNothing) {
     EXPECT_FALSE(TableExists(db, "PresetHistory")) << "after step " << m_step;
     EXPECT_FALSE(TableExists(db, "PresetHistoryBase")) << "after step " << m_step;
     EXPECT_FALSE(TableExists(db, "VersionBuilds")) << "after step " << m_step;
-    EXPECT_EQ(CountIn(db, QuoteOwn("PresetHistory")), 30) << "after step " << m_step;
+    EXPECT_EQ(CountIn(db, QuoteOwn("PresetHistory")), kEarlierReleaseEntries) << "after step " << m_step;
     EXPECT_EQ(CountIn(db, QuoteOwn("PresetHistoryBase")), 1) << "after step " << m_step;
     EXPECT_TRUE(ReadVersionBuild(db, "UIM06")) << "after step " << m_step;
     if (!wasKilled) break;
