@@ -386,9 +386,6 @@ class HistoryWriter final {
 // disk, a lock) fail the write as before.
 template <typename Work>
 long KeepingWriteGoing(wxSQLite3Database& db, Work work) {
-  constexpr int kSqliteError = 1;
-  constexpr int kSqliteCorrupt = 11;
-  constexpr int kSqliteNotADatabase = 26;
   db.ExecuteUpdate("SAVEPOINT voraroz_history;");
   try {
     const long id = work();
@@ -402,7 +399,7 @@ long KeepingWriteGoing(wxSQLite3Database& db, Work work) {
     } catch (const wxSQLite3Exception&) {
       throw error;  // the engine ended the whole transaction: the write fails with its reason
     }
-    if (code != kSqliteError && code != kSqliteCorrupt && code != kSqliteNotADatabase) throw;
+    if (!IsCompanionDamage(db, code)) throw;
     MarkCompanionDamaged(db);
     return 0;
   }

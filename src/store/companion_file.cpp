@@ -146,11 +146,12 @@ void PrepareCompanionFile(const wxString& path) {
     }
     // A write to a preset and its history entry commit together only in the rollback-journal
     // modes; a file another tool switched to write-ahead logging is switched back.
+    wxString journal;
     {
       wxSQLite3ResultSet mode = file.ExecuteQuery("PRAGMA journal_mode;");
-      if (mode.NextRow() && mode.GetAsString(0).CmpNoCase("wal") == 0)
-        file.ExecuteQuery("PRAGMA journal_mode=DELETE;");
+      if (mode.NextRow()) journal = mode.GetAsString(0);
     }
+    if (journal.CmpNoCase("wal") == 0) file.ExecuteQuery("PRAGMA journal_mode=DELETE;");
     bool complete = true;
     for (const OwnTable& table : OwnTables()) {
       if (!TableIn(file, "main", table.name))
@@ -189,13 +190,17 @@ long long Count(wxSQLite3Database& db, const wxString& sql) {
 // one transaction over both files. Killed half-way, the engine's super-journal brings both files
 // back to where they were, and the next start moves them again.
 void MoveProgramTablesOut(wxSQLite3Database& db) {
-  const bool builds = HasLegacyTable(db, kVersionBuildsTable);
   // The history moves only as the pair of tables it is: an entry without its base is no entry.
-  const bool history =
-      HasLegacyTable(db, kPresetHistoryTable) && HasLegacyTable(db, kPresetHistoryBaseTable);
-  if (!builds && !history) return;
+  const auto history = [&db] {
+    return HasLegacyTable(db, kPresetHistoryTable) && HasLegacyTable(db, kPresetHistoryBaseTable);
+  };
+  if (!HasLegacyTable(db, kVersionBuildsTable) && !history()) return;
 
+  // Looked at again once the write lock is held: another copy of the program starting at the same
+  // time may have moved them meanwhile.
   Transaction moving(db, Transaction::Kind::Immediate);
+  const bool builds = HasLegacyTable(db, kVersionBuildsTable);
+  const bool movesHistory = history();
   if (builds) {
     const wxString from = QuoteMain(kVersionBuildsTable);
     const wxString columns =
@@ -209,7 +214,7 @@ void MoveProgramTablesOut(wxSQLite3Database& db) {
       throw std::runtime_error("the recorded builds did not all reach the companion file");
     db.ExecuteUpdate("DROP TABLE " + from + ";");
   }
-  if (history) {
+  if (movesHistory) {
     const wxString entries = QuoteMain(kPresetHistoryTable);
     const wxString bases = QuoteMain(kPresetHistoryBaseTable);
     // Entries and bases join those the companion file holds already, numbered after them.
@@ -354,6 +359,19 @@ void MarkCompanionDamaged(wxSQLite3Database& db) {
                "keep no history. To repair it, close Voraroz Patcher and delete \"%s\": that "
                "forgets the history and the recorded builds, nothing else.",
                name, name);
+}
+
+bool IsCompanionDamage(wxSQLite3Database& db, int errorCode) {
+  constexpr int kSqliteError = 1;
+  if (errorCode == kSqliteCorrupt || errorCode == kSqliteNotADatabase) return true;
+  if (errorCode != kSqliteError) return false;
+  try {
+    for (const OwnTable& table : OwnTables())
+      if (!HasOwnColumns(db, kCompanionSchema, table)) return true;
+    return false;
+  } catch (const wxSQLite3Exception& error) {
+    return error.GetErrorCode() == kSqliteCorrupt || error.GetErrorCode() == kSqliteNotADatabase;
+  }
 }
 
 bool HasProgramTableName(const wxString& name) { return FindOwnTable(name) != nullptr; }

@@ -59,6 +59,11 @@ CompanionState AttachCompanion(wxSQLite3Database& db);
 /// recorded builds are on.
 bool CompanionAttached(wxSQLite3Database& db);
 
+/// Whether a failure with the engine's result code `errorCode` during a write to the companion
+/// file means that file is damaged: a page the engine cannot read, or (for a plain SQL error) one
+/// of the program's tables there no longer holding exactly its columns.
+bool IsCompanionDamage(wxSQLite3Database& db, int errorCode);
+
 /// Marks the connection's companion file as damaged, found so during a write: from then on the
 /// history and the builds are off for this connection, and writes go on without them.
 void MarkCompanionDamaged(wxSQLite3Database& db);

@@ -170,8 +170,12 @@ void Voraroz_PatcherFrame::StartUp() {
   m_versions->ListVersions();
   m_customPage->ListTables();
   m_versions->LoadPreset();
-  // A companion file that cannot be used costs the history and the builds, said once here.
-  if (!companion.Message().empty()) SetStatus(companion.Message());
+  // A companion file that cannot be used costs the history and the builds, said once here: in
+  // the status bar, and whole in the report bar, where a text of this length can be read.
+  if (!companion.Message().empty()) {
+    SetStatus(companion.Message());
+    m_reportBar->Show(companion.Message(), false);
+  }
 }
 
 void Voraroz_PatcherFrame::RunGuarded(const wxString& what, const std::function<void()>& action) {

@@ -29,6 +29,9 @@ TEST_F(CompanionWindowTest, ADamagedCompanionFileIsSaidOnceAndTheEditorSavesOn) 
                         "Patcher and delete \"Voraroz Patcher.db-history\""),
             std::string::npos)
       << status;
+  EXPECT_EQ(m_frame->InfoBarText(), Status());
+  ASSERT_TRUE(m_frame->InfoBar());
+  EXPECT_TRUE(m_frame->InfoBar()->IsShown());
   EXPECT_EQ(LoggedProblems(), "");
 
   EditCell("ID_GRID1", 0, 0, "2500000");

@@ -298,14 +298,15 @@ TEST_F(PresetEditingTest, DeleteRemovesTheShownPresetAndRenumbersTheRest) {
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << "preset " << c.deleted << (compacted ? ", compacted" : ""));
       StartWithPresets({"a", "b", "c"});
-      // A large table dropped before leaves much of the file unused; a small one leaves a few
-      // free pages, which only a compaction would take away (the deleted preset's own pages go
-      // to its history entry).
+      // A large table dropped before leaves much of the file unused. Kept, it leaves the few
+      // pages the deleted preset frees a small part of the file, which only a compaction would
+      // take away (the history entry goes to the companion file, not into these pages). Its name
+      // keeps it off the version list.
       Db().ExecuteUpdate(wxString::Format(
-          "CREATE TABLE Filler AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-          "WHERE i < %d) SELECT randomblob(4000) FROM n;",
-          compacted ? 300 : 4));
-      Db().ExecuteUpdate("DROP TABLE Filler;");
+          "CREATE TABLE IF NOT EXISTS %s AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+          "i + 1 FROM n WHERE i < %d) SELECT randomblob(4000) FROM n;",
+          compacted ? "Filler_OFFS" : "Kept_OFFS", compacted ? 300 : 60));
+      if (compacted) Db().ExecuteUpdate("DROP TABLE Filler_OFFS;");
       MoveSlider("ID_SLIDER1", c.deleted);
       LoggedMessages().clear();
       Answer({0});

@@ -106,6 +106,20 @@ TEST_F(CompanionFileTest, AFirstStartLeavesTheBuiltInVersionAloneInTheDatabase) 
   EXPECT_EQ(Count(plain, "PresetHistory"), 1);
 }
 
+// A Save and its entry commit as one only in the rollback-journal modes: a database or companion
+// file that another tool switched to write-ahead logging is switched back.
+TEST_F(CompanionFileTest, WriteAheadLoggingIsSwitchedBack) {
+  for (const wxString& file : {Database(), Companion()}) {
+    wxSQLite3Database other;
+    other.Open(file);
+    other.ExecuteQuery("PRAGMA journal_mode=WAL;");
+  }
+  ASSERT_TRUE(Start().attached);
+  EXPECT_EQ(Column(m_db, "PRAGMA main.journal_mode;"), std::vector<wxString>{"delete"});
+  EXPECT_EQ(Column(m_db, "PRAGMA voraroz_own.journal_mode;"), std::vector<wxString>{"delete"});
+  EXPECT_GT(Save(1, "Saved"), 0);
+}
+
 TEST_F(CompanionFileTest, AnEarlierReleasesTablesMoveIntoTheCompanionFileOnce) {
   Start();
   Save(1, "Newer");  // an entry of this release, already in the companion file
