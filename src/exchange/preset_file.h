@@ -5,12 +5,13 @@
 //
 //   {
 //     "format": "voraroz-preset",
-//     "formatVersion": 1,
+//     "formatVersion": 2,
 //     "version": "UIM06",
 //     "preset": 3,
 //     "changesAgainstPreset": 1,
 //     "build": { "size": 1245184, "sha256": "9b04...", "peTimeDateStamp": "0x3E5A1B2C",
 //                "peSizeOfImage": 1306624 },
+//     "from": { "Cell1_Storage": "1500000", "Moth1_Name": "Moon Moth" },
 //     "values": { "Cell1_Storage": "2500000", "Moth1_Name": "Luna Moth" }
 //   }
 //
@@ -20,6 +21,10 @@
 //
 // A whole preset lists every column; a changes-only file (it has "changesAgainstPreset") lists
 // only the values that differ from that preset of its version, which is how a mod is shared.
+// From format version 2 on, a changes-only file also records in "from" the text each value
+// replaced (that preset's), so that applying it elsewhere can tell a field something else has
+// changed meanwhile. Files of format version 1 are still read: what they changed from is unknown.
+// A whole preset is written in format version 1, which it needs no more than.
 // Reading a file checks all of it before anything is written to the database.
 //
 // Failures of the database are thrown (wxSQLite3Exception); so are the checks of the version
@@ -32,6 +37,7 @@
 #include <wx/string.h>
 
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -44,7 +50,7 @@ namespace voraroz {
 /// The name every preset file carries in "format".
 inline const char kPresetFileFormat[] = "voraroz-preset";
 /// The newest format version this program writes and reads.
-constexpr int kPresetFileFormatVersion = 1;
+constexpr int kPresetFileFormatVersion = 2;
 
 /// One preset as a preset file holds it.
 struct PresetFileContent final {
@@ -54,6 +60,8 @@ struct PresetFileContent final {
   std::optional<BuildFingerprint> build;  ///< the version's recorded build, when it has one
   /// Column name and text, in column order. SQL NULL is written as the empty text.
   std::vector<std::pair<wxString, wxString>> values;
+  /// For changes only: the text each of `values` replaced (the base preset's), in their order.
+  std::vector<wxString> from;
 
   bool ChangesOnly() const { return changesAgainst > 0; }
   /// The values as a report counts them: a whole preset's as a patch counts them, the empty
@@ -83,6 +91,11 @@ struct PresetFileCheck final {
   std::vector<ColumnText> texts;    ///< by column position of the version table
   long base = 1;                    ///< the preset the texts are laid over
   std::optional<BuildFingerprint> build;  ///< the build the file carries
+  bool changesOnly = false;         ///< it names a preset it lists changes against
+  int formatVersion = 1;
+  /// What a changes-only file of format version 2 says each value replaced, by column position;
+  /// empty for older files and whole presets.
+  std::map<int, wxString> from;
   std::vector<wxString> problems;   ///< in the user's words, without the file's name
 };
 
@@ -130,6 +143,11 @@ std::string ReadPresetFileText(const wxString& path);
 /// A preset file's text from a stream called `name` in messages ("standard input"), with the
 /// same limit of size.
 std::string ReadPresetText(std::istream& in, const wxString& name);
+
+/// Whether `text` is a preset file at all: nothing when it is JSON that names this format, else the
+/// reason it is not ("it is not valid JSON ...", "it is not a Voraroz Patcher preset file ...").
+/// Whether its values suit a version is the full check's (CheckPresetFileText).
+std::optional<wxString> NotAPresetFile(const std::string& text);
 
 /// The column names of `version`, when it is a version table a preset file can go into;
 /// otherwise throws a message that says why (no such table, an offsets table, too few columns).
