@@ -7,6 +7,7 @@
 #include "window/apply_mods_window.h"
 #include "window/compare_presets_window.h"
 #include "window/exchange_panel.h"
+#include "window/game_actions.h"
 #include "window/problem_list.h"
 #include "window/version_editor.h"
 
@@ -48,6 +49,11 @@ void Voraroz_PatcherFrame::BindModsAndCompare() {
        ID_MENUCOMPAREPRESETS);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnApplyModFilesClick, this, ID_MENUAPPLYMODS);
   SetDropTarget(new PresetFileDrop(*this));
+  // Compare with Game's "Compare with…": the preset beside the one the game holds most of.
+  m_game->comparePresets = [this](long preset, std::optional<long> closest) {
+    RunGuarded("Compare Presets",
+               [&] { ComparePresetsOf(preset, closest.value_or(preset == 1 ? 2 : 1)); });
+  };
 }
 
 void Voraroz_PatcherFrame::OpenComparePresets() {

@@ -12,6 +12,8 @@
 #include "store/version_store.h"
 #include "window/apply_mods_window.h"
 #include "window/compare_presets_window.h"
+#include "window/comparison_window.h"
+#include "window/game_actions.h"
 #include "window/history_window.h"
 
 #include <wx/button.h>
@@ -133,7 +135,9 @@ TEST_F(ModsWindowTest, ComparePresetsCountsAndCopiesBIntoTheEditorAsOneStep) {
   EXPECT_EQ(LoggedProblems(), "");
 }
 
-TEST_F(ModsWindowTest, HistoryComparesAnEntryWithThePresetNow) {
+// "Compare with…" of the History window (an entry's values beside the preset now) and of the
+// Compare with Game window (the preset beside another).
+TEST_F(ModsWindowTest, CompareWithIsOneClickAwayInHistoryAndCompareWithGame) {
   PrepareDatabase();
   StartFrame();
   MoveSlider("ID_SLIDER1", 2);
@@ -150,6 +154,16 @@ TEST_F(ModsWindowTest, HistoryComparesAnEntryWithThePresetNow) {
   EXPECT_TRUE(window->SideName(true).StartsWith("Entry ")) << window->SideName(true);
   EXPECT_EQ(window->SideName(false), "preset 2");
   EXPECT_EQ(window->CountText(), "1 of 941 fields differs");
+  window->Hide();
+
+  PutPatternedGame();
+  MoveSlider("ID_SLIDER1", 3);
+  Menu(Voraroz_PatcherFrame::ID_MENUCOMPARE);
+  ComparisonWindow* game = m_frame->Game().GetComparisonWindow();
+  ASSERT_NE(game, nullptr);
+  Press(game, ComparisonWindow::ID_COMPAREWITHPRESET);
+  EXPECT_TRUE(window->IsShown());
+  EXPECT_EQ(window->SideName(true), "preset 3");
   EXPECT_EQ(LoggedProblems(), "");
 }
 
