@@ -21,6 +21,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/wxsqlite3.h>
 
 #include <algorithm>
 
@@ -177,6 +178,44 @@ void ComparePresetsWindow::BindEvents() {
        ID_COMPARECOPYB);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, ID_COMPARECLOSE);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
+  // Saves, imports and deletions made in the main window meanwhile show when this window comes
+  // to the front again; an unchanged comparison keeps its lines and the selection. A failure to
+  // read is left unsaid here, as it would come back with every activation; the actions report
+  // theirs.
+  Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+    event.Skip();
+    if (!event.GetActive() || !IsShown() || m_target.version.empty()) return;
+    try {
+      Reread();
+    } catch (const wxSQLite3Exception&) {
+    } catch (const std::exception&) {
+    }
+  });
+}
+
+void ComparePresetsWindow::Reread() {
+  if (!TableExists(m_host.Database(), m_target.version)) return;
+  const long presets = CountPresets(m_host.Database(), m_target.version);
+  // A side keeps its preset number (within the presets there are now) or its added side.
+  const auto kept = [&](const wxChoice* list) {
+    const int picked = list->GetSelection();
+    if (picked < m_presets)
+      return static_cast<int>(std::min<long>(std::max(picked, 0), std::max<long>(presets, 1) - 1));
+    return static_cast<int>(presets + (picked - m_presets));
+  };
+  const int a = kept(m_a);
+  const int b = kept(m_b);
+  if (presets != m_presets) {
+    m_presets = presets;
+    FillSideLists(a, b);
+  }
+  const PresetComparison before = m_comparison;
+  Recompare(false);
+  bool same = before.fields.size() == m_comparison.fields.size();
+  for (size_t i = 0; same && i < before.fields.size(); ++i)
+    same = before.fields[i].a == m_comparison.fields[i].a &&
+           before.fields[i].b == m_comparison.fields[i].b;
+  if (!same) FillLines();
 }
 
 void ComparePresetsWindow::ShowFor(Target target, long a, long b) {
@@ -271,13 +310,13 @@ wxString ComparePresetsWindow::SideName(bool a) const {
   return picked >= 0 ? list->GetString(static_cast<unsigned>(picked)) : wxString();
 }
 
-void ComparePresetsWindow::Recompare() {
+void ComparePresetsWindow::Recompare(bool fill) {
   const std::vector<wxString> a = SideTexts(m_a);
   const std::vector<wxString> b = SideTexts(m_b);
   const std::vector<wxString> defaults =
       m_a->GetSelection() == 0 ? a : PresetTexts(m_host.Database(), m_target.version, 1);
   m_comparison = ComparePresetTexts(m_names, a, b, defaults);
-  FillLines();
+  if (fill) FillLines();
 }
 
 void ComparePresetsWindow::FillLines() {

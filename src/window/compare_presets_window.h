@@ -86,8 +86,10 @@ class ComparePresetsWindow final : public wxDialog {
   void FillSideLists(int pickA, int pickB);
   /// The texts of the side picked in a list, read from the database for a preset.
   std::vector<wxString> SideTexts(const wxChoice* list) const;
-  /// Compares the sides picked and shows the lines.
-  void Recompare();
+  /// Compares the sides picked and, with `fill`, shows the lines.
+  void Recompare(bool fill = true);
+  /// Reads the presets again after writes made meanwhile, keeping the sides picked.
+  void Reread();
   void FillLines();
   void SetMessage(const wxString& text);
 
