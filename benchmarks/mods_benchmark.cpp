@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,6 +52,16 @@ double Milliseconds(const std::function<void()>& work) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The process's CPU time for `work`: on a machine shared with other work, the wall time of a few
+// milliseconds says more about the others than about this program.
+double CpuMilliseconds(const std::function<void()>& work) {
+  timespec start{}, end{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+  work();
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+  return (end.tv_sec - start.tv_sec) * 1000.0 + (end.tv_nsec - start.tv_nsec) / 1e6;
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -62,14 +73,14 @@ void Measure(const char* action, const char* floor, const std::function<void()>&
   for (int round = 0; round < g_rounds; ++round) {
     double pt = 0, ft = 0;
     if (round % 2 == 0) {
-      pt = Milliseconds(program);
+      pt = CpuMilliseconds(program);
       reset();
-      ft = Milliseconds(bare);
+      ft = CpuMilliseconds(bare);
       reset();
     } else {
-      ft = Milliseconds(bare);
+      ft = CpuMilliseconds(bare);
       reset();
-      pt = Milliseconds(program);
+      pt = CpuMilliseconds(program);
       reset();
     }
     p.push_back(pt);
@@ -140,7 +151,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("%d rounds; medians in ms\n\n| action | program | floor | floor ms | ratio median [min - max] |\n|---|---|---|---|---|\n",
+  std::printf("%d rounds; medians of the process's CPU time in ms\n\n| action | program | floor | floor ms | ratio median [min - max] |\n|---|---|---|---|---|\n",
               g_rounds);
 
   wxSQLite3Database db;
@@ -149,20 +160,20 @@ int main(int argc, char** argv) {
   sqlite3_open(dbPath.utf8_str().data(), &raw);
   const std::vector<wxString> names = ReadColumnNames(db, "UIM06");
 
-  // diff of presets 1 and 2 (941 fields differ), preset 1 read for the column of defaults.
-  Measure("diff of two presets (941 fields differ)", "three rows read as texts",
+  // diff of presets 1 and 2 (941 fields differ), as "voraroz diff UIM06 1 2" does it: preset 1
+  // is also the column of defaults.
+  Measure("diff of two presets (941 fields differ)", "the two rows read as texts",
           [&] {
-            const std::vector<wxString> a = PresetTexts(db, "UIM06", 1);
-            const std::vector<wxString> b = PresetTexts(db, "UIM06", 2);
-            const std::vector<wxString> defaults = PresetTexts(db, "UIM06", 1);
-            const PresetComparison comparison = ComparePresetTexts(names, a, b, defaults);
+            PresetRowReader rows(db);
+            const std::vector<wxString> a = PresetTexts(rows, "UIM06", 1);
+            const std::vector<wxString> b = PresetTexts(rows, "UIM06", 2);
+            const PresetComparison comparison = ComparePresetTexts(names, a, b, a);
             if (comparison.differing == 0) std::abort();
           },
           [&] {
-            std::vector<std::string> a, b, c;
+            std::vector<std::string> a, b;
             ReadRowRaw(raw, 1, a);
             ReadRowRaw(raw, 2, b);
-            ReadRowRaw(raw, 1, c);
           });
 
   // apply: the plan of ten files onto preset 1, then the new preset written.
@@ -192,6 +203,22 @@ int main(int argc, char** argv) {
             if (merge.Changes().size() != kFiles * kFieldsPerFile) std::abort();
           },
           bareRead);
+  Measure("  of it: the base preset read", "the base row read as texts",
+          [&] { PresetTexts(db, "UIM06", 1); },
+          [&] {
+            std::vector<std::string> base;
+            ReadRowRaw(raw, 1, base);
+          });
+  const PresetColumnIndex index = IndexPresetColumns(names);
+  Measure("  of it: the ten files checked", "the ten files read, JSON checked",
+          [&] {
+            for (const wxString& path : files)
+              CheckPresetFileText(db, "UIM06", names, ReadPresetFileText(path), &index);
+          },
+          [&] {
+            for (const wxString& path : files)
+              if (!nlohmann::json::accept(ReadPresetFileText(path))) std::abort();
+          });
   Measure("apply of ten changes-only files, written as a new preset",
           "the same, and the base row copied with its 100 fields set in one transaction",
           [&] {
@@ -222,19 +249,25 @@ int main(int argc, char** argv) {
   if (frame->StartupFailed()) return 3;
   frame->Show();
   wxYield();
-  std::vector<double> first, again;
+  std::vector<double> first, again, firstCpu, againCpu;
   for (int round = 0; round < g_rounds; ++round) {
-    std::vector<double>& times = round == 0 ? first : again;
-    times.push_back(Milliseconds([&] {
-      ComparePresetsWindow* window = frame->ComparePresetsOf(1, 2);
-      window->Update();
-    }));
+    double wall = 0;
+    const double cpu = CpuMilliseconds([&] {
+      wall = Milliseconds([&] {
+        ComparePresetsWindow* window = frame->ComparePresetsOf(1, 2);
+        window->Update();
+      });
+    });
+    (round == 0 ? first : again).push_back(wall);
+    (round == 0 ? firstCpu : againCpu).push_back(cpu);
     frame->ComparePresets()->Hide();
     wxYield();
   }
-  std::printf("\nCompare Presets window, 941 differing fields: first open %.1f ms, opened again "
-              "%.1f ms (median)\n",
-              first.front(), again.empty() ? 0.0 : Median(again));
+  std::printf("\nCompare Presets window on presets 1 and 2 (941 fields differ, all listed): first "
+              "open %.1f ms wall (%.1f ms CPU); opened again %.1f ms wall (%.1f ms CPU), "
+              "medians\n",
+              first.front(), firstCpu.front(), again.empty() ? 0.0 : Median(again),
+              againCpu.empty() ? 0.0 : Median(againCpu));
   frame->Destroy();
   wxYield();
   wxSetWorkingDirectory(previous);

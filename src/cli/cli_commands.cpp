@@ -422,12 +422,14 @@ int DiffCommand(Session& session, const wxString& version, long a, const wxStrin
     database.RequirePreset(version, a);
     wxSQLite3Database& db = database.Db();
     const std::vector<wxString> names = ReadColumnNames(db, version);
-    const std::vector<wxString> aTexts = PresetTexts(db, version, a);
+    // One statement reads the two presets and preset 1.
+    PresetRowReader rows(db);
+    const std::vector<wxString> aTexts = PresetTexts(rows, version, a);
     std::vector<wxString> bTexts;
     wxString bName;
     if (const std::optional<long> preset = PresetNumberArgument(b)) {
       database.RequirePreset(version, *preset);
-      bTexts = PresetTexts(db, version, *preset);
+      bTexts = PresetTexts(rows, version, *preset);
       bName = wxString::Format("preset %ld", *preset);
     } else {
       bName = ShownFileName(b);
@@ -442,7 +444,7 @@ int DiffCommand(Session& session, const wxString& version, long a, const wxStrin
       }
       bTexts = side.texts;
     }
-    const std::vector<wxString> defaults = a == 1 ? aTexts : PresetTexts(db, version, 1);
+    const std::vector<wxString> defaults = a == 1 ? aTexts : PresetTexts(rows, version, 1);
     const PresetComparison comparison = ComparePresetTexts(names, aTexts, bTexts, defaults);
     if (json) {
       session.out << ComparisonJson(comparison, version, wxString::Format("preset %ld", a), bName);

@@ -90,11 +90,12 @@ ModMerge PlanModMerge(wxSQLite3Database& db, const wxString& version,
   bool onlyOtherBuild = true;
   // The settings of each column, gathered in the files' order.
   std::map<int, std::vector<ModSetting>> settings;
+  const PresetColumnIndex columns = IndexPresetColumns(names);
   for (std::size_t index = 0; index < files.size(); ++index) {
     const ModFile& file = files[index];
     ModFileReport report;
     report.name = file.name;
-    PresetFileCheck check = CheckPresetFileText(db, version, names, file.text);
+    PresetFileCheck check = CheckPresetFileText(db, version, names, file.text, &columns);
     for (const wxString& problem : check.problems) {
       merge.problems.push_back(file.name + ": " + problem);
       onlyOtherBuild = false;

@@ -61,7 +61,12 @@ PresetComparison ComparePresetTexts(const std::vector<wxString>& names,
 }
 
 std::vector<wxString> PresetTexts(wxSQLite3Database& db, const wxString& version, long preset) {
-  const std::optional<PresetRow> row = ReadPresetRow(db, version, preset);
+  PresetRowReader rows(db);
+  return PresetTexts(rows, version, preset);
+}
+
+std::vector<wxString> PresetTexts(PresetRowReader& rows, const wxString& version, long preset) {
+  const std::optional<PresetRow> row = rows.Read(version, preset);
   if (!row)
     throw std::runtime_error(
         wxString::Format("version \"%s\" has no preset %ld", version, preset).utf8_str().data());

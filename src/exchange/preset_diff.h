@@ -15,6 +15,8 @@ class wxSQLite3Database;
 
 namespace voraroz {
 
+class PresetRowReader;
+
 /// One field of the two sides.
 struct FieldComparison final {
   int column = 0;
@@ -51,6 +53,8 @@ PresetComparison ComparePresetTexts(const std::vector<wxString>& names,
 /// A preset's texts by column, NULL as the empty text. Throws naming the preset when the version
 /// lacks it.
 std::vector<wxString> PresetTexts(wxSQLite3Database& db, const wxString& version, long preset);
+/// The same through `rows`, whose statement is prepared once for several presets.
+std::vector<wxString> PresetTexts(PresetRowReader& rows, const wxString& version, long preset);
 
 /// A preset file as one side: the texts Import would store (its base preset with the file's
 /// values over it), or the problems that stop it, checked as Import checks it.

@@ -245,11 +245,20 @@ PresetFileContent ExportPresetFile(wxSQLite3Database& db, const wxString& versio
   return content;
 }
 
-PresetFileCheck CheckPresetFileText(wxSQLite3Database& db, const wxString& version,
-                                    const std::vector<wxString>& names, const std::string& text) {
-  std::unordered_map<std::string, int> positions;
+PresetColumnIndex IndexPresetColumns(const std::vector<wxString>& names) {
+  PresetColumnIndex positions;
+  positions.reserve(names.size());
   for (int column = 0; column < static_cast<int>(names.size()); ++column)
     positions.emplace(Utf8(names[column]), column);
+  return positions;
+}
+
+PresetFileCheck CheckPresetFileText(wxSQLite3Database& db, const wxString& version,
+                                    const std::vector<wxString>& names, const std::string& text,
+                                    const PresetColumnIndex* index) {
+  PresetColumnIndex made;
+  if (!index) made = IndexPresetColumns(names);
+  const PresetColumnIndex& positions = index ? *index : made;
 
   // The values are checked as they are read; their problems count once the head is known good.
   std::vector<ColumnText> texts;

@@ -40,6 +40,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -99,13 +100,19 @@ struct PresetFileCheck final {
   std::vector<wxString> problems;   ///< in the user's words, without the file's name
 };
 
+/// The positions of a version's columns by their UTF-8 names, made once for checking many files.
+using PresetColumnIndex = std::unordered_map<std::string, int>;
+PresetColumnIndex IndexPresetColumns(const std::vector<wxString>& names);
+
 /// Checks a file's text against version `version`: UTF-8 JSON with no key given twice (a fault
 /// names its line and column), the format's name and version, each column known to the version,
 /// each value a text that fits its field, and the base preset of a changes-only file present.
 /// Names and texts from the file are shown escaped and cut short. `names` are the version
 /// table's column names by position. Takes time linear in the text's size.
+/// `index`, when given, is IndexPresetColumns(names).
 PresetFileCheck CheckPresetFileText(wxSQLite3Database& db, const wxString& version,
-                                    const std::vector<wxString>& names, const std::string& text);
+                                    const std::vector<wxString>& names, const std::string& text,
+                                    const PresetColumnIndex* index = nullptr);
 
 /// What an import did: the new preset's number, or the problems that stopped it.
 struct PresetImport final {

@@ -294,10 +294,10 @@ bool ComparePresetsWindow::CompareWithFile(const wxString& path) {
   return true;
 }
 
-std::vector<wxString> ComparePresetsWindow::SideTexts(const wxChoice* list) const {
+std::vector<wxString> ComparePresetsWindow::SideTexts(PresetRowReader& rows,
+                                                      const wxChoice* list) const {
   const int picked = list->GetSelection();
-  if (picked >= 0 && picked < m_presets)
-    return PresetTexts(m_host.Database(), m_target.version, picked + 1);
+  if (picked >= 0 && picked < m_presets) return PresetTexts(rows, m_target.version, picked + 1);
   const size_t extra = static_cast<size_t>(picked - m_presets);
   if (picked >= 0 && extra < m_extraSides.size()) return m_extraSides[extra].texts;
   return {};
@@ -311,10 +311,15 @@ wxString ComparePresetsWindow::SideName(bool a) const {
 }
 
 void ComparePresetsWindow::Recompare(bool fill) {
-  const std::vector<wxString> a = SideTexts(m_a);
-  const std::vector<wxString> b = SideTexts(m_b);
+  // One statement for the sides and preset 1: preparing a SELECT of 941 columns costs more than
+  // running it. It is not kept beyond this: the window may outlive the database's connection.
+  PresetRowReader rows(m_host.Database());
+  const std::vector<wxString> a = SideTexts(rows, m_a);
+  const std::vector<wxString> b = SideTexts(rows, m_b);
   const std::vector<wxString> defaults =
-      m_a->GetSelection() == 0 ? a : PresetTexts(m_host.Database(), m_target.version, 1);
+      m_a->GetSelection() == 0 ? a
+      : m_b->GetSelection() == 0 ? b
+                                 : PresetTexts(rows, m_target.version, 1);
   m_comparison = ComparePresetTexts(m_names, a, b, defaults);
   if (fill) FillLines();
 }

@@ -28,6 +28,7 @@ namespace voraroz {
 
 class PageHost;
 class ComparisonList;
+class PresetRowReader;
 
 class ComparePresetsWindow final : public wxDialog {
  public:
@@ -85,7 +86,7 @@ class ComparePresetsWindow final : public wxDialog {
   /// Fills the two lists of sides: the version's presets, then the sides added.
   void FillSideLists(int pickA, int pickB);
   /// The texts of the side picked in a list, read from the database for a preset.
-  std::vector<wxString> SideTexts(const wxChoice* list) const;
+  std::vector<wxString> SideTexts(PresetRowReader& rows, const wxChoice* list) const;
   /// Compares the sides picked and, with `fill`, shows the lines.
   void Recompare(bool fill = true);
   /// Reads the presets again after writes made meanwhile, keeping the sides picked.
