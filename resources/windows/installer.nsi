@@ -100,6 +100,7 @@ VIAddVersionKey "OriginalFilename" "VorarozPatcher-${VERSION}-setup.exe"
     FileOpen $0 "$INSTDIR\${PROGRAM}" a
     ${If} ${Errors}
       MessageBox MB_OK|MB_ICONEXCLAMATION "${PRODUCT} is running. Close it, then ${Verb} again." /SD IDOK
+      SetErrorLevel 2
       Abort
     ${EndIf}
     FileClose $0
