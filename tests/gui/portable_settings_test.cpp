@@ -39,10 +39,14 @@ TEST_F(PortableSettings, OnlyAFileBesideTheProgramMakesTheCopyPortable) {
 TEST_F(PortableSettings, WhatOneStartWritesTheNextReads) {
   TempFolder program;
   TempFolder games;
-  const wxString game = games.File("Spiele ünï\\ 2");
+  // A backslash (on Windows between two folders, elsewhere inside one name) and letters beyond
+  // ASCII, which the file escapes and encodes.
+  const wxString game = games.File(wxString::FromUTF8("Spiele ünï\\Teil 2"));
+  ASSERT_TRUE(game.EndsWith("Teil 2")) << game;
   ASSERT_TRUE(wxFileName::Mkdir(game, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-  // The zip's file is empty.
-  WriteFileBytes(program.File(kPortableSettingsFileName), "");
+  // As the zip ships it: a comment for people, no settings yet.
+  const std::string comment = "; Voraroz Patcher keeps its settings in this file.";
+  WriteFileBytes(program.File(kPortableSettingsFileName), comment + "\r\n");
   const wxString file = PortableSettingsFile(program.Path());
   ASSERT_FALSE(file.empty());
 
@@ -56,6 +60,7 @@ TEST_F(PortableSettings, WhatOneStartWritesTheNextReads) {
   const std::string written = ReadFileBytes(file);
   EXPECT_NE(written.find("EntriesPerVersion=7"), std::string::npos) << written;
   EXPECT_NE(written.find("MainWindow"), std::string::npos) << written;
+  EXPECT_NE(written.find(comment), std::string::npos) << written;
 
   // The next start reads the same file afresh.
   delete wxConfigBase::Set(nullptr);
