@@ -160,7 +160,7 @@ voraroz::EditedPreset& Voraroz_PatcherFrame::Editor() { return m_versions->Edito
 
 void Voraroz_PatcherFrame::TablesChanged() {
   m_exchange->MarkStale();
-  m_marks->Forget();
+  CompareWithDefaultsAgain();
 }
 
 void Voraroz_PatcherFrame::RefreshTrees() { m_exchange->RefreshTrees(); }

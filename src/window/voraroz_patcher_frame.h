@@ -155,6 +155,9 @@ class Voraroz_PatcherFrame final : public wxFrame,
   /// item form keeps its item.
   void ShowLoadedPreset(bool saved = false);
   void MarkUnfitValues();
+  /// Preset 1 may have changed: it is read again and every mark, bullet and the count are made
+  /// anew from the editor, so that none is left from the comparison dropped.
+  void CompareWithDefaultsAgain();
   /// Status field 1: where the game file is looked for, whether it is there and which build it
   /// is (the unsaved mark keeps the field while it is shown).
   void ShowGameLocation();

@@ -11,6 +11,7 @@
 #include "window/defaults_marks.h"
 #include "window/find_bar.h"
 
+#include <wx/combobox.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
@@ -172,6 +173,46 @@ TEST_F(MarksAndFindTest, MarksFollowEditsUndoSaveDefaultsAndRevert) {
   Toggle("ID_CHECKBOX2");
   EXPECT_EQ(CellMarks(kCell2Recharge), kPlain);
   EXPECT_EQ(Status(2), "");
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+// A change of the table lists (a custom patch table made) makes the marks read preset 1 again:
+// they are compared anew at once, so the tooltip under the mouse and the typing into an item
+// field that follow find them whole.
+TEST_F(MarksAndFindTest, MarksHoldAfterTheTableListsChange) {
+  ShowPresetTwo("Cell2_Recharge = '900', Trigger_Price = '1'");
+  ShowPage("Custom");
+  Find<wxComboBox>("ID_COMBOBOX2")->ChangeValue("Mine");
+  ASSERT_TRUE(ClickWithMouse(Find<wxWindow>("ID_BUTTON17")));
+  ASSERT_TRUE(WaitFor([&] { return Find<wxComboBox>("ID_COMBOBOX2")->FindString("Mine_CUST") != wxNOT_FOUND; }));
+  ShowPage("Cells/Engines");
+  EXPECT_EQ(CellMarks(kCell2Recharge), kBold);
+  EXPECT_EQ(Status(2), "2 fields differ from preset 1");
+
+  // The mouse rests on the bold cell.
+  const EditorCell* cell = CellOfColumn(kCell2Recharge);
+  wxGrid* grid = GridOf(kCell2Recharge);
+  const wxRect rect = grid->CellToRect(cell->row, cell->col);
+  wxUIActionSimulator input;
+  m_frame->Raise();
+  input.MouseMove(grid->GetGridWindow()->ClientToScreen(
+      grid->CalcScrolledPosition(rect.GetPosition()) + wxPoint(rect.width / 2, rect.height / 2)));
+  const wxString tip =
+      "Cells" + kArrow + "Cell 2" + kArrow + "Recharge Time" + kDash + "default 810, saved 900";
+  EXPECT_TRUE(WaitFor([&] { return grid->GetGridWindow()->GetToolTipText() == tip; }))
+      << grid->GetGridWindow()->GetToolTipText();
+
+  // Typing into an item field marks it.
+  ShowPage(kItemsPage);
+  Select("ID_LISTBOX1", kTrigger);
+  auto* price = Find<wxTextCtrl>("ID_TEXTCTRL3");
+  ASSERT_TRUE(ClickWithMouse(price));
+  ASSERT_TRUE(WaitFor([&] { return price->HasFocus(); }));
+  input.Char(WXK_END);
+  input.Text("5");
+  ASSERT_TRUE(WaitFor([&] { return price->GetValue() == "15"; })) << price->GetValue();
+  EXPECT_EQ(FieldMarks("ID_TEXTCTRL3"), (Marks{true, true, false}));
+  EXPECT_TRUE(price->GetToolTipText().EndsWith("saved 1, edited 15")) << price->GetToolTipText();
   EXPECT_EQ(LoggedProblems(), "");
 }
 
