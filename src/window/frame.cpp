@@ -81,7 +81,7 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
   m_versions = std::make_unique<voraroz::VersionEditor>(
       host, m_filters, *m_exchange,
       voraroz::VersionEditor::View{[this] { ShowLoadedPreset(); },
-                                   [this] { ShowLoadedPreset(true); },
+                                   [this] { ShowLoadedPreset(); },
                                    [this] {
                                      m_grids->Clear();
                                      m_itemsPage->Clear();

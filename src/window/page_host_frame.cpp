@@ -111,13 +111,10 @@ void Voraroz_PatcherFrame::CompareWithDefaultsAgain() {
 }
 
 
-void Voraroz_PatcherFrame::ShowLoadedPreset(bool saved) {
+void Voraroz_PatcherFrame::ShowLoadedPreset() {
   m_marks->Update();
   m_grids->ShowValues();
-  if (saved)
-    m_itemsPage->ShowSavedPreset();
-  else
-    m_itemsPage->ShowPreset();
+  m_itemsPage->ShowPreset();
   m_grids->ShowNames();
   MarkUnfitValues();
   m_itemsPage->MarkChangedItems();
