@@ -13,6 +13,7 @@
 
 #include <wx/grid.h>
 #include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
@@ -96,6 +97,18 @@ void EditorGrids::SetUpCells() {
       if (field.kind == FieldKind::Text)
         Grid(cell.grid)->SetCellEditor(cell.row, cell.col, new wxGridCellTextEditor(field.room));
     }
+  }
+  // A cell that holds no field (the last row of "Random Names" has one name part only) takes no
+  // typing, and looks inactive.
+  const wxColour inactive = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+  for (int index = 0; index < static_cast<int>(m_grids.size()); ++index) {
+    wxGrid* grid = m_grids[index];
+    for (int row = 0; row < grid->GetNumberRows(); ++row)
+      for (int col = 0; col < grid->GetNumberCols(); ++col)
+        if (!ColumnOfCell(static_cast<EditorGrid>(index), row, col)) {
+          grid->SetReadOnly(row, col);
+          grid->SetCellBackgroundColour(row, col, inactive);
+        }
   }
   // A cell typed into becomes a step of the editor, which tells ShowColumn; so does a paste.
   for (int index = 0; index < static_cast<int>(m_grids.size()); ++index) {
