@@ -16,13 +16,16 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
 namespace voraroz {
 
-EditorGrids::EditorGrids(EditedPreset& editor, std::function<bool()> offsetsShown)
-    : m_editor(editor), m_offsetsShown(std::move(offsetsShown)) {}
+EditorGrids::EditorGrids(EditedPreset& editor, std::function<bool()> offsetsShown,
+                         std::function<void(const wxString&)> say)
+    : m_editor(editor), m_offsetsShown(std::move(offsetsShown)), m_say(std::move(say)) {}
 
 wxScrolledWindow* EditorGrids::BuildCellsPage(wxWindow* notebook) {
   wxScrolledWindow* page = m_cellsPage = MakePage(notebook, ID_PANEL1, VORAROZ_NAME(ID_PANEL1));
@@ -116,6 +119,15 @@ void EditorGrids::SetUpCells() {
     wxGrid* control = m_grids[index];
     BindPaste(control, [this, grid](int row, int col, const wxString& text) {
       Paste(grid, row, col, text);
+    });
+    // Typing past a text's room is refused by the cell's editor: a beep and a word say so.
+    control->Bind(wxEVT_TEXT_MAXLEN, [this, grid, control](wxCommandEvent& event) {
+      event.Skip();
+      if (const std::optional<int> column =
+              ColumnOfCell(grid, control->GetGridCursorRow(), control->GetGridCursorCol())) {
+        wxBell();
+        m_say(RoomMessage(VersionFields()[*column]));
+      }
     });
     control->Bind(wxEVT_GRID_CELL_CHANGED, [this, grid, control](wxGridEvent& event) {
       event.Skip();

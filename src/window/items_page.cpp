@@ -20,6 +20,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -164,6 +165,15 @@ void ItemsPage::BindEvents() {
       m_inTextEvent = false;
       MarkFieldsSoon();
       event.Skip();
+    });
+  }
+  for (int field = 0; field < kItemFieldCount; ++field) {
+    // Typing past a text's room is refused by the field: a beep and a word say so.
+    fields[field]->Bind(wxEVT_TEXT_MAXLEN, [this, field](wxCommandEvent& event) {
+      event.Skip();
+      if (m_formItem < 0) return;
+      wxBell();
+      m_host.SetStatus(RoomMessage(VersionFields()[ItemColumn(m_formItem, static_cast<ItemField>(field))]));
     });
   }
   m_typeText->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {

@@ -273,7 +273,7 @@ TEST_F(ItemFormTest, ATypeBoxIsOneMarkedEditOfItemType) {
   ASSERT_TRUE(ClickWithMouse(Find<wxCheckBox>("ID_CHECKBOX5")));
   ASSERT_TRUE(WaitFor([&] { return type->GetValue() == "5"; }));
   EXPECT_EQ(type->GetFont().GetStyle(), wxFONTSTYLE_ITALIC);
-  EXPECT_TRUE(type->GetToolTipText().EndsWith("saved 1, edited 5")) << type->GetToolTipText();
+  EXPECT_TRUE(type->GetToolTipText().EndsWith("saved \"1\", edited \"5\"")) << type->GetToolTipText();
   EXPECT_TRUE(m_frame->GetTitle().EndsWith(" *"));
 
   Menu(Voraroz_PatcherFrame::ID_MENUUNDO);
