@@ -190,20 +190,21 @@ int EditorGrids::TextWidth(wxGrid* grid, const wxString& text) const {
   // Measured in bold, the widest font a mark uses, so that a marked value is never cut off.
   // Measuring a text costs as much as showing it; presets mostly hold the same texts, so each is
   // measured once for the grids' font.
-  const wxFont font = MarkedFont(grid->GetDefaultCellFont(), kDiffersMark);
+  const wxFont font = grid->GetDefaultCellFont();
   if (font != m_measuredFont) {
     m_measuredWidths.clear();
     m_measuredFont = font;
+    m_boldFont = MarkedFont(font, kDiffersMark);
+    m_boldItalicFont = MarkedFont(font, kDiffersMark | kEditedMark);
   }
   const auto measured = m_measuredWidths.find(text);
   if (measured != m_measuredWidths.end()) return measured->second;
   int width = 0;
   int height = 0;
-  grid->GetTextExtent(text, &width, &height, nullptr, nullptr, &font);
+  grid->GetTextExtent(text, &width, &height, nullptr, nullptr, &m_boldFont);
   // Bold and italic together may lean out a little further.
-  const wxFont both = MarkedFont(grid->GetDefaultCellFont(), kDiffersMark | kEditedMark);
   int leaning = 0;
-  grid->GetTextExtent(text, &leaning, &height, nullptr, nullptr, &both);
+  grid->GetTextExtent(text, &leaning, &height, nullptr, nullptr, &m_boldItalicFont);
   width = std::max(width, leaning);
   constexpr std::size_t kMostMeasuredTexts = 20000;
   if (m_measuredWidths.size() >= kMostMeasuredTexts) m_measuredWidths.clear();

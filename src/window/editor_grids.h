@@ -114,6 +114,9 @@ class EditorGrids final : private WindowIds {
   /// The widths of the texts measured so far, in the font they were measured in (TextWidth).
   mutable std::unordered_map<wxString, int, wxStringHash, wxStringEqual> m_measuredWidths;
   mutable wxFont m_measuredFont;
+  /// That font in bold, and in bold and italic, as the marks show values.
+  mutable wxFont m_boldFont;
+  mutable wxFont m_boldItalicFont;
   /// The rows of grids of each page, as their sizer items hold them, left to right.
   struct GridRow {
     wxSizerItem* item;
