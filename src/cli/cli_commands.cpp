@@ -1,5 +1,7 @@
 #include "cli/cli_commands.h"
 
+#include "exchange/mod_merge.h"
+#include "exchange/preset_diff.h"
 #include "exchange/preset_file.h"
 #include "patch/build_check.h"
 #include "patch/file_replace.h"
@@ -384,6 +386,144 @@ int ImportCommand(Session& session, const wxString& version, const wxString& fil
     if (imported.otherBuildAccepted)
       session.out << "The build check was overridden with --force: the file comes from another "
                      "build of the game\n";
+    return kExitSuccess;
+  });
+}
+
+namespace {
+
+// A preset file's text named on the command line, "-" for standard input.
+std::string ReadNamedPresetFile(const wxString& file) {
+  try {
+    if (file == kStandardStream) return ReadPresetText(std::cin, "standard input");
+    return ReadPresetFileText(file);
+  } catch (const std::runtime_error& error) {
+    throw CommandFailure(wxString::FromUTF8(error.what()));
+  }
+}
+
+wxString ShownFileName(const wxString& file) {
+  return file == kStandardStream ? wxString("standard input") : FileNameOf(file);
+}
+
+// "B" of diff: a preset number when it is one, else a file.
+std::optional<long> PresetNumberArgument(const wxString& text) {
+  long number = 0;
+  if (text.empty() || text.length() > 9 || !text.IsNumber() || !text.ToLong(&number) ||
+      number < 1 || text.find_first_not_of("0123456789") != wxString::npos)
+    return std::nullopt;
+  return number;
+}
+
+}  // namespace
+
+int DiffCommand(Session& session, const wxString& version, long a, const wxString& b, bool json,
+                bool force) {
+  OpenDatabase database(session.databasePath);
+  return Guarded(session.databasePath, [&] {
+    database.RequireVersion(version);
+    database.RequirePreset(version, a);
+    wxSQLite3Database& db = database.Db();
+    const std::vector<wxString> names = ReadColumnNames(db, version);
+    // One statement reads the two presets and preset 1.
+    PresetRowReader rows(db);
+    const std::vector<wxString> aTexts = PresetTexts(rows, version, a);
+    std::vector<wxString> bTexts;
+    wxString bName;
+    if (const std::optional<long> preset = PresetNumberArgument(b)) {
+      database.RequirePreset(version, *preset);
+      bTexts = PresetTexts(rows, version, *preset);
+      bName = wxString::Format("preset %ld", *preset);
+    } else {
+      bName = ShownFileName(b);
+      const PresetFileSide side =
+          ReadPresetFileSide(db, version, names, ReadNamedPresetFile(b), force);
+      if (!side.Readable()) {
+        wxString message;
+        for (const wxString& problem : side.problems)
+          message += (message.empty() ? "" : "\n") + bName + ": " + problem;
+        if (side.otherBuild) message += " (--force compares it all the same)";
+        throw CommandFailure(message);
+      }
+      bTexts = side.texts;
+    }
+    const std::vector<wxString> defaults = a == 1 ? aTexts : PresetTexts(rows, version, 1);
+    const PresetComparison comparison = ComparePresetTexts(names, aTexts, bTexts, defaults);
+    if (json) {
+      session.out << ComparisonJson(comparison, version, wxString::Format("preset %ld", a), bName);
+    } else {
+      for (const FieldComparison& field : comparison.fields)
+        if (field.differs)
+          session.out << Shown(field.label) << ": \"" << Shown(field.a) << "\" -> \""
+                      << Shown(field.b) << "\"\n";
+    }
+    return comparison.differing == 0 ? kExitSuccess : kExitDifference;
+  });
+}
+
+int ApplyCommand(Session& session, const wxString& version, long base,
+                 const std::vector<wxString>& files, ApplyConflicts conflicts, bool force) {
+  OpenDatabase database(session.databasePath);
+  return Guarded(session.databasePath, [&] {
+    database.RequireVersion(version);
+    database.RequirePreset(version, base);
+    wxSQLite3Database& db = database.Db();
+    std::vector<ModFile> mods;
+    for (const wxString& file : files) mods.push_back({ShownFileName(file), ReadNamedPresetFile(file)});
+    const std::vector<wxString> names = ReadColumnNames(db, version);
+    const wxString baseName = wxString::Format("preset %ld", base);
+    ModMerge merge = PlanModMerge(db, version, names, PresetTexts(db, version, base), baseName,
+                                  mods, force);
+    if (!merge.Readable()) {
+      wxString message = "nothing was written: ";
+      message += merge.problems.size() == 1 ? "a file cannot be applied" : "files cannot be applied";
+      if (merge.onlyOtherBuild) message += " (--force applies them all the same)";
+      RefuseWithProblems(message, merge.problems);
+    }
+    const ConflictRule rule = conflicts == ApplyConflicts::LaterWins ? ConflictRule::LaterWins
+                              : conflicts == ApplyConflicts::KeepBase ? ConflictRule::KeepBase
+                                                                      : ConflictRule::Refuse;
+    DecideConflicts(merge, rule);
+    if (merge.Undecided() > 0) {
+      const int count = merge.Conflicts();
+      RefuseWithProblems(
+          wxString::Format("nothing was written: %d %s (--later-wins or --keep-base decides "
+                           "them)",
+                           count, count == 1 ? "field is a conflict" : "fields are conflicts"),
+          merge.ConflictLines());
+    }
+    const long preset = AppendMergedPreset(db, names, base, merge);
+    const std::size_t changed = merge.Changes().size();
+    session.out << Shown(wxString::Format("Applied %s to preset %ld of %s as preset %ld: %s "
+                                          "changed",
+                                          files.size() == 1 ? wxString("1 file")
+                                                            : wxString::Format("%zu files",
+                                                                               files.size()),
+                                          base, version, preset,
+                                          changed == 1 ? wxString("1 field")
+                                                       : wxString::Format("%zu fields", changed)))
+                << '\n';
+    for (const ModFileReport& file : merge.files) {
+      wxString line = wxString::Format("%s: sets %d %s, %d applied", file.name, file.sets,
+                                       file.sets == 1 ? "field" : "fields", file.applied);
+      if (file.otherBuildAccepted)
+        line += " (another build of the game: the build check was overridden with --force)";
+      session.out << Shown(line) << '\n';
+    }
+    if (merge.Conflicts() > 0) {
+      session.out << Shown(wxString::Format(
+                         "%d %s decided with %s:", merge.Conflicts(),
+                         merge.Conflicts() == 1 ? "conflict" : "conflicts",
+                         rule == ConflictRule::LaterWins ? "--later-wins (the later file's value)"
+                                                         : "--keep-base (the base's value)"))
+                  << '\n';
+      const std::vector<wxString> lines = merge.ConflictLines();
+      std::size_t line = 0;
+      for (const MergeField& field : merge.fields) {
+        if (!field.conflict) continue;
+        session.out << Shown(lines[line++] + " -> " + QuotedInMessage(field.NewText())) << '\n';
+      }
+    }
     return kExitSuccess;
   });
 }
