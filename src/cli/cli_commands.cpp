@@ -419,7 +419,7 @@ std::optional<long> PresetNumberArgument(const wxString& text) {
 
 int DiffCommand(Session& session, const wxString& version, long a, const wxString& b, bool json,
                 bool force) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version);
     database.RequirePreset(version, a);
@@ -463,7 +463,7 @@ int DiffCommand(Session& session, const wxString& version, long a, const wxStrin
 
 int ApplyCommand(Session& session, const wxString& version, long base,
                  const std::vector<wxString>& files, ApplyConflicts conflicts, bool force) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version);
     database.RequirePreset(version, base);
