@@ -179,8 +179,11 @@ TEST_F(UserWordsTest, TheItemTypeBoxesFollowATypedTypeWhenTheFieldIsLeft) {
     EXPECT_EQ(type->GetValue(), c.typed);
   }
 
-  // With no item selected the boxes stay idle.
-  Click("ID_BUTTON9");
+  // With no item picked (a fresh start) the form takes no typing and the boxes stay idle.
+  StartFrame();
+  ShowPage(kItemsPage);
+  type = Find<wxTextCtrl>("ID_TEXTCTRL7");
+  EXPECT_FALSE(type->IsEnabled());
   type->ChangeValue("3");
   leave();
   EXPECT_EQ(checked(), "00000000");
