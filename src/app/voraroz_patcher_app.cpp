@@ -2,6 +2,7 @@
 
 #include "app/game_folder.h"
 #include "app/program_log.h"
+#include "app/program_settings.h"
 #include "window/voraroz_patcher_frame.h"
 
 #include <wx/cmdline.h>
@@ -23,15 +24,7 @@ wxString ProgramVersionText() { return "voraroz-patcher (Voraroz Patcher) " VORA
 
 bool Voraroz_PatcherApp::OnInit() {
   voraroz::NameApplication();
-  // Settings (the window's size and place, the game's folder) go where the desktop keeps them.
-  wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
-  // Their folder (~/.config) is missing on a fresh account; they could not be written without it.
-  // Should it not be made, the end of the program says that the settings were not saved.
-  const wxString settingsFolder = wxStandardPaths::Get().GetUserConfigDir();
-  if (!wxDirExists(settingsFolder)) {
-    wxLogNull quiet;
-    wxFileName::Mkdir(settingsFolder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-  }
+  voraroz::OpenProgramSettings();
   delete wxLog::SetActiveTarget(new voraroz::ProgramLog);
   m_startFolder = wxGetCwd();
 
@@ -83,7 +76,7 @@ int Voraroz_PatcherApp::OnExit() {
   if (!saved)
     wxLogWarning("Voraroz Patcher could not save its settings (the window's size and place, the "
                  "game's folder) in \"%s\". It starts with its usual ones next time.",
-                 wxStandardPaths::Get().GetUserConfigDir());
+                 voraroz::ProgramSettingsPlace());
   wxLog::FlushActive();
   // Anything logged later goes to the terminal.
   delete wxLog::SetActiveTarget(new wxLogStderr);

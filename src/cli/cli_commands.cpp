@@ -11,6 +11,7 @@
 #include "presets/preset_history.h"
 #include "presets/preset_rows.h"
 #include "store/builtin_data.h"
+#include "store/companion_file.h"
 #include "store/field_catalog.h"
 #include "store/message_text.h"
 #include "store/sql_names.h"
@@ -29,9 +30,6 @@ namespace {
 // The file name that stands for standard input or output, as in most command-line tools.
 const char kStandardStream[] = "-";
 
-// How long a statement waits for a database that the window (or another command) is writing.
-constexpr int kBusyTimeoutMilliseconds = 2000;
-
 // The reason of a database error without the engine's code in front ("SQLITE_ERROR[1]: ").
 wxString DatabaseReason(const wxSQLite3Exception& error) {
   wxString message = error.GetMessage();
@@ -45,7 +43,7 @@ wxString DatabaseReason(const wxSQLite3Exception& error) {
 // a missing file is far more often a wrong folder than a first start.
 class OpenDatabase final {
  public:
-  explicit OpenDatabase(const wxString& path) : m_path(path) {
+  explicit OpenDatabase(const wxString& path, std::ostream* warnings = nullptr) : m_path(path) {
     if (!wxFileName::FileExists(path))
       throw CommandFailure(wxString::Format(
           "no database \"%s\" (start Voraroz Patcher in this folder once, or name one with --db)",
@@ -58,6 +56,11 @@ class OpenDatabase final {
     } catch (const wxSQLite3Exception& error) {
       throw CommandFailure(wxString::Format("\"%s\": %s", path, DatabaseReason(error)));
     }
+    // The recorded builds and the history are in the companion file beside the database; one
+    // that cannot be used leaves them off and stops no command.
+    const CompanionState companion = AttachCompanion(m_db);
+    if (warnings && !companion.Message().empty())
+      *warnings << "voraroz: " << Shown(companion.Message()) << '\n';
   }
 
   wxSQLite3Database& Db() { return m_db; }
@@ -67,7 +70,7 @@ class OpenDatabase final {
   /// passes `checkColumns` false: its plan refuses a table without them itself, and the check
   /// costs a statement over all of them.
   void RequireVersion(const wxString& version, bool checkColumns = true) {
-    if (!TableExists(m_db, version) || IsProgramTable(version))
+    if (!TableExists(m_db, version) || IsProgramTable(m_db, version))
       throw CommandFailure(wxString::Format("there is no version \"%s\" in \"%s\"", version,
                                             wxFileName(m_path).GetFullName()));
     if (HasOffsetsSuffix(version))
@@ -156,7 +159,7 @@ std::string Utf8(const wxString& text) { return std::string(text.utf8_str().data
 std::string Shown(const wxString& text) { return Utf8(EscapeControlCharacters(text)); }
 
 int ListVersionsCommand(Session& session) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return Guarded(session.databasePath, [&] {
     for (const wxString& name : ListTables(database.Db(), TableFilters().version))
       session.out << Utf8(name) << '\n';
@@ -165,7 +168,7 @@ int ListVersionsCommand(Session& session) {
 }
 
 int ListPresetsCommand(Session& session, const wxString& version) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version);
     const long presets = CountPresets(database.Db(), version);
@@ -176,7 +179,7 @@ int ListPresetsCommand(Session& session, const wxString& version) {
 
 int ShowCommand(Session& session, const wxString& version, long preset, bool json,
                 bool changesOnly) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version);
     database.RequirePreset(version, preset);
@@ -194,7 +197,7 @@ int ShowCommand(Session& session, const wxString& version, long preset, bool jso
 
 int PatchCommand(Session& session, const wxString& version, long preset, bool dryRun,
                  bool force) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version, false);
     database.RequirePreset(version, preset);
@@ -236,7 +239,7 @@ int PatchCommand(Session& session, const wxString& version, long preset, bool dr
 }
 
 int CompareCommand(Session& session, const wxString& version, long preset, bool all, bool quiet) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version);
     database.RequirePreset(version, preset);
@@ -272,7 +275,7 @@ int CompareCommand(Session& session, const wxString& version, long preset, bool 
 }
 
 int ReadCommand(Session& session, const wxString& version, bool force) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version);
     const std::string bytes = ReadTarget(session.targetPath);
@@ -288,7 +291,7 @@ int ReadCommand(Session& session, const wxString& version, bool force) {
 }
 
 int IdentifyCommand(Session& session, const wxString& recordFor) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return Guarded(session.databasePath, [&] {
     const std::string bytes = ReadTarget(session.targetPath);
     const wxString targetName = FileNameOf(session.targetPath);
@@ -332,7 +335,7 @@ int IdentifyCommand(Session& session, const wxString& recordFor) {
 
 int ExportCommand(Session& session, const wxString& version, long preset, const wxString& file,
                   bool changesOnly) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version);
     database.RequirePreset(version, preset);
@@ -355,7 +358,7 @@ int ExportCommand(Session& session, const wxString& version, long preset, const 
 }
 
 int ImportCommand(Session& session, const wxString& version, const wxString& file, bool force) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version);
     const bool fromStandardInput = file == kStandardStream;
@@ -557,7 +560,7 @@ int HistoryGuarded(const wxString& databasePath, Work work) {
 }  // namespace
 
 int HistoryCommand(Session& session, const wxString& version, long preset) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return HistoryGuarded(session.databasePath, [&] {
     RequireHistoryName(version);
     const std::vector<HistoryEntry> entries = ListPresetHistory(
@@ -580,7 +583,7 @@ int HistoryCommand(Session& session, const wxString& version, long preset) {
 }
 
 int HistoryEntryCommand(Session& session, const wxString& version, long id) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return HistoryGuarded(session.databasePath, [&] {
     RequireHistoryName(version);
     const HistoryEntryDetail detail = ReadHistoryEntry(database.Db(), id);
@@ -600,7 +603,7 @@ int HistoryEntryCommand(Session& session, const wxString& version, long id) {
 }
 
 int RestoreCommand(Session& session, const wxString& version, long id) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return HistoryGuarded(session.databasePath, [&] {
     database.RequireVersion(version);
     const HistoryEntryDetail detail = ReadHistoryEntry(database.Db(), id);

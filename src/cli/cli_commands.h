@@ -30,6 +30,7 @@ struct Session final {
   wxString databasePath;  ///< "Voraroz Patcher.db" in the working folder unless --db names one
   wxString targetPath;    ///< "RezozuvE.exe" in the working folder unless --target names one
   std::ostream& out;
+  std::ostream* err = nullptr;  ///< where warnings go (standard error), when anywhere
 };
 
 int ListVersionsCommand(Session& session);

@@ -301,7 +301,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     return kExitSuccess;
   }
 
-  Session session{FromUtf8(database), FromUtf8(target), out};
+  Session session{FromUtf8(database), FromUtf8(target), out, &err};
   const wxString versionName = FromUtf8(version);
   const wxString fileName = FromUtf8(file);
   try {
