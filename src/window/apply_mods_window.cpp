@@ -157,7 +157,7 @@ bool ApplyModsWindow::ShowFor(Target target, const std::vector<wxString>& paths)
   wxString fileNames;
   for (const ModFileReport& file : m_merge.files)
     fileNames += (fileNames.empty() ? "" : ", ") + file.name;
-  m_heading->SetLabel(wxString::Format("%s applied to preset %ld of %s%s, in this order: %s",
+  m_heading->SetLabel(wxString::Format("Applying %s to preset %ld of %s%s, in this order: %s",
                                        Count(m_merge.files.size(), "file", "files"), m_basePreset,
                                        m_merge.version,
                                        m_baseEdited ? " as the editor shows it (with its unsaved "

@@ -31,7 +31,8 @@ class PresetFileDrop final : public wxFileDropTarget {
     std::vector<wxString> paths(names.begin(), names.end());
     // The drop ends first: a question or a window opened inside it would hold the dragging
     // program's pointer.
-    m_frame.CallAfter([this, paths] { m_frame.OpenDroppedFiles(paths); });
+    Voraroz_PatcherFrame* frame = &m_frame;
+    frame->CallAfter([frame, paths] { frame->OpenDroppedFiles(paths); });
     return true;
   }
 
