@@ -47,7 +47,7 @@ wxComboBox* MakeComboBox(wxWindow* parent, long id, const wxString& name);
 wxSlider* MakePresetSlider(wxWindow* parent, long id, const wxString& name);
 /// "Preset 1 of 1" beside a preset slider, wide enough for large numbers.
 wxStaticText* MakePresetLabel(wxWindow* parent, const wxString& name);
-/// A grid of the editors: Tab leaves it, ending an edit as Enter does.
+/// A grid of the editors: Tab walks its cells and leaves after the last one (grid_keys.h).
 wxGrid* MakeGrid(wxWindow* parent, long id, int rows, int cols, const wxString& name);
 wxCheckBox* MakeCheckBox(wxWindow* parent, long id, const wxString& label, const wxString& name);
 wxStaticText* MakeLabel(wxWindow* parent, long id, const wxString& label, const wxString& name);
