@@ -6,6 +6,7 @@
 #include "window/classic_scrollbars.h"
 #include "window/control_names.h"
 #include "window/grid_keys.h"
+#include "window/mark_colours.h"
 #include "window/grid_view.h"
 
 #include <wx/infobar.h>  // declares the base of the generic bar
@@ -26,11 +27,6 @@
 #include <wx/treectrl.h>
 
 namespace voraroz {
-
-const wxColour& UnfitColour() {
-  static const wxColour colour(255, 204, 204);
-  return colour;
-}
 
 // Fixed sizes are given in device-independent pixels and go through FromDIP, so that they grow
 // with the screen's scaling as the fonts do. They are minimums: a control whose natural size is
@@ -94,6 +90,8 @@ wxGrid* MakeGrid(wxWindow* parent, long id, int rows, int cols, const wxString& 
   UseClassicScrollbars(grid);
   // Tab walks the cells and leaves after the last one; Ctrl+Tab leaves at once.
   WalkCellsWithTab(grid);
+  // A cell Find reached reads in the selection's colours while the find box has the keyboard.
+  UseSelectionColours(grid);
   // The grids sit in scrolled pages: the cursor's cell is kept in view.
   KeepGridCursorInView(grid);
   return grid;

@@ -35,7 +35,8 @@ namespace voraroz {
 constexpr int kCentred = wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL;
 constexpr int kBorderDip = 5;
 
-/// The background of a value that will not patch.
+/// The background of a value that will not patch: a pink that the text reads on under the
+/// system's theme (mark_colours.cpp).
 const wxColour& UnfitColour();
 
 /// `dip` in the control's pixels, or its natural size where that is larger.
