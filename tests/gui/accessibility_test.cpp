@@ -8,6 +8,7 @@
 
 #include "presets/editor_layout.h"
 #include "store/field_catalog.h"
+#include "window/keyboard_help.h"
 
 #include <wx/grid.h>
 #include <wx/uiaction.h>
@@ -91,6 +92,19 @@ TEST_F(Accessibility, TabWalksTheCellsAndLeavesTheGrid) {
   EXPECT_EQ(grid->GetCellValue(1, 1), "321");
   EXPECT_TRUE(m_frame->GetTitle().EndsWith(" *"));
   EXPECT_EQ(LoggedProblems(), "");
+}
+
+// Real keys: F1 opens Help › Keyboard, which tells the keys that reach every page and field.
+TEST_F(Accessibility, F1ShowsTheKeys) {
+  StartFrame();
+  m_frame->Raise();
+  Find<wxGrid>("ID_GRID1")->SetFocus();
+  DialogAnswer answer(wxID_OK);
+  wxUIActionSimulator input;
+  input.Char(WXK_F1);
+  EXPECT_TRUE(WaitFor([&] { return answer.shown == 1; }));
+  for (const char* words : {"Ctrl+Page Down", "Ctrl+Tab", "Ctrl+F", "Price", "slider"})
+    EXPECT_TRUE(KeyboardHelpText().Contains(words)) << words;
 }
 
 #ifdef __WXGTK__
