@@ -16,6 +16,10 @@
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
 #endif
+#ifdef __WXMSW__
+#include <wx/msw/wrapwin.h>
+#include <oleacc.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -106,6 +110,52 @@ TEST_F(Accessibility, F1ShowsTheKeys) {
   for (const char* words : {"Ctrl+Page Down", "Ctrl+Tab", "Ctrl+F", "Price", "slider"})
     EXPECT_TRUE(KeyboardHelpText().Contains(words)) << words;
 }
+
+#if defined(__WXMSW__) && wxUSE_ACCESSIBILITY
+
+// Windows: a screen reader's client asks the grid's window for its MSAA object and reads each
+// cell's name and value, as the toolkit's own accessibility answers them.
+TEST_F(Accessibility, WindowsReadsTheGridsCellsThroughMsaa) {
+  StartFrame();
+  auto* grid = Find<wxGrid>("ID_GRID1");
+  IAccessible* table = nullptr;
+  ASSERT_EQ(AccessibleObjectFromWindow(static_cast<HWND>(grid->GetGridWindow()->GetHWND()),
+                                       static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                       reinterpret_cast<void**>(&table)),
+            S_OK);
+  auto text = [](BSTR value) {
+    wxString result = value ? wxString(value) : wxString();
+    SysFreeString(value);
+    return result;
+  };
+  VARIANT self;
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  EXPECT_EQ(table->get_accName(self, &name), S_OK);
+  EXPECT_EQ(text(name), "Cells");
+  long count = 0;
+  EXPECT_EQ(table->get_accChildCount(&count), S_OK);
+  EXPECT_EQ(count, 15);
+  for (int row = 0; row < 5; ++row)
+    for (int col = 0; col < 3; ++col) {
+      VARIANT child;
+      child.vt = VT_I4;
+      child.lVal = 1 + row * 3 + col;
+      BSTR cellName = nullptr, value = nullptr;
+      EXPECT_EQ(table->get_accName(child, &cellName), S_OK);
+      EXPECT_EQ(text(cellName), Label(EditorGrid::Cells, row, col));
+      EXPECT_EQ(table->get_accValue(child, &value), S_OK);
+      EXPECT_EQ(text(value), grid->GetCellValue(row, col));
+      VARIANT role;
+      EXPECT_EQ(table->get_accRole(child, &role), S_OK);
+      EXPECT_EQ(role.lVal, ROLE_SYSTEM_CELL);
+    }
+  table->Release();
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+#endif  // __WXMSW__ && wxUSE_ACCESSIBILITY
 
 #ifdef __WXGTK__
 
