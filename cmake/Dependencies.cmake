@@ -128,7 +128,7 @@ endif()
 if(NOT SQLITE3_FOUND)
   list(APPEND voraroz_missing libsqlite3-dev)
 endif()
-# GTK's and ATK's own headers, for the window's few lines of GTK code (the grids' accessible tables).
+# GTK's and ATK's own headers, for the window's few lines of GTK code (accessible tables).
 if(PKG_CONFIG_FOUND)
   pkg_check_modules(GTK3 QUIET IMPORTED_TARGET gtk+-3.0)
 endif()

@@ -53,7 +53,8 @@ void CustomPage::BuildControls() {
 
   // The table chooser and the buttons flow onto a second line when the page is narrow.
   auto* row = new wxWrapSizer(wxHORIZONTAL);
-  wxStaticText* listLabel = MakeLabel(this, ID_STATICTEXT8, "Custom Databases", VORAROZ_NAME(ID_STATICTEXT8));
+  wxStaticText* listLabel =
+      MakeLabel(this, ID_STATICTEXT8, "Custom Databases", VORAROZ_NAME(ID_STATICTEXT8));
   row->Add(listLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
   m_list = MakeComboBox(this, ID_COMBOBOX2, VORAROZ_NAME(ID_COMBOBOX2));
   TieLabel(listLabel, m_list);
@@ -126,9 +127,9 @@ void CustomPage::BindEvents() {
   // A custom table's cells have no labels: a screen reader names them by their place.
   MakeGridAccessible(m_grid, "Custom Table",
                      {[this](int row, int col) {
-                        return wxString::Format(m_offsetsCheck->GetValue() ? "Offset, row %d, column %d"
-                                                                           : "Row %d, column %d",
-                                                row + 1, col + 1);
+                        const char* words = m_offsetsCheck->GetValue() ? "Offset, row %d, column %d"
+                                                                       : "Row %d, column %d";
+                        return wxString::Format(words, row + 1, col + 1);
                       },
                       {}});
   m_editor.Observe([this](const std::vector<int>& columns, bool reloaded) {

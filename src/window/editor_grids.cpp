@@ -132,7 +132,8 @@ GridCellWords EditorGrids::AccessibleWords(EditorGrid grid) const {
   // A screen reader names each cell by its field's label, and reads its marks after its value.
   auto column = [grid](int row, int col) { return ColumnOfCell(grid, row, col); };
   return {[column, grid](int row, int col) {
-            if (const std::optional<int> field = column(row, col)) return VersionFields()[*field].label;
+            if (const std::optional<int> field = column(row, col))
+              return VersionFields()[*field].label;
             // The few cells that hold no field, named as their page's caption names them.
             return GridName(grid) + LabelSeparator() + wxString(wxUniChar('A' + col)) +
                    wxString::Format("%d (not used)", row + 1);

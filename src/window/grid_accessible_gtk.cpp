@@ -16,6 +16,7 @@
 #include <gtk/gtk.h>
 #include <gtk/gtk-a11y.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -476,7 +477,8 @@ void FollowCursor(const std::shared_ptr<GridLink>& link, int row, int col) {
 void NameEditBox(const std::shared_ptr<GridLink>& link, wxWindow* box, int row, int col) {
   if (!box || !link->Holds(row, col) || !link->words.name) return;
   if (GtkWidget* widget = box->GetHandle())
-    atk_object_set_name(gtk_widget_get_accessible(widget), Utf8(link->words.name(row, col)).c_str());
+    atk_object_set_name(gtk_widget_get_accessible(widget),
+                        Utf8(link->words.name(row, col)).c_str());
 }
 
 }  // namespace
@@ -533,7 +535,8 @@ void MakeGridAccessible(wxGrid* grid, const wxString& name, GridCellWords words)
     event.Skip();
     if (!link->Holds(event.GetRow(), event.GetCol())) return;
     wxGridCellEditor* editor = link->grid->GetCellEditor(event.GetRow(), event.GetCol());
-    if (editor->IsCreated()) NameEditBox(link, editor->GetControl(), event.GetRow(), event.GetCol());
+    if (editor->IsCreated())
+      NameEditBox(link, editor->GetControl(), event.GetRow(), event.GetCol());
     editor->DecRef();
   });
 }

@@ -66,7 +66,8 @@ class GridAccessible final : public wxAccessible {
   wxAccStatus GetDescription(int childId, wxString* description) override {
     if (childId == wxACC_SELF) return wxACC_NOT_IMPLEMENTED;
     if (!Holds(childId)) return wxACC_INVALID_ARG;
-    *description = m_words.description ? m_words.description(Row(childId), Col(childId)) : wxString();
+    *description =
+        m_words.description ? m_words.description(Row(childId), Col(childId)) : wxString();
     return wxACC_OK;
   }
   wxAccStatus GetState(int childId, long* state) override {
@@ -89,8 +90,8 @@ class GridAccessible final : public wxAccessible {
     if (!Holds(childId)) return wxACC_INVALID_ARG;
     wxGrid* grid = m_link->grid;
     const wxRect cell = grid->CellToRect(Row(childId), Col(childId));
-    rect = wxRect(grid->GetGridWindow()->ClientToScreen(grid->CalcScrolledPosition(cell.GetTopLeft())),
-                  cell.GetSize());
+    const wxPoint place = grid->CalcScrolledPosition(cell.GetTopLeft());
+    rect = wxRect(grid->GetGridWindow()->ClientToScreen(place), cell.GetSize());
     return wxACC_OK;
   }
   wxAccStatus HitTest(const wxPoint& point, int* childId, wxAccessible** child) override {
@@ -110,7 +111,8 @@ class GridAccessible final : public wxAccessible {
     *child = nullptr;
     return wxACC_OK;
   }
-  wxAccStatus Navigate(wxNavDir direction, int fromId, int* toId, wxAccessible** toObject) override {
+  wxAccStatus Navigate(wxNavDir direction, int fromId, int* toId,
+                       wxAccessible** toObject) override {
     if (!m_link->Alive()) return wxACC_FAIL;
     const int count = Rows() * Cols();
     int to = 0;

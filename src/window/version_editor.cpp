@@ -54,7 +54,8 @@ wxSizer* VersionEditor::BuildVersionRow(wxWindow* parent) {
   const int border = parent->FromDIP(kBorderDip);
   // The version chooser and the buttons flow onto a second line when the window is narrow.
   auto* row = new wxWrapSizer(wxHORIZONTAL);
-  wxStaticText* versionLabel = MakeLabel(parent, ID_STATICTEXT1, "Version", VORAROZ_NAME(ID_STATICTEXT1));
+  wxStaticText* versionLabel =
+      MakeLabel(parent, ID_STATICTEXT1, "Version", VORAROZ_NAME(ID_STATICTEXT1));
   row->Add(versionLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
   m_versionList = MakeComboBox(parent, ID_COMBOBOX1, VORAROZ_NAME(ID_COMBOBOX1));
   TieLabel(versionLabel, m_versionList);
