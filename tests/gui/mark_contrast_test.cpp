@@ -36,6 +36,8 @@ double Luminance(unsigned char r, unsigned char g, unsigned char b) {
 }
 double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
+#ifdef __WXGTK__
+// Screenshots through ImageMagick and GTK's themes: Linux only.
 struct Measured {
   wxColour background;  // the colour most pixels of the cell have
   wxColour ink;         // the pixel that differs most from it: the core of the text's strokes
@@ -142,10 +144,14 @@ TEST_F(MarkContrast, MarkedCellsKeepTheirContrast) {
   EXPECT_NE(measured["will not patch"].background, plain.background);
   EXPECT_NE(measured["found"].background, plain.background);
   // Under the dark theme the cells are dark indeed.
-  if (theme && wxString(theme).Contains("dark"))
-    EXPECT_LT(Luminance(plain.background.Red(), plain.background.Green(), plain.background.Blue()), 0.2);
+  if (theme && wxString(theme).Contains("dark")) {
+    EXPECT_LT(Luminance(plain.background.Red(), plain.background.Green(), plain.background.Blue()),
+              0.2);
+  }
   EXPECT_EQ(LoggedProblems(), "");
 }
+
+#endif  // __WXGTK__
 
 // The same promise for themes this machine cannot show: Windows' high-contrast themes among
 // them. The palette is made from a theme's four colours alone.
