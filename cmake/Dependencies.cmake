@@ -71,6 +71,8 @@ if(WIN32)
   target_link_libraries(voraroz_wx_core INTERFACE ${wx_libs})
   add_library(voraroz_wx_base INTERFACE)
   target_link_libraries(voraroz_wx_base INTERFACE voraroz_wx_core)
+  # The window's platform code for Windows (files named *_msw.cpp) needs nothing beyond wx.
+  add_library(voraroz_platform_gui INTERFACE)
 
   add_library(voraroz_sqlite STATIC "${VORAROZ_WINDOWS_DEPS}/sqlite/sqlite3.c")
   target_include_directories(voraroz_sqlite SYSTEM PUBLIC "${VORAROZ_WINDOWS_DEPS}/sqlite")
@@ -139,6 +141,13 @@ if(PKG_CONFIG_FOUND)
 endif()
 if(NOT SQLITE3_FOUND)
   list(APPEND voraroz_missing libsqlite3-dev)
+endif()
+# GTK's and ATK's own headers, for the window's few lines of GTK code (accessible tables).
+if(PKG_CONFIG_FOUND)
+  pkg_check_modules(GTK3 QUIET IMPORTED_TARGET gtk+-3.0)
+endif()
+if(NOT GTK3_FOUND)
+  list(APPEND voraroz_missing libgtk-3-dev)
 endif()
 if(NOT nlohmann_json_FOUND)
   list(APPEND voraroz_missing nlohmann-json3-dev)
@@ -210,6 +219,9 @@ endfunction()
 
 voraroz_wx_target(voraroz_wx_base base)
 voraroz_wx_target(voraroz_wx_core core base)
+# The window's platform code for GTK (files named *_gtk.cpp) uses GTK and ATK directly.
+add_library(voraroz_platform_gui INTERFACE)
+target_link_libraries(voraroz_platform_gui INTERFACE PkgConfig::GTK3)
 
 message(STATUS "wxSQLite3's source: ${wxsqlite3_source}")
 add_library(voraroz_wxsqlite3 STATIC "${wxsqlite3_source}/src/wxsqlite3.cpp")

@@ -2,6 +2,8 @@
 
 #include "window/comparison_window.h"
 
+#include "window/control_names.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/display.h>
@@ -66,6 +68,7 @@ ComparisonWindow::ComparisonWindow(wxWindow* parent, std::function<void()> onPat
   int index = 0;
   for (const char* heading : {"Field", "Offset", "Game", "Preset", "Differs"})
     m_list->InsertColumn(index++, heading);
+  NameForScreenReaders(m_list, "Values Compared");
   sizer->Add(m_list, 1, wxLEFT | wxRIGHT | wxEXPAND, border);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);

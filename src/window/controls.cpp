@@ -4,6 +4,9 @@
 #include "window/controls.h"
 
 #include "window/classic_scrollbars.h"
+#include "window/control_names.h"
+#include "window/grid_keys.h"
+#include "window/mark_colours.h"
 #include "window/grid_view.h"
 
 #include <wx/infobar.h>  // declares the base of the generic bar
@@ -24,11 +27,6 @@
 #include <wx/treectrl.h>
 
 namespace voraroz {
-
-const wxColour& UnfitColour() {
-  static const wxColour colour(255, 204, 204);
-  return colour;
-}
 
 // Fixed sizes are given in device-independent pixels and go through FromDIP, so that they grow
 // with the screen's scaling as the fonts do. They are minimums: a control whose natural size is
@@ -73,6 +71,8 @@ wxSlider* MakePresetSlider(wxWindow* parent, long id, const wxString& name) {
   slider->SetRange(1, 1);
   slider->SetValue(1);
   slider->Disable();
+  // Named for what it chooses; a screen reader says its value after the name.
+  NameForScreenReaders(slider, "Preset");
   return slider;
 }
 
@@ -88,15 +88,10 @@ wxGrid* MakeGrid(wxWindow* parent, long id, int rows, int cols, const wxString& 
   auto* grid = new wxGrid(parent, id, wxDefaultPosition, wxDefaultSize, 0, name);
   grid->CreateGrid(rows, cols, wxGrid::wxGridSelectCells);
   UseClassicScrollbars(grid);
-  // Tab moves on to the next control (Shift+Tab back), as everywhere else in the window, ending
-  // an edit in progress as Enter does; the arrow keys move between cells. Left to itself the grid
-  // would first walk the cells of the row.
-  grid->SetTabBehaviour(wxGrid::Tab_Leave);
-  grid->Bind(wxEVT_GRID_TABBING, [grid](wxGridEvent& event) {
-    if (grid->IsCellEditControlEnabled()) grid->DisableCellEditControl();
-    grid->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward
-                                     : wxNavigationKeyEvent::IsForward);
-  });
+  // Tab walks the cells and leaves after the last one; Ctrl+Tab leaves at once.
+  WalkCellsWithTab(grid);
+  // A cell Find reached reads in the selection's colours while the find box has the keyboard.
+  UseSelectionColours(grid);
   // The grids sit in scrolled pages: the cursor's cell is kept in view.
   KeepGridCursorInView(grid);
   return grid;

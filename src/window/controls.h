@@ -35,7 +35,8 @@ namespace voraroz {
 constexpr int kCentred = wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL;
 constexpr int kBorderDip = 5;
 
-/// The background of a value that will not patch.
+/// The background of a value that will not patch: a pink that the text reads on under the
+/// system's theme (mark_colours.cpp).
 const wxColour& UnfitColour();
 
 /// `dip` in the control's pixels, or its natural size where that is larger.
@@ -47,7 +48,7 @@ wxComboBox* MakeComboBox(wxWindow* parent, long id, const wxString& name);
 wxSlider* MakePresetSlider(wxWindow* parent, long id, const wxString& name);
 /// "Preset 1 of 1" beside a preset slider, wide enough for large numbers.
 wxStaticText* MakePresetLabel(wxWindow* parent, const wxString& name);
-/// A grid of the editors: Tab leaves it, ending an edit as Enter does.
+/// A grid of the editors: Tab walks its cells and leaves after the last one (grid_keys.h).
 wxGrid* MakeGrid(wxWindow* parent, long id, int rows, int cols, const wxString& name);
 wxCheckBox* MakeCheckBox(wxWindow* parent, long id, const wxString& label, const wxString& name);
 wxStaticText* MakeLabel(wxWindow* parent, long id, const wxString& label, const wxString& name);

@@ -9,6 +9,8 @@
 #include "store/sql_names.h"
 #include "store/version_store.h"
 #include "window/controls.h"
+#include "window/control_names.h"
+#include "window/grid_accessible.h"
 #include "window/history_setting.h"
 #include "window/page_host.h"
 
@@ -51,9 +53,11 @@ void CustomPage::BuildControls() {
 
   // The table chooser and the buttons flow onto a second line when the page is narrow.
   auto* row = new wxWrapSizer(wxHORIZONTAL);
-  row->Add(MakeLabel(this, ID_STATICTEXT8, "Custom Databases", VORAROZ_NAME(ID_STATICTEXT8)), 0,
-           wxALL | wxALIGN_CENTER_VERTICAL, border);
+  wxStaticText* listLabel =
+      MakeLabel(this, ID_STATICTEXT8, "Custom Databases", VORAROZ_NAME(ID_STATICTEXT8));
+  row->Add(listLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
   m_list = MakeComboBox(this, ID_COMBOBOX2, VORAROZ_NAME(ID_COMBOBOX2));
+  TieLabel(listLabel, m_list);
   row->Add(m_list, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
   m_offsetsCheck = MakeCheckBox(this, ID_CHECKBOX1, "Display &Offsets", VORAROZ_NAME(ID_CHECKBOX1));
   row->Add(m_offsetsCheck, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
@@ -120,6 +124,14 @@ void CustomPage::BindEvents() {
       m_editor.Edit(column, m_grid->GetCellValue(event.GetRow(), event.GetCol()));
   });
   BindPaste(m_grid, [this](int row, int col, const wxString& text) { Paste(row, col, text); });
+  // A custom table's cells have no labels: a screen reader names them by their place.
+  MakeGridAccessible(m_grid, "Custom Table",
+                     {[this](int row, int col) {
+                        const char* words = m_offsetsCheck->GetValue() ? "Offset, row %d, column %d"
+                                                                       : "Row %d, column %d";
+                        return wxString::Format(words, row + 1, col + 1);
+                      },
+                      {}});
   m_editor.Observe([this](const std::vector<int>& columns, bool reloaded) {
     OnEditorChanged(columns, reloaded);
   });

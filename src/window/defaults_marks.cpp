@@ -11,11 +11,6 @@ wxFont MarkedFont(const wxFont& base, unsigned char mark) {
   return font;
 }
 
-const wxColour& EditedColour() {
-  static const wxColour colour(0, 64, 176);
-  return colour;
-}
-
 DefaultsMarks::DefaultsMarks(const EditedPreset& editor, ReadDefaults readDefaults,
                              std::function<bool()> off)
     : m_editor(editor), m_readDefaults(std::move(readDefaults)), m_off(std::move(off)) {}

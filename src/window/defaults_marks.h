@@ -29,8 +29,8 @@ inline unsigned char ChangeMark(bool differs, bool edited) {
 }
 /// `base` in bold and or italic, as `mark` says.
 wxFont MarkedFont(const wxFont& base, unsigned char mark);
-/// The text colour of an unsaved edit: a dark blue that reads on white and on the pink of a
-/// value that will not patch.
+/// The text colour of an unsaved edit: a blue that reads on the fields' background and on the
+/// pink of a value that will not patch, under the system's theme (mark_colours.cpp).
 const wxColour& EditedColour();
 
 class DefaultsMarks final {

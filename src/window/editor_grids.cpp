@@ -9,6 +9,7 @@
 #include "store/field_catalog.h"
 #include "window/controls.h"
 #include "window/defaults_marks.h"
+#include "window/grid_accessible.h"
 #include "window/grid_view.h"
 
 #include <wx/grid.h>
@@ -22,6 +23,18 @@
 #include <algorithm>
 
 namespace voraroz {
+
+namespace {
+
+// A grid's name, as a screen reader says it when the keyboard comes to the grid.
+wxString GridName(EditorGrid grid) {
+  static const wxString names[] = {"Cells",        "Engines",           "Moths",
+                                   "Pods",         "Random Names",      "Random Thug Names",
+                                   "Starting Pilot Names"};
+  return names[static_cast<int>(grid)];
+}
+
+}  // namespace
 
 EditorGrids::EditorGrids(EditedPreset& editor, std::function<bool()> offsetsShown,
                          std::function<void(const wxString&)> say)
@@ -134,6 +147,7 @@ void EditorGrids::SetUpCells() {
     BindPaste(control, [this, grid](int row, int col, const wxString& text) {
       Paste(grid, row, col, text);
     });
+    MakeGridAccessible(control, GridName(grid), AccessibleWords(grid));
     // Typing past a text's room is refused by the cell's editor: a beep and a word say so.
     control->Bind(wxEVT_TEXT_MAXLEN, [this, grid, control](wxCommandEvent& event) {
       event.Skip();
@@ -151,6 +165,22 @@ void EditorGrids::SetUpCells() {
         m_editor.Edit(*column, control->GetCellValue(row, col));
     });
   }
+}
+
+GridCellWords EditorGrids::AccessibleWords(EditorGrid grid) const {
+  // A screen reader names each cell by its field's label, and reads its marks after its value.
+  auto column = [grid](int row, int col) { return ColumnOfCell(grid, row, col); };
+  return {[column, grid](int row, int col) {
+            if (const std::optional<int> field = column(row, col))
+              return VersionFields()[*field].label;
+            // The few cells that hold no field, named as their page's caption names them.
+            return GridName(grid) + LabelSeparator() + wxString(wxUniChar('A' + col)) +
+                   wxString::Format("%d (not used)", row + 1);
+          },
+          [this, column](int row, int col) {
+            const std::optional<int> field = column(row, col);
+            return field && m_marks ? m_marks->Tip(*field) : wxString();
+          }};
 }
 
 void EditorGrids::Fill(const std::vector<EditorCell>& cells) {

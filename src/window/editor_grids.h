@@ -25,6 +25,7 @@ class wxWindow;
 namespace voraroz {
 
 class DefaultsMarks;
+struct GridCellWords;
 class EditedPreset;
 struct PresetRow;
 
@@ -74,6 +75,8 @@ class EditorGrids final : private WindowIds {
  private:
   void SetCaptions();
   void SetUpCells();
+  /// What a screen reader says of the cells of `grid`.
+  GridCellWords AccessibleWords(EditorGrid grid) const;
   void MarkUnfitCell(const EditorCell& cell);
   void Fill(const std::vector<EditorCell>& cells);
   /// Bold, italic and the text colour of one cell, as the marks say.

@@ -9,6 +9,7 @@
 #include "store/sql_names.h"
 #include "store/transaction.h"
 #include "window/controls.h"
+#include "window/control_names.h"
 #include "window/page_host.h"
 
 #include <wx/button.h>
@@ -159,9 +160,11 @@ wxSizer* ExchangePanel::Build(wxWindow* page) {
   trees->AddGrowableCol(0);
   trees->AddGrowableCol(1);
   m_currentTree = MakeTree(page, ID_TREECTRL1, VORAROZ_NAME(ID_TREECTRL1));
+  NameForScreenReaders(m_currentTree, "Current Database");
   trees->Add(Box(page, "Current Database", m_currentTree, border, true), 1, wxALL | wxEXPAND,
              border);
   m_loadedTree = MakeTree(page, ID_TREECTRL2, VORAROZ_NAME(ID_TREECTRL2));
+  NameForScreenReaders(m_loadedTree, "Loaded Database");
   trees->Add(Box(page, "Loaded Database", m_loadedTree, border, true), 1, wxALL | wxEXPAND,
              border);
   exchange->Add(trees, 1, wxALL | wxEXPAND, border);

@@ -1,6 +1,7 @@
 #include "window/find_bar.h"
 
 #include "window/controls.h"
+#include "window/control_names.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -23,10 +24,11 @@ FindBar::FindBar(wxWindow* parent, Links links)
       m_links(std::move(links)) {
   const int border = FromDIP(kBorderDip);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(MakeLabel(this, wxID_ANY, "Find field:", "FindLabel"), 0,
-           wxALL | wxALIGN_CENTER_VERTICAL, border);
+  wxStaticText* label = MakeLabel(this, wxID_ANY, "Find field:", "FindLabel");
+  row->Add(label, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
   m_query = MakeField(this, ID_FINDTEXT, VORAROZ_NAME(ID_FINDTEXT), wxTE_PROCESS_ENTER,
                       wxSize(180, -1));
+  TieLabel(label, m_query);
   m_query->SetHint("Label, column, item name or value");
   m_query->SetToolTip(
       "Finds fields by label (\"recharge\"), column name (\"Cell2_Recharge\"), item name "

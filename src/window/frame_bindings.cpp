@@ -5,6 +5,7 @@
 
 #include "window/custom_page.h"
 #include "window/game_actions.h"
+#include "window/keyboard_help.h"
 #include "window/version_editor.h"
 
 #include "store/builtin_data.h"
@@ -44,6 +45,7 @@ void Voraroz_PatcherFrame::BindEvents() {
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnImportPresetClick, this, ID_MENUIMPORTPRESET);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnQuit, this, ID_MENUQUIT);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnAbout, this, ID_MENUABOUT);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowKeyboardHelp(this); }, wxID_HELP);
 
   // Beyond the buttons: Ctrl+S, the Edit menu and the close box.
   Bind(wxEVT_MENU, guarded("Save", [this] { SaveShownPage(); }), ID_MENUSAVE);

@@ -140,6 +140,8 @@ void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
   editMenu->Enable(ID_MENUREVERT, false);
   menuBar->Append(editMenu, "&Edit");
   auto* helpMenu = new wxMenu();
+  helpMenu->Append(wxID_HELP, wxString::FromUTF8("&Keyboard\u2026\tF1"),
+                   "Keys for every page and field");
   helpMenu->Append(new wxMenuItem(helpMenu, ID_MENUABOUT, "&About",
                                   "Show info about this application", wxITEM_NORMAL));
   menuBar->Append(helpMenu, "&Help");

@@ -6,6 +6,7 @@
 #include "store/builtin_data.h"
 #include "store/message_text.h"
 #include "window/controls.h"
+#include "window/control_names.h"
 #include "window/history_setting.h"
 #include "window/page_host.h"
 
@@ -99,10 +100,12 @@ HistoryWindow::HistoryWindow(wxWindow* parent, PageHost& host)
   m_entries = MakeList(this, ID_HISTORYENTRIES, "ID_HISTORYENTRIES", wxSize(360, 90),
                        kEntryColumns, std::size(kEntryColumns));
   sizer->Add(m_entries, 2, wxLEFT | wxRIGHT | wxEXPAND, border);
-  sizer->Add(new wxStaticText(this, wxID_ANY, "Fields of the entry picked:"), 0,
-             wxLEFT | wxRIGHT | wxTOP | wxEXPAND, border);
+  NameForScreenReaders(m_entries, "History Entries");
+  auto* fieldsLabel = new wxStaticText(this, wxID_ANY, "Fields of the entry picked:");
+  sizer->Add(fieldsLabel, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, border);
   m_fields = MakeList(this, ID_HISTORYFIELDS, "ID_HISTORYFIELDS", wxSize(360, 110),
                       kFieldColumns, std::size(kFieldColumns));
+  TieLabel(fieldsLabel, m_fields);
   sizer->Add(m_fields, 3, wxALL | wxEXPAND, border);
   m_message = new wxStaticText(this, ID_HISTORYMESSAGE, wxEmptyString, wxDefaultPosition,
                                wxDefaultSize, 0, "ID_HISTORYMESSAGE");
@@ -126,13 +129,14 @@ HistoryWindow::HistoryWindow(wxWindow* parent, PageHost& host)
   sizer->Add(restoreRow, 0, wxEXPAND);
 
   auto* settingRow = new wxBoxSizer(wxHORIZONTAL);
-  settingRow->Add(new wxStaticText(this, wxID_ANY, "&Keep the last"), 0,
-                  wxALL | wxALIGN_CENTER_VERTICAL, border);
+  auto* limitLabel = new wxStaticText(this, wxID_ANY, "&Keep the last");
+  settingRow->Add(limitLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
   m_limit = new wxSpinCtrl(this, ID_HISTORYLIMIT, wxEmptyString, wxDefaultPosition,
                            wxDefaultSize, wxSP_ARROW_KEYS, kFewestHistoryEntries,
                            kMostHistoryEntries, HistoryLimitSetting(), "ID_HISTORYLIMIT");
   m_limit->SetMinSize(AtLeastNatural(m_limit, wxSize(110, -1)));
   m_limit->SetToolTip("Older entries are removed as new ones are written");
+  TieLabel(limitLabel, m_limit);
   settingRow->Add(m_limit, 0, wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, border);
   settingRow->Add(new wxStaticText(this, wxID_ANY, "entries per version"), 0,
                   wxALL | wxALIGN_CENTER_VERTICAL, border);

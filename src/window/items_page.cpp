@@ -8,6 +8,7 @@
 #include "store/field_catalog.h"
 #include "window/classic_scrollbars.h"
 #include "window/controls.h"
+#include "window/control_names.h"
 #include "window/defaults_marks.h"
 #include "window/scroll_into_view.h"
 #include "window/exchange_panel.h"
@@ -69,8 +70,10 @@ void ItemsPage::BuildControls() {
   const wxSize fieldDip(120, -1);
   auto addPair = [&](long labelId, const wxString& labelName, const wxString& label, long fieldId,
                      const wxString& fieldName) {
-    fields->Add(MakeLabel(this, labelId, label, labelName), 1, wxALL | kCentred, border);
+    wxStaticText* caption = MakeLabel(this, labelId, label, labelName);
+    fields->Add(caption, 1, wxALL | kCentred, border);
     wxTextCtrl* field = MakeField(this, fieldId, fieldName, 0, fieldDip);
+    TieLabel(caption, field);
     fields->Add(field, 1, wxALL | kCentred, border);
     return field;
   };
@@ -111,6 +114,8 @@ void ItemsPage::BuildControls() {
 
   m_descriptionText = MakeField(this, ID_TEXTCTRL6, VORAROZ_NAME(ID_TEXTCTRL6),
                                 wxTE_MULTILINE | wxTE_WORDWRAP | wxVSCROLL, wxSize(343, 74));
+  NameForScreenReaders(m_descriptionText, ItemFieldCaption(5));
+  NameForScreenReaders(m_list, "Items");
   form->Add(Box(this, "Description (256 chars)", m_descriptionText, border, true), 1,
             wxALL | wxEXPAND, border);
   sizer->Add(form, 1, wxALL | wxALIGN_TOP | wxALIGN_CENTER_HORIZONTAL, border);

@@ -11,6 +11,7 @@
 #include "store/transaction.h"
 #include "store/version_store.h"
 #include "window/controls.h"
+#include "window/control_names.h"
 #include "window/exchange_panel.h"
 #include "window/history_setting.h"
 #include "window/page_host.h"
@@ -53,9 +54,11 @@ wxSizer* VersionEditor::BuildVersionRow(wxWindow* parent) {
   const int border = parent->FromDIP(kBorderDip);
   // The version chooser and the buttons flow onto a second line when the window is narrow.
   auto* row = new wxWrapSizer(wxHORIZONTAL);
-  row->Add(MakeLabel(parent, ID_STATICTEXT1, "Version", VORAROZ_NAME(ID_STATICTEXT1)), 0,
-           wxALL | wxALIGN_CENTER_VERTICAL, border);
+  wxStaticText* versionLabel =
+      MakeLabel(parent, ID_STATICTEXT1, "Version", VORAROZ_NAME(ID_STATICTEXT1));
+  row->Add(versionLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
   m_versionList = MakeComboBox(parent, ID_COMBOBOX1, VORAROZ_NAME(ID_COMBOBOX1));
+  TieLabel(versionLabel, m_versionList);
   row->Add(m_versionList, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
   m_displayOffsetsCheck =
       MakeCheckBox(parent, ID_CHECKBOX2, "Display &Offsets", VORAROZ_NAME(ID_CHECKBOX2));

@@ -89,7 +89,7 @@ TEST_F(GridView, ACursorMovedPastTheViewScrollsThePage) {
         << PageOf(grid)->GetViewStart().x;
   }
 
-  // Tab brings the keyboard into the next grid at its cursor, which comes into view.
+  // Ctrl+Tab brings the keyboard into the next grid at its cursor, which comes into view.
   ShowPage("Pilot Names");
   auto* thugs = Find<wxGrid>("ID_GRID7");
   // The page follows a grid's cursor once the grid has scrolled itself: after these events.
@@ -110,10 +110,10 @@ TEST_F(GridView, ACursorMovedPastTheViewScrollsThePage) {
   input.MouseClick();
   ASSERT_TRUE(WaitFor([&] { return GridHasKeyboard(names) && names->GetGridCursorRow() == 1; }));
   ASSERT_FALSE(CellInView(thugs, 16, 0));
-  // The first Tab may stop at the grid itself, around its cells.
+  // Ctrl+Tab leaves a grid at once; the first may stop at the grid itself, around its cells.
   for (int press = 0; press < 3 && !GridHasKeyboard(thugs); ++press) {
     wxWindow* before = wxWindow::FindFocus();
-    input.Char(WXK_TAB);
+    input.Char(WXK_TAB, wxMOD_CONTROL);
     WaitFor([&] { return wxWindow::FindFocus() != before; });
   }
   ASSERT_TRUE(GridHasKeyboard(thugs));

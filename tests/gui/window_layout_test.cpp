@@ -245,7 +245,8 @@ TEST_F(WindowLayoutTest, ColumnsFitLabelsValuesAndOffsets) {
   EXPECT_EQ(LoggedProblems(), "");
 }
 
-// Real keys: Tab walks from the first grid through the page and the version row to the buttons.
+// Real keys: Tab (Ctrl+Tab out of a grid) walks from the first grid through the page and the
+// version row to the buttons.
 TEST_F(WindowLayoutTest, TabWalksThroughTheMainPageToTheButtons) {
   StartFrame();
   m_frame->Raise();
@@ -260,7 +261,9 @@ TEST_F(WindowLayoutTest, TabWalksThroughTheMainPageToTheButtons) {
   std::vector<wxString> visited;
   for (int step = 0; step < 18; ++step) {
     wxWindow* before = wxWindow::FindFocus();
-    input.Char(WXK_TAB);
+    const bool inGrid = before && (dynamic_cast<wxGrid*>(before) ||
+                                   dynamic_cast<wxGrid*>(before->GetParent()));
+    input.Char(WXK_TAB, inGrid ? wxMOD_CONTROL : wxMOD_NONE);
     WaitFor([&] { return wxWindow::FindFocus() != before; });
     wxWindow* focus = wxWindow::FindFocus();
     // A grid's focus lies in its cell window; a combo box's in its text entry.
