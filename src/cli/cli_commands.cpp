@@ -304,7 +304,7 @@ int IdentifyCommand(Session& session, const wxString& recordFor) {
     ForgetBuildsOfMissingVersions(database.Db());
     const GameIdentity identity = IdentifyGame(database.Db(), bytes);
     session.out << Utf8(identity.Summary(targetName)) << '\n';
-    session.out << Utf8(wxString::Format("size: %s bytes\n", FormatCount(identity.size)));
+    session.out << Utf8(wxString::Format("size: %s\n", FormatBytes(identity.size)));
     session.out << Utf8("build stamp: " +
                         (identity.pe ? DescribePeStamp(*identity.pe)
                                      : wxString("none (it is no PE file)")))
@@ -315,8 +315,8 @@ int IdentifyCommand(Session& session, const wxString& recordFor) {
       session.out << "fingerprint: none (no version has a recorded build; record one with "
                      "--record VERSION)\n";
     else if (identity.fingerprints.empty())
-      session.out << Utf8(wxString::Format("fingerprint: none (no recorded build has %s bytes)\n",
-                                           FormatCount(identity.size)));
+      session.out << Utf8(wxString::Format("fingerprint: none (no recorded build has %s)\n",
+                                           FormatBytes(identity.size)));
     for (const GameIdentity::Fingerprint& fingerprint : identity.fingerprints) {
       wxString versions;
       for (const wxString& name : fingerprint.versions)

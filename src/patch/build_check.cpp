@@ -88,9 +88,9 @@ wxString BuildFinding::Summary() const {
                               fileName, version, FormatCount(texts.holdingText),
                               FormatCount(texts.textFields), version);
     case BuildVerdict::TooSmall:
-      text = wxString::Format("%s (%s bytes) is not the build of %s: it is too small for the "
+      text = wxString::Format("%s (%s) is not the build of %s: it is too small for the "
                               "version's fields, which reach to byte %s",
-                              fileName, FormatCount(game.size), version, FormatCount(fieldsReach));
+                              fileName, FormatBytes(game.size), version, FormatCount(fieldsReach));
       break;
     case BuildVerdict::Differs:
       text = wxString::Format("%s is not the build of %s: %s", fileName, version,
@@ -168,8 +168,8 @@ wxString Record(wxSQLite3Database& db, const wxString& version, const BuildFinge
   build.fieldRanges = fieldRanges;
   build.fileName = fileName;
   WriteVersionBuild(db, build);
-  return wxString::Format("Recorded %s (%s bytes) as the build of %s", fileName,
-                          FormatCount(game.size), version);
+  return wxString::Format("Recorded %s (%s) as the build of %s", fileName,
+                          FormatBytes(game.size), version);
 }
 
 }  // namespace
@@ -190,9 +190,9 @@ wxString RecordGameAsBuild(wxSQLite3Database& db, const wxString& version,
             .data());
   if (ReachOf(ranges) > bytes.size())
     throw std::runtime_error(
-        wxString::Format("no build was recorded: %s (%s bytes) is too small for the fields of %s, "
+        wxString::Format("no build was recorded: %s (%s) is too small for the fields of %s, "
                          "which reach to byte %s",
-                         fileName, FormatCount(bytes.size()), version, FormatCount(ReachOf(ranges)))
+                         fileName, FormatBytes(bytes.size()), version, FormatCount(ReachOf(ranges)))
             .utf8_str()
             .data());
   return Record(db, version, FingerprintOf(bytes, ranges), EncodeFieldRanges(ranges), fileName);

@@ -180,9 +180,9 @@ wxString ShortSha256(const std::string& sha256) {
 
 wxString DescribePeStamp(const PeStamp& stamp) {
   const wxDateTime when(static_cast<time_t>(stamp.timeDateStamp));
-  return wxString::Format("0x%08X (%s UTC), image %s bytes", stamp.timeDateStamp,
+  return wxString::Format("0x%08X (%s UTC), image %s", stamp.timeDateStamp,
                           when.Format("%Y-%m-%d %H:%M:%S", wxDateTime::UTC),
-                          FormatCount(stamp.sizeOfImage));
+                          FormatBytes(stamp.sizeOfImage));
 }
 
 }  // namespace voraroz

@@ -169,10 +169,10 @@ RestoreOutcome RestoreOriginal(const wxString& path, const SameBuildCheck& sameB
   }
   if (backup.size() != current.size()) {
     outcome.error = wxString::Format(
-        "The backup \"%s\" (%s bytes) and \"%s\" (%s bytes) differ in size, so the backup belongs "
+        "The backup \"%s\" (%s) and \"%s\" (%s) differ in size, so the backup belongs "
         "to another build of the game: nothing was restored.",
-        FileNameOf(backupPath), FormatCount(backup.size()), FileNameOf(path),
-        FormatCount(current.size()));
+        FileNameOf(backupPath), FormatBytes(backup.size()), FileNameOf(path),
+        FormatBytes(current.size()));
     return outcome;
   }
   if (const std::optional<wxString> reason = sameBuild ? sameBuild(backup, current) : std::nullopt) {

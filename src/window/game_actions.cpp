@@ -334,9 +334,9 @@ void GameActions::RecordGameAsBuild() {
   }
   if (const std::optional<VersionBuild> recorded = ReadVersionBuild(m_host.Database(), version)) {
     const wxString question = wxString::Format(
-        "%s already has a build recorded: %s of %s bytes, recorded %s (UTC).\n\nRecord %s as "
+        "%s already has a build recorded: %s of %s, recorded %s (UTC).\n\nRecord %s as "
         "the build of %s instead? Patching %s is then checked against this game file.",
-        version, recorded->fileName, FormatCount(recorded->fingerprint.size),
+        version, recorded->fileName, FormatBytes(recorded->fingerprint.size),
         recorded->recordedAt, kGameExecutable, version, version);
     if (m_host.AskUser(question, {"Record", "Cancel"}, 1) != 0) return;
   }

@@ -134,16 +134,19 @@ TEST_F(BuildCheckTest, ImplausibleAndTooSmallFiles) {
             "build stamp: none (it is no PE file)\nfingerprint: none (no version has a recorded "
             "build; record one with --record VERSION)\n");
 
-  WriteFileBytes(Game(), std::string(1000, 'x'));
-  for (const char* force : {"", "--force"}) {
-    std::vector<std::string> arguments = {"patch", "UIM06", "1"};
-    if (*force) arguments.push_back(force);
-    const ProcessResult small = Run(arguments);
-    EXPECT_EQ(small.status, 2);
-    EXPECT_EQ(Lines(small.err), 1) << small.err;
-    EXPECT_TRUE(Contains(small.err, "RezozuvE.exe (1,000 bytes) is not the build of UIM06: it is "
-                                    "too small for the version's fields"))
-        << small.err;
+  for (const std::size_t size : {1000, 1}) {
+    WriteFileBytes(Game(), std::string(size, 'x'));
+    for (const char* force : {"", "--force"}) {
+      std::vector<std::string> arguments = {"patch", "UIM06", "1"};
+      if (*force) arguments.push_back(force);
+      const ProcessResult small = Run(arguments);
+      EXPECT_EQ(small.status, 2);
+      EXPECT_EQ(Lines(small.err), 1) << small.err;
+      EXPECT_TRUE(Contains(small.err, (size == 1 ? "RezozuvE.exe (1 byte)" : "RezozuvE.exe (1,000 bytes)") +
+                                          std::string(" is not the build of UIM06: it is too "
+                                                      "small for the version's fields")))
+          << small.err;
+    }
   }
 }
 
