@@ -104,26 +104,26 @@ std::optional<BuildFingerprint> ReadBuild(const PresetFileHead& head, PresetFile
   const JsonScalar* image = find(kBuildImageKey);
   const bool shaReadable = sha256 && sha256->IsString() && sha256->text.size() == 64 &&
                            sha256->text.find_first_not_of("0123456789abcdef") == std::string::npos;
-  if (*head.buildKind != "object" || !size || !size->whole || *size->whole < 0 || !shaReadable ||
+  if (*head.buildKind != "object" || !size || !size->count || !shaReadable ||
       (stamp == nullptr) != (image == nullptr)) {
     check.problems.push_back(problem);
     return std::nullopt;
   }
   BuildFingerprint build;
-  build.size = static_cast<std::uint64_t>(*size->whole);
+  build.size = *size->count;
   build.sha256 = sha256->text;
   if (stamp) {
     const std::string& text = stamp->text;
     const bool hex = stamp->IsString() && text.size() > 2 && text.size() <= 10 &&
                      text.compare(0, 2, "0x") == 0 &&
                      text.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos;
-    if (!hex || !image->whole || *image->whole < 0) {
+    if (!hex || !image->count || *image->count > 0xFFFFFFFFu) {
       check.problems.push_back(problem);
       return std::nullopt;
     }
     PeStamp pe;
     pe.timeDateStamp = static_cast<std::uint32_t>(std::stoul(text.substr(2), nullptr, 16));
-    pe.sizeOfImage = static_cast<std::uint32_t>(*image->whole);
+    pe.sizeOfImage = static_cast<std::uint32_t>(*image->count);
     build.pe = pe;
   }
   return build;

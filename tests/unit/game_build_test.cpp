@@ -454,5 +454,46 @@ TEST(PlausibilityTest, RightAndWrongFiles) {
   }
 }
 
+// Builds recorded by hand for SMALL, and the problems of an import as one text.
+class PresetFileBuildTest : public GameBuildTest {
+ protected:
+  void Record(const BuildFingerprint& fingerprint) {
+    VersionBuild build;
+    build.version = "SMALL";
+    build.fingerprint = fingerprint;
+    build.fieldRanges = EncodeFieldRanges(Ranges());
+    build.fileName = "RezozuvE.exe";
+    WriteVersionBuild(m_db, build);
+  }
+  static std::string Problems(const PresetImport& import) {
+    std::string text;
+    for (const wxString& problem : import.problems) text += U8(problem) + "\n";
+    return text;
+  }
+  wxString File() const { return m_folder.File("mod.json"); }
+};
+
+// A build at the far ends of each field's range (image sizes and stamps of 2^31 and more, files
+// of 2 GiB and more) goes into a preset file and comes back as the same build.
+TEST_F(PresetFileBuildTest, EveryBuildGoesOutAndComesBack) {
+  struct Edge {
+    std::uint64_t size;
+    std::uint32_t stamp;
+    std::uint32_t image;
+  };
+  const std::string sha(64, 'a');
+  for (const Edge& edge : {Edge{0x80000000u, 0x80000000u, 0x80000000u},
+                           Edge{0xFFFFFFFFFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu},
+                           Edge{std::uint64_t{5} << 30, 0, 0}}) {
+    SCOPED_TRACE(edge.size);
+    const BuildFingerprint fingerprint{edge.size, sha, PeStamp{edge.stamp, edge.image}};
+    Record(fingerprint);
+    ASSERT_TRUE(ReadVersionBuild(m_db, "SMALL")->fingerprint == fingerprint);
+    ExportPresetFile(m_db, "SMALL", 2, File(), 1);
+    const PresetImport imported = ImportPresetFile(m_db, "SMALL", File());
+    EXPECT_TRUE(imported.Imported()) << Problems(imported);
+  }
+}
+
 }  // namespace
 }  // namespace voraroz
