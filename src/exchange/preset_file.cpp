@@ -1,6 +1,7 @@
 #include "exchange/preset_file.h"
 
 #include "exchange/preset_file_reader.h"
+#include "patch/build_fingerprint.h"
 #include "patch/file_replace.h"
 #include "presets/preset_rows.h"
 #include "store/builtin_data.h"
@@ -129,12 +130,6 @@ std::optional<BuildFingerprint> ReadBuild(const PresetFileHead& head, PresetFile
   return build;
 }
 
-// A build in a few words: "1,245,184 bytes, fingerprint 9b04e2aa0c1d3f55…".
-wxString DescribeBuild(const BuildFingerprint& build) {
-  return wxString::Format("%s bytes, fingerprint %s%s", FormatCount(build.size),
-                          FromUtf8(build.sha256.substr(0, 16)), wxString::FromUTF8("\u2026"));
-}
-
 }  // namespace
 
 std::optional<wxString> OtherBuildProblem(wxSQLite3Database& db, const wxString& version,
@@ -142,10 +137,10 @@ std::optional<wxString> OtherBuildProblem(wxSQLite3Database& db, const wxString&
   if (!fileBuild) return std::nullopt;
   const std::optional<VersionBuild> recorded = ReadVersionBuild(db, version);
   if (!recorded || recorded->fingerprint == *fileBuild) return std::nullopt;
-  return wxString::Format("it was exported from another build of the game than the one of %s: "
-                          "the file's build has %s, %s's %s",
-                          version, DescribeBuild(*fileBuild), version,
-                          DescribeBuild(recorded->fingerprint));
+  return wxString::Format("it was exported from another build of the game than the one of %s: %s",
+                          version,
+                          DescribeFingerprintDifferences(*fileBuild, recorded->fingerprint,
+                                                         "the build of " + version));
 }
 
 std::vector<wxString> PresetFileColumns(wxSQLite3Database& db, const wxString& version) {

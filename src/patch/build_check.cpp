@@ -33,35 +33,6 @@ std::uint64_t ReachOf(const std::vector<FieldRange>& ranges) {
   return ranges.empty() ? 0 : ranges.back().end;
 }
 
-// What differs between the game's fingerprint and the recorded one, in a few words each.
-wxString Differences(const BuildFingerprint& game, const BuildFingerprint& build) {
-  std::vector<wxString> parts;
-  if (game.size != build.size)
-    parts.push_back(wxString::Format("its size is %s bytes where the build has %s",
-                                     FormatCount(game.size), FormatCount(build.size)));
-  if (game.sha256 != build.sha256)
-    parts.push_back(wxString::Format("its fingerprint is %s where the build has %s",
-                                     ShortSha256(game.sha256), ShortSha256(build.sha256)));
-  if (game.pe != build.pe) {
-    if (game.pe && build.pe)
-      parts.push_back(wxString::Format("its build stamp is %s where the build has %s",
-                                       DescribePeStamp(*game.pe), DescribePeStamp(*build.pe)));
-    else if (game.pe)
-      parts.push_back(wxString::Format("it has the build stamp %s where the build has none",
-                                       DescribePeStamp(*game.pe)));
-    else
-      parts.push_back(wxString::Format("it has no build stamp (it is no PE file) where the build "
-                                       "has %s",
-                                       DescribePeStamp(*build.pe)));
-  }
-  wxString text;
-  for (const wxString& part : parts) text += (text.empty() ? "" : "; ") + part;
-  if (game.size == build.size && game.pe && game.pe == build.pe)
-    text += " (the same build stamp: a copy of this build changed outside the version's fields, "
-            "by another tool)";
-  return text;
-}
-
 bool SameName(const wxString& a, const wxString& b) { return a.CmpNoCase(b) == 0; }
 
 }  // namespace
@@ -94,7 +65,7 @@ wxString BuildFinding::Summary() const {
       break;
     case BuildVerdict::Differs:
       text = wxString::Format("%s is not the build of %s: %s", fileName, version,
-                              Differences(game, recorded->fingerprint));
+                              DescribeFingerprintDifferences(game, recorded->fingerprint, "the build"));
       break;
     case BuildVerdict::Implausible:
       text = wxString::Format("Only %s of %s text fields of %s hold text in %s: it looks like "

@@ -178,6 +178,41 @@ wxString ShortSha256(const std::string& sha256) {
   return wxString::FromUTF8(sha256.substr(0, 16).c_str()) + wxString::FromUTF8("\u2026");
 }
 
+wxString DescribeFingerprintDifferences(const BuildFingerprint& mine,
+                                        const BuildFingerprint& other, const wxString& otherName) {
+  std::vector<wxString> parts;
+  if (mine.size != other.size)
+    parts.push_back(wxString::Format("its size is %s where %s has %s", FormatBytes(mine.size),
+                                     otherName, FormatCount(other.size)));
+  if (mine.sha256 != other.sha256) {
+    // Two fingerprints that begin alike are written whole: shortened, they would read the same.
+    const bool alike = mine.sha256.compare(0, 16, other.sha256, 0, 16) == 0;
+    auto shown = [alike](const std::string& sha256) {
+      return alike ? wxString::FromUTF8(sha256.c_str()) : ShortSha256(sha256);
+    };
+    parts.push_back(wxString::Format("its fingerprint is %s where %s has %s", shown(mine.sha256),
+                                     otherName, shown(other.sha256)));
+  }
+  if (mine.pe != other.pe) {
+    if (mine.pe && other.pe)
+      parts.push_back(wxString::Format("its build stamp is %s where %s has %s",
+                                       DescribePeStamp(*mine.pe), otherName,
+                                       DescribePeStamp(*other.pe)));
+    else if (mine.pe)
+      parts.push_back(wxString::Format("it has the build stamp %s where %s has none",
+                                       DescribePeStamp(*mine.pe), otherName));
+    else
+      parts.push_back(wxString::Format("it has no build stamp (it is no PE file) where %s has %s",
+                                       otherName, DescribePeStamp(*other.pe)));
+  }
+  wxString text;
+  for (const wxString& part : parts) text += (text.empty() ? "" : "; ") + part;
+  if (mine.size == other.size && mine.pe && mine.pe == other.pe)
+    text += " (the same build stamp: a copy of this build changed outside the version's fields, "
+            "by another tool)";
+  return text;
+}
+
 wxString DescribePeStamp(const PeStamp& stamp) {
   const wxDateTime when(static_cast<time_t>(stamp.timeDateStamp));
   return wxString::Format("0x%08X (%s UTC), image %s", stamp.timeDateStamp,

@@ -64,6 +64,13 @@ TextFieldCount CountTextFields(const std::vector<wxString>& offsets, const std::
 /// The fingerprint's SHA-256 shortened for messages: its first 16 digits and "…".
 wxString ShortSha256(const std::string& sha256);
 
+/// What differs between two fingerprints, each part in a few words: "its size is 8,192 bytes where
+/// the build has 8,200; its build stamp is ... where the build has ...". `mine` is said "its",
+/// `other` is named `otherName` ("the build", "the build of UIM06"). Fingerprints are shortened
+/// as ShortSha256 does, or written whole when their first 16 digits are the same.
+wxString DescribeFingerprintDifferences(const BuildFingerprint& mine,
+                                        const BuildFingerprint& other, const wxString& otherName);
+
 /// A PE stamp for people: "0x3E5A1B2C (2003-02-24 12:00:00 UTC), image 1,306,624 bytes".
 wxString DescribePeStamp(const PeStamp& stamp);
 

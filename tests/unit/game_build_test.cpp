@@ -381,7 +381,7 @@ TEST_F(GameBuildTest, PresetFilesCarryTheBuild) {
   EXPECT_TRUE(refused.otherBuild);
   ASSERT_EQ(refused.problems.size(), 1u);
   EXPECT_EQ(U8(refused.problems[0]).find("it was exported from another build of the game than "
-                                         "the one of OTHER: the file's build has 8,192 bytes"),
+                                         "the one of OTHER: its fingerprint is "),
             0u)
       << U8(refused.problems[0]);
   EXPECT_EQ(CountPresets(m_db, "OTHER"), presets);
@@ -492,6 +492,40 @@ TEST_F(PresetFileBuildTest, EveryBuildGoesOutAndComesBack) {
     ExportPresetFile(m_db, "SMALL", 2, File(), 1);
     const PresetImport imported = ImportPresetFile(m_db, "SMALL", File());
     EXPECT_TRUE(imported.Imported()) << Problems(imported);
+  }
+}
+
+// An import that is refused names exactly what differs: the build stamp alone, or a fingerprint
+// that begins with the same 16 digits, written whole.
+TEST_F(PresetFileBuildTest, ARefusedImportNamesWhatDiffers) {
+  const std::string sha(64, 'a');
+  const BuildFingerprint exported{std::uint64_t{5} << 30, sha, PeStamp{0, 0}};
+  Record(exported);
+  ExportPresetFile(m_db, "SMALL", 2, File(), 1);
+  std::string laterSha = sha;
+  laterSha[20] = 'b';
+  struct Difference {
+    BuildFingerprint recorded;
+    const char* named;
+  };
+  const Difference differences[] = {
+      {{exported.size, sha, PeStamp{0x3E5A1B2C, 0}},
+       "its build stamp is 0x00000000 (1970-01-01 00:00:00 UTC), image 0 bytes where the build of "
+       "SMALL has 0x3E5A1B2C (2003-02-24 13:16:28 UTC), image 0 bytes"},
+      {{exported.size, laterSha, exported.pe},
+       "its fingerprint is aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa where "
+       "the build of SMALL has aaaaaaaaaaaaaaaaaaaabaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa (the "
+       "same build stamp: a copy of this build changed outside the version's fields, by another "
+       "tool)"},
+  };
+  for (const Difference& difference : differences) {
+    SCOPED_TRACE(difference.named);
+    Record(difference.recorded);
+    const PresetImport refused = ImportPresetFile(m_db, "SMALL", File());
+    ASSERT_TRUE(refused.otherBuild);
+    EXPECT_EQ(Problems(refused),
+              std::string("it was exported from another build of the game than the one of SMALL: ") +
+                  difference.named + "\n");
   }
 }
 
