@@ -9,6 +9,7 @@
 #include "presets/preset_history.h"
 #include "presets/preset_rows.h"
 #include "store/builtin_data.h"
+#include "store/database_busy.h"
 #include "store/field_catalog.h"
 #include "store/message_text.h"
 #include "store/sql_names.h"
@@ -117,6 +118,8 @@ int Guarded(const wxString& databasePath, Work work) {
   try {
     return work();
   } catch (const wxSQLite3Exception& error) {
+    if (IsDatabaseBusy(error))
+      throw CommandFailure("nothing was changed: " + DatabaseBusyReason(FileNameOf(databasePath)));
     throw CommandFailure(wxString::Format("\"%s\": %s", databasePath, DatabaseReason(error)));
   }
 }
@@ -228,7 +231,8 @@ int PatchCommand(Session& session, const wxString& version, long preset, bool dr
     const ApplyOutcome outcome = ApplyPatch(session.targetPath, plan, bytes);
     if (!outcome.ok) throw CommandFailure(outcome.error);
     session.out << Utf8(DescribePatchRun(version, preset, targetName, outcome)) << '\n';
-    ReportBuild(session, RecordBuildIfDue(database.Db(), finding), overridden);
+    // The game is patched: a build that cannot be recorded now is a warning, not a failure.
+    ReportBuild(session, RecordBuildIfDueOrWarn(database.Db(), finding), overridden);
     return kExitSuccess;
   });
 }
@@ -240,13 +244,14 @@ int CompareCommand(Session& session, const wxString& version, long preset, bool 
     database.RequirePreset(version, preset);
     const std::string bytes = ReadTarget(session.targetPath);
     const wxString targetName = FileNameOf(session.targetPath);
-    // Which build the game is comes first; the first comparison of a version records it.
+    // Which build the game is comes first; the first comparison of a version records it. The
+    // comparison only reads, so it is made even when the record cannot be written.
     const BuildFinding finding = CheckGameBuild(database.Db(), version, targetName, bytes);
-    const wxString recorded = RecordBuildIfDue(database.Db(), finding);
-    if (!quiet && !finding.Summary().empty()) session.out << Shown(finding.Summary()) << '\n';
-    if (!quiet && !recorded.empty()) session.out << Utf8(recorded) << '\n';
     const Comparison comparison = ComparePresetWithTarget(
         database.Db(), version, preset, PatchTableKind::Version, targetName, bytes);
+    const wxString recorded = RecordBuildIfDueOrWarn(database.Db(), finding);
+    if (!quiet && !finding.Summary().empty()) session.out << Shown(finding.Summary()) << '\n';
+    if (!quiet && !recorded.empty()) session.out << Utf8(recorded) << '\n';
     for (const CompareRow& row : comparison.rows)
       if (!quiet && (all || row.differs))
         session.out << Shown(wxString::Format("%s  %s: game \"%s\", preset \"%s\"%s",
@@ -277,10 +282,13 @@ int ReadCommand(Session& session, const wxString& version, bool force) {
     const wxString targetName = FileNameOf(session.targetPath);
     const BuildFinding finding = CheckGameBuild(database.Db(), version, targetName, bytes);
     const wxString overridden = RequireBuild(finding, force, "was read from");
+    // The build is recorded before the preset is appended: a database that takes neither (another
+    // program holds it) fails the command with nothing written, never after half of it.
+    const wxString recorded = RecordBuildIfDue(database.Db(), finding);
     const long preset = AppendPresetFromTarget(database.Db(), version, targetName, bytes);
     session.out << Utf8(wxString::Format("Read %s into preset %ld of %s\n", targetName, preset,
                                          version));
-    ReportBuild(session, RecordBuildIfDue(database.Db(), finding), overridden);
+    ReportBuild(session, recorded, overridden);
     return kExitSuccess;
   });
 }

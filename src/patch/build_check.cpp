@@ -1,11 +1,13 @@
 #include "patch/build_check.h"
 
 #include "presets/preset_rows.h"
+#include "store/database_busy.h"
 #include "store/field_catalog.h"
 #include "store/message_text.h"
 #include "store/sql_names.h"
 #include "store/table_lists.h"
 
+#include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
@@ -148,6 +150,19 @@ wxString Record(wxSQLite3Database& db, const wxString& version, const BuildFinge
 wxString RecordBuildIfDue(wxSQLite3Database& db, const BuildFinding& finding) {
   if (!finding.RecordIsDue()) return wxString();
   return Record(db, finding.version, finding.game, finding.fieldRanges, finding.fileName);
+}
+
+wxString RecordBuildIfDueOrWarn(wxSQLite3Database& db, const BuildFinding& finding) {
+  try {
+    return RecordBuildIfDue(db, finding);
+  } catch (const wxSQLite3Exception& error) {
+    const wxString database = wxFileName(db.GetDatabaseFilename("main")).GetFullName();
+    const wxString reason = IsDatabaseBusy(error)
+                                ? DatabaseBusyReason(database)
+                                : wxString::Format("\"%s\": %s", database, error.GetMessage());
+    return wxString::Format("Warning: the build of %s was not recorded: %s", finding.version,
+                            reason);
+  }
 }
 
 wxString RecordGameAsBuild(wxSQLite3Database& db, const wxString& version,

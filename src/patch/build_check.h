@@ -78,6 +78,12 @@ BuildFinding CheckGameBuild(wxSQLite3Database& db, PresetRowReader* offsetRows,
 /// nothing was due.
 wxString RecordBuildIfDue(wxSQLite3Database& db, const BuildFinding& finding);
 
+/// RecordBuildIfDue for a caller whose own work is done already (a patch written, a comparison
+/// made): a database that cannot take the record (most often because another program holds it for
+/// writing) does not turn that work into a failure. The sentence then warns instead: "Warning: the
+/// build of UIM06 was not recorded: another program is writing ...".
+wxString RecordBuildIfDueOrWarn(wxSQLite3Database& db, const BuildFinding& finding);
+
 /// Records the game as the build of `version` by the user's word, replacing what was recorded,
 /// and returns the report's sentence. Throws std::runtime_error, recording nothing, when the
 /// version's offsets cannot be read or its fields do not fit in the game.

@@ -137,8 +137,9 @@ void GameActions::RunPatch(const wxString& table, long preset, const wxString& t
     if (!outcome.ok) {
       wxLogError("Patching failed: %s", outcome.error);
     } else {
+      // The game is patched: a build that cannot be recorded now is a warning in the report.
       const wxString recorded =
-          finding ? RecordBuildIfDue(m_host.Database(), *finding) : wxString();
+          finding ? RecordBuildIfDueOrWarn(m_host.Database(), *finding) : wxString();
       m_report.Show(Sentences({DescribePatchRun(table, preset, FileNameOf(target), outcome),
                                recorded, overridden}),
                     target == kGameExecutable);
@@ -225,17 +226,18 @@ void GameActions::RefreshComparison() {
   const wxString table = custom ? m_custom.Editor().Table() : m_versions.Editor().Table();
   const long preset = custom ? m_custom.Editor().Preset() : m_versions.Editor().Preset();
   // Which build the game is comes first; the first comparison of a version records it.
+  // The comparison only reads: it is made even when the record cannot be written.
   wxString build;
-  if (!custom) {
-    const BuildFinding finding =
-        CheckGameBuild(m_host.Database(), table, kGameExecutable, bytes);
-    build = Sentences({finding.Summary(), RecordBuildIfDue(m_host.Database(), finding)});
-    if (finding.RecordIsDue()) m_showGameLocation();
-  }
+  std::optional<BuildFinding> finding;
+  if (!custom) finding = CheckGameBuild(m_host.Database(), table, kGameExecutable, bytes);
   const Comparison comparison =
       ComparePresetWithTarget(m_host.Database(), table, preset,
                               custom ? PatchTableKind::Custom : PatchTableKind::Version,
                               kGameExecutable, bytes);
+  if (finding) {
+    build = Sentences({finding->Summary(), RecordBuildIfDueOrWarn(m_host.Database(), *finding)});
+    if (finding->RecordIsDue()) m_showGameLocation();
+  }
   // Which preset the game holds is worth saying when the version has several.
   wxString match;
   if (!custom && TableExists(m_host.Database(), table) && CountPresets(m_host.Database(), table) > 1) {
@@ -275,8 +277,9 @@ void GameActions::ReadIntoNewPreset() {
   wxString overridden;
   if (!ConfirmGameBuild(finding, GameWrite::ReadIntoPreset, overridden)) return;
   m_host.SetStatus("Creating");
-  const long added = AppendPresetFromTarget(m_host.Database(), table, kGameExecutable, bytes);
+  // Recorded first: a database that takes neither fails the action with nothing written.
   const wxString recorded = RecordBuildIfDue(m_host.Database(), finding);
+  const long added = AppendPresetFromTarget(m_host.Database(), table, kGameExecutable, bytes);
   m_exchange.MarkStale();
   m_versions.LoadPresetAt(added, added);
   m_report.Show(Sentences({wxString::Format("Read %s into preset %ld of %s.", kGameExecutable,
