@@ -199,7 +199,7 @@ int PatchCommand(Session& session, const wxString& version, long preset, bool dr
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version, false);
     database.RequirePreset(version, preset);
-    const std::string bytes = ReadTarget(session.targetPath);
+    std::string bytes = ReadTarget(session.targetPath);
     const wxString targetName = FileNameOf(session.targetPath);
     // The check and the plan read the offsets through one statement, prepared once.
     PresetRowReader valueRows(database.Db());
@@ -228,7 +228,8 @@ int PatchCommand(Session& session, const wxString& version, long preset, bool dr
       ReportBuild(session, wxString(), overridden);
       return kExitSuccess;
     }
-    const ApplyOutcome outcome = ApplyPatch(session.targetPath, plan, bytes);
+    // The game's content is patched where it lies: it is read once and held once.
+    const ApplyOutcome outcome = ApplyPatchInPlace(session.targetPath, plan, bytes);
     if (!outcome.ok) throw CommandFailure(outcome.error);
     session.out << Utf8(DescribePatchRun(version, preset, targetName, outcome)) << '\n';
     // The game is patched: a build that cannot be recorded now is a warning, not a failure.
@@ -296,12 +297,15 @@ int ReadCommand(Session& session, const wxString& version, bool force) {
 int IdentifyCommand(Session& session, const wxString& recordFor) {
   OpenDatabase database(session.databasePath);
   return Guarded(session.databasePath, [&] {
-    const std::string bytes = ReadTarget(session.targetPath);
     const wxString targetName = FileNameOf(session.targetPath);
+    // Recording needs the whole game; identifying alone reads no more of it than it must (a game
+    // of no recorded build's size, its headers only).
+    std::optional<std::string> bytes;
     if (!recordFor.empty()) {
       database.RequireVersion(recordFor, false);
+      bytes = ReadTarget(session.targetPath);
       try {
-        session.out << Utf8(RecordGameAsBuild(database.Db(), recordFor, targetName, bytes))
+        session.out << Utf8(RecordGameAsBuild(database.Db(), recordFor, targetName, *bytes))
                     << '\n';
       } catch (const std::runtime_error& error) {
         throw CommandFailure(wxString::FromUTF8(error.what()));
@@ -310,7 +314,13 @@ int IdentifyCommand(Session& session, const wxString& recordFor) {
     // The command line never prepares the database as the window's start does: builds of
     // versions dropped since are forgotten here.
     ForgetBuildsOfMissingVersions(database.Db());
-    const GameIdentity identity = IdentifyGame(database.Db(), bytes);
+    GameIdentity identity;
+    try {
+      identity = bytes ? IdentifyGame(database.Db(), *bytes)
+                       : IdentifyGameFile(database.Db(), session.targetPath);
+    } catch (const std::runtime_error& error) {
+      throw CommandFailure(wxString::FromUTF8(error.what()));
+    }
     session.out << Utf8(identity.Summary(targetName)) << '\n';
     session.out << Utf8(wxString::Format("size: %s\n", FormatBytes(identity.size)));
     session.out << Utf8("build stamp: " +

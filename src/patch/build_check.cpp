@@ -11,6 +11,7 @@
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace voraroz {
@@ -36,6 +37,31 @@ std::uint64_t ReachOf(const std::vector<FieldRange>& ranges) {
 }
 
 bool SameName(const wxString& a, const wxString& b) { return a.CmpNoCase(b) == 0; }
+
+// The digests of the game for each set of field ranges, in their order.
+using HashRanges =
+    std::function<std::vector<std::string>(const std::vector<std::vector<FieldRange>>&)>;
+
+GameIdentity Identify(wxSQLite3Database& db, std::uint64_t size, std::optional<PeStamp> pe,
+                      const HashRanges& hashRanges, bool everyFingerprint);
+
+// The digests of `bytes` for each set of ranges; `known` is one set whose digest is known already.
+std::vector<std::string> HashEach(const std::string& bytes,
+                                  const std::vector<std::vector<FieldRange>>& rangeSets,
+                                  const std::vector<FieldRange>* known = nullptr,
+                                  const std::string& knownDigest = std::string()) {
+  std::vector<std::string> digests;
+  for (const std::vector<FieldRange>& ranges : rangeSets) {
+    if (known && ranges == *known) {
+      digests.push_back(knownDigest);
+      continue;
+    }
+    MaskedHash hash(bytes.size(), ranges);
+    hash.Feed(0, bytes.data(), bytes.size());
+    digests.push_back(hash.Finish());
+  }
+  return digests;
+}
 
 }  // namespace
 
@@ -125,7 +151,14 @@ BuildFinding CheckGameBuild(wxSQLite3Database& db, PresetRowReader* offsetRows,
   }
 
   if (!finding.AllowsWriting()) {
-    for (const wxString& other : IdentifyGame(db, bytes).versions)
+    // The game is hashed once more only for other sets of fields than the version's.
+    const GameIdentity identity = Identify(
+        db, bytes.size(), finding.game.pe,
+        [&](const std::vector<std::vector<FieldRange>>& rangeSets) {
+          return HashEach(bytes, rangeSets, &ranges, finding.game.sha256);
+        },
+        false);
+    for (const wxString& other : identity.versions)
       if (!SameName(other, version)) finding.otherBuilds.push_back(other);
   }
   return finding;
@@ -205,15 +238,17 @@ wxLongLong Sql(std::uint64_t number) { return wxLongLong(static_cast<wxLongLong_
 
 }  // namespace
 
-GameIdentity IdentifyGame(wxSQLite3Database& db, const std::string& bytes, bool everyFingerprint) {
+namespace {
+
+GameIdentity Identify(wxSQLite3Database& db, std::uint64_t size, std::optional<PeStamp> pe,
+                      const HashRanges& hashRanges, bool everyFingerprint) {
   GameIdentity identity;
-  identity.size = bytes.size();
-  identity.pe = ReadPeStamp(bytes);
+  identity.size = size;
+  identity.pe = pe;
 
   // The database sorts the builds out, so that 240 of them cost a few statements: the distinct
   // sets of field ranges among the builds of the file's size (only those can match), one hash
   // for each, and the versions whose build has that hash.
-  std::vector<std::string> rangeSets;
   try {
     wxSQLite3ResultSet count = db.ExecuteQuery("SELECT count(*) FROM \"main\".\"VersionBuilds\";");
     identity.recordedBuilds =
@@ -222,36 +257,45 @@ GameIdentity IdentifyGame(wxSQLite3Database& db, const std::string& bytes, bool 
     if (TableExists(db, kVersionBuildsTable)) throw;
     return identity;
   }
+  std::vector<wxString> rangeTexts;
+  std::vector<std::vector<FieldRange>> rangeSets;
   {
     wxSQLite3Statement distinct = db.PrepareStatement(
         wxString("SELECT DISTINCT FieldRanges FROM \"main\".\"VersionBuilds\"") +
         (everyFingerprint ? "" : " WHERE Size = ?") + " ORDER BY FieldRanges;");
-    if (!everyFingerprint) distinct.Bind(1, Sql(bytes.size()));
+    if (!everyFingerprint) distinct.Bind(1, Sql(size));
     wxSQLite3ResultSet rows = distinct.ExecuteQuery();
-    while (rows.NextRow()) rangeSets.emplace_back(rows.GetAsString(0).utf8_str().data());
+    while (rows.NextRow()) {
+      const wxString text = rows.GetAsString(0);
+      if (std::optional<std::vector<FieldRange>> ranges =
+              DecodeFieldRanges(std::string(text.utf8_str().data()))) {
+        rangeTexts.push_back(text);
+        rangeSets.push_back(std::move(*ranges));
+      }
+    }
   }
+  // No build of this size: nothing of the file needs to be read.
+  if (rangeSets.empty()) return identity;
+  const std::vector<std::string> digests = hashRanges(rangeSets);
+
   wxSQLite3Statement members = db.PrepareStatement(
       "SELECT Version FROM \"main\".\"VersionBuilds\" WHERE FieldRanges = ? ORDER BY Version;");
   wxSQLite3Statement matching = db.PrepareStatement(
       "SELECT Version FROM \"main\".\"VersionBuilds\" WHERE FieldRanges = ?1 AND Size = ?2 AND "
       "Sha256 = ?3 AND PeTimeDateStamp IS ?4 AND PeSizeOfImage IS ?5 ORDER BY Version;");
-  for (const std::string& rangeSet : rangeSets) {
-    const std::optional<std::vector<FieldRange>> ranges = DecodeFieldRanges(rangeSet);
-    if (!ranges) continue;
-    const BuildFingerprint game = FingerprintOf(bytes, *ranges);
-    const wxString rangeText = wxString::FromUTF8(rangeSet.c_str());
+  for (std::size_t index = 0; index < rangeSets.size(); ++index) {
     GameIdentity::Fingerprint computed;
-    computed.sha256 = game.sha256;
-    members.Bind(1, rangeText);
+    computed.sha256 = digests[index];
+    members.Bind(1, rangeTexts[index]);
     computed.versions = VersionsOf(members);
     identity.fingerprints.push_back(std::move(computed));
 
-    matching.Bind(1, rangeText);
-    matching.Bind(2, Sql(game.size));
-    matching.Bind(3, wxString::FromUTF8(game.sha256.c_str()));
-    if (game.pe) {
-      matching.Bind(4, Sql(game.pe->timeDateStamp));
-      matching.Bind(5, Sql(game.pe->sizeOfImage));
+    matching.Bind(1, rangeTexts[index]);
+    matching.Bind(2, Sql(size));
+    matching.Bind(3, wxString::FromUTF8(digests[index].c_str()));
+    if (pe) {
+      matching.Bind(4, Sql(pe->timeDateStamp));
+      matching.Bind(5, Sql(pe->sizeOfImage));
     } else {
       matching.BindNull(4);
       matching.BindNull(5);
@@ -261,6 +305,30 @@ GameIdentity IdentifyGame(wxSQLite3Database& db, const std::string& bytes, bool 
   std::sort(identity.versions.begin(), identity.versions.end(),
             [](const wxString& a, const wxString& b) { return a.CmpNoCase(b) < 0; });
   return identity;
+}
+
+}  // namespace
+
+GameIdentity IdentifyGame(wxSQLite3Database& db, const std::string& bytes, bool everyFingerprint) {
+  return Identify(
+      db, bytes.size(), ReadPeStamp(bytes),
+      [&bytes](const std::vector<std::vector<FieldRange>>& rangeSets) {
+        return HashEach(bytes, rangeSets);
+      },
+      everyFingerprint);
+}
+
+GameIdentity IdentifyGameFile(wxSQLite3Database& db, const wxString& path,
+                              bool everyFingerprint) {
+  FileReader file;
+  wxString error;
+  if (!file.Open(path, error)) throw std::runtime_error(error.utf8_str().data());
+  return Identify(
+      db, file.Size(), ReadPeStamp(file, error),
+      [&file](const std::vector<std::vector<FieldRange>>& rangeSets) {
+        return HashFile(file, rangeSets);
+      },
+      everyFingerprint);
 }
 
 RestoreOutcome RestoreOriginalBuild(wxSQLite3Database& db, const wxString& version,

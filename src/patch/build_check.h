@@ -117,6 +117,12 @@ struct GameIdentity final {
 /// are gone were forgotten at start (ForgetBuildsOfMissingVersions).
 GameIdentity IdentifyGame(wxSQLite3Database& db, const std::string& bytes,
                           bool everyFingerprint = false);
+/// The same for the game file at `path`, never held in memory: its size is looked at first and,
+/// when no recorded build has that size, nothing but its PE header is read; otherwise the file is
+/// read once, a few megabytes at a time, for all the hashes at once. A file that cannot be read
+/// is thrown (std::runtime_error naming it and the reason).
+GameIdentity IdentifyGameFile(wxSQLite3Database& db, const wxString& path,
+                              bool everyFingerprint = false);
 
 /// Restore Original for the game of `version`: puts the backup back only when it is the same
 /// build as the game. With a build recorded for the version, the backup and the game must have

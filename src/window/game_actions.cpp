@@ -133,7 +133,8 @@ void GameActions::RunPatch(const wxString& table, long preset, const wxString& t
                                                    target, preset, table),
                                   plan.problems));
   } else {
-    const ApplyOutcome outcome = ApplyPatch(target, plan, bytes);
+    // The game's content is patched where it lies: it is read once and held once.
+    const ApplyOutcome outcome = ApplyPatchInPlace(target, plan, bytes);
     if (!outcome.ok) {
       wxLogError("Patching failed: %s", outcome.error);
     } else {

@@ -20,8 +20,11 @@
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <wx/ffile.h>
 #include <wx/wxsqlite3.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -181,6 +184,26 @@ TEST_F(GameBuildTest, PatchedCopiesMatchAndOtherChangesDoNot) {
   EXPECT_NE(FingerprintOf(m_buildB, Ranges()), original);
 }
 
+// A game is hashed as it is read, a piece at a time: any cut into pieces gives the fingerprint of
+// the whole, also for ranges that overlap, come out of order or reach past the file's end.
+TEST_F(GameBuildTest, AHashFedInPiecesIsTheHashOfTheWhole) {
+  const std::vector<std::vector<FieldRange>> rangeSets = {
+      Ranges(),
+      {},
+      {{0, 3}, {2, 5000}, {100, 200}, {8000, 9000}},  // overlapping, out of order, past the end
+      {{kStandInSize - 1, kStandInSize + 10}},
+  };
+  for (const std::vector<FieldRange>& ranges : rangeSets) {
+    const std::string whole = FingerprintOf(m_buildA, ranges).sha256;
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{1000}, kStandInSize}) {
+      MaskedHash hash(m_buildA.size(), ranges);
+      for (std::size_t at = 0; at < m_buildA.size(); at += piece)
+        hash.Feed(at, m_buildA.data() + at, std::min(piece, m_buildA.size() - at));
+      EXPECT_EQ(hash.Finish(), whole) << piece << "-byte pieces";
+    }
+  }
+}
+
 // The finding of each case, from a first check (no build recorded) to the recorded build, in the
 // words the user reads.
 TEST_F(GameBuildTest, CheckRecordsTheFirstPlausibleGameAndRefusesOthers) {
@@ -300,6 +323,41 @@ TEST_F(GameBuildTest, IdentificationHashesOncePerSetOfFields) {
   EXPECT_FALSE(ReadVersionBuild(m_db, "COPY1"));
   std::string third = U8(IdentifyGame(m_db, std::string(10, 'y')).Summary("RezozuvE.exe"));
   EXPECT_EQ(third, "RezozuvE.exe is the build of no version (9 builds recorded)");
+}
+
+// A game file on disk is identified as its bytes are, read a piece at a time. A file of a size no
+// build has is not read past its headers: a sparse file of 5 GiB, beyond 32-bit sizes, is known
+// by its size and PE stamp at once.
+TEST_F(GameBuildTest, AGameFileIsIdentifiedWithoutHoldingIt) {
+  RecordGameAsBuild(m_db, "SMALL", "RezozuvE.exe", m_buildA);
+  CreateSmallVersion(m_db, "OTHER");
+  RecordGameAsBuild(m_db, "OTHER", "RezozuvE.exe", m_buildB);
+  for (const std::string* game : {&m_buildA, &m_buildB}) {
+    WriteFileBytes(Game(), *game);
+    const GameIdentity fromFile = IdentifyGameFile(m_db, Game(), true);
+    const GameIdentity fromBytes = IdentifyGame(m_db, *game, true);
+    EXPECT_EQ(fromFile.versions, fromBytes.versions);
+    ASSERT_EQ(fromFile.fingerprints.size(), fromBytes.fingerprints.size());
+    EXPECT_EQ(fromFile.fingerprints.front().sha256, fromBytes.fingerprints.front().sha256);
+    EXPECT_TRUE(fromFile.pe == fromBytes.pe);
+  }
+
+  const std::uint64_t huge = std::uint64_t{5} << 30;
+  {
+    wxFFile file(Game(), "wb");
+    const std::string header = StandInPe(4096, 0x41000000, 3);
+    ASSERT_TRUE(file.Write(header.data(), header.size()) == header.size());
+    ASSERT_TRUE(file.Seek(static_cast<wxFileOffset>(huge - 1)));
+    ASSERT_TRUE(file.Write("\0", 1) == 1);
+  }
+  const GameIdentity identity = IdentifyGameFile(m_db, Game());
+  EXPECT_EQ(identity.size, huge);
+  ASSERT_TRUE(identity.pe);
+  EXPECT_EQ(identity.pe->timeDateStamp, 0x41000000u);
+  EXPECT_TRUE(identity.fingerprints.empty());
+  EXPECT_EQ(U8(identity.Summary("RezozuvE.exe")),
+            "RezozuvE.exe is the build of no version (2 builds recorded)");
+  EXPECT_THROW(IdentifyGameFile(m_db, m_folder.File("missing.exe")), std::runtime_error);
 }
 
 // Restore Original puts back only a backup of the game's own build.
