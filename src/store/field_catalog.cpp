@@ -167,6 +167,11 @@ wxString FormatCount(std::uint64_t count) {
   return digits;
 }
 
+wxString RoomMessage(const FieldInfo& field) {
+  return wxString::Format("%s holds at most %s character%s", field.label, FormatCount(field.room),
+                          field.room == 1 ? "" : "s");
+}
+
 wxString FormatBytes(std::uint64_t count) {
   return FormatCount(count) + (count == 1 ? " byte" : " bytes");
 }

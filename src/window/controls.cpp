@@ -4,6 +4,7 @@
 #include "window/controls.h"
 
 #include "window/classic_scrollbars.h"
+#include "window/drawn_text_renderer.h"
 #include "window/grid_view.h"
 
 #include <wx/infobar.h>  // declares the base of the generic bar
@@ -87,6 +88,7 @@ wxStaticText* MakePresetLabel(wxWindow* parent, const wxString& name) {
 wxGrid* MakeGrid(wxWindow* parent, long id, int rows, int cols, const wxString& name) {
   auto* grid = new wxGrid(parent, id, wxDefaultPosition, wxDefaultSize, 0, name);
   grid->CreateGrid(rows, cols, wxGrid::wxGridSelectCells);
+  DrawOnlyWhatShows(grid);
   UseClassicScrollbars(grid);
   // Tab moves on to the next control (Shift+Tab back), as everywhere else in the window, ending
   // an edit in progress as Enter does; the arrow keys move between cells. Left to itself the grid

@@ -7,11 +7,14 @@
 #include "presets/preset_rows.h"
 #include "store/builtin_data.h"
 #include "store/field_catalog.h"
+#include "store/message_text.h"
 #include "window/controls.h"
 #include "window/defaults_marks.h"
 #include "window/grid_view.h"
 
+#include <wx/frame.h>
 #include <wx/grid.h>
+#include <wx/utils.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -101,8 +104,12 @@ void EditorGrids::SetUpCells() {
   for (int index = 0; index < static_cast<int>(m_grids.size()); ++index) {
     const auto grid = static_cast<EditorGrid>(index);
     wxGrid* control = m_grids[index];
-    BindPaste(control, [this, grid](int row, int col, const wxString& text) {
-      Paste(grid, row, col, text);
+    BindPaste(control, [this, grid, control](int row, int col, const wxString& text) {
+      const wxString said = Paste(grid, row, col, text);
+      if (auto* frame = wxDynamicCast(wxGetTopLevelParent(control), wxFrame); frame && !said.empty()) {
+        wxBell();
+        frame->SetStatusText(said);
+      }
     });
     control->Bind(wxEVT_GRID_CELL_CHANGED, [this, grid, control](wxGridEvent& event) {
       event.Skip();
@@ -146,6 +153,8 @@ void EditorGrids::ShowText(const EditorCell& cell, const wxString& text) {
 
 int EditorGrids::TextWidth(wxGrid* grid, const wxString& text) const {
   if (text.empty()) return 0;
+  // Only what the cell draws is measured (a value of megabytes would take seconds).
+  if (text.length() > kDrawnCharacters) return TextWidth(grid, DrawnPart(text));
   // Measuring a text costs as much as showing it; presets mostly hold the same texts, so each is
   // measured once for the grids' font.
   const wxFont font = grid->GetDefaultCellFont();
@@ -192,15 +201,40 @@ void EditorGrids::FitChangedColumns() {
   }
 }
 
-void EditorGrids::Paste(EditorGrid grid, int row, int col, const wxString& text) {
+wxString EditorGrids::Paste(EditorGrid grid, int row, int col, const wxString& text) {
+  wxGrid* control = Grid(grid);
+  // Read no further than the grid reaches from the cell the paste begins at.
+  const PastedCells pasted =
+      ReadPastedText(text, static_cast<std::size_t>(std::max(0, control->GetNumberRows() - row)),
+                     static_cast<std::size_t>(std::max(0, control->GetNumberCols() - col)));
+  // A text longer than its field's room is cut to it, as typing is; offsets are not values.
+  const bool values = !m_offsetsShown();
+  const FieldInfo* firstCut = nullptr;
+  std::size_t cuts = 0;
   std::vector<std::pair<int, wxString>> texts;
-  const std::vector<std::vector<wxString>> rows = SplitPastedText(text);
-  for (size_t r = 0; r < rows.size(); ++r)
-    for (size_t c = 0; c < rows[r].size(); ++c)
+  for (size_t r = 0; r < pasted.rows.size(); ++r)
+    for (size_t c = 0; c < pasted.rows[r].size(); ++c)
       if (const std::optional<int> column =
-              ColumnOfCell(grid, row + static_cast<int>(r), col + static_cast<int>(c)))
-        texts.emplace_back(*column, rows[r][c]);
+              ColumnOfCell(grid, row + static_cast<int>(r), col + static_cast<int>(c))) {
+        wxString value = pasted.rows[r][c];
+        const FieldInfo& field = VersionFields()[*column];
+        if (values && field.kind == FieldKind::Text && value.length() > field.room) {
+          value.Truncate(field.room);
+          if (!firstCut) firstCut = &field;
+          ++cuts;
+        }
+        texts.emplace_back(*column, std::move(value));
+      }
   m_editor.Edit(texts, "Paste");
+
+  std::vector<wxString> said;
+  if (firstCut) {
+    said.push_back(RoomMessage(*firstCut));
+    if (cuts > 1) said.back() += wxString::Format(" (%zu pasted texts were cut to their room)", cuts);
+  }
+  wxString message;
+  for (const wxString& part : said) message += (message.empty() ? "" : "; ") + part;
+  return message;
 }
 
 void EditorGrids::ShowValues() { Fill(ValueGridCells()); }
