@@ -4,6 +4,24 @@
 #include <string_view>
 
 namespace voraroz {
+namespace {
+
+// A cell's text, its zero characters written out.
+wxString CellText(std::wstring_view text, bool& zeroCharacters) {
+  if (text.find(L'\0') == std::wstring_view::npos)
+    return wxString(text.data(), text.size());
+  zeroCharacters = true;
+  wxString cell;
+  for (const wchar_t c : text) {
+    if (c == L'\0')
+      cell += "\\0";
+    else
+      cell += c;
+  }
+  return cell;
+}
+
+}  // namespace
 
 PastedCells ReadPastedText(const wxString& pasted, std::size_t rowLimit, std::size_t cellLimit) {
   PastedCells result;
@@ -28,8 +46,7 @@ PastedCells ReadPastedText(const wxString& pasted, std::size_t rowLimit, std::si
     std::size_t cellStart = 0;
     while (cells.size() < cellLimit) {
       const std::size_t tab = std::min(line.find(L'\t', cellStart), line.size());
-      const std::wstring_view cell = line.substr(cellStart, tab - cellStart);
-      cells.emplace_back(cell.data(), cell.size());
+      cells.push_back(CellText(line.substr(cellStart, tab - cellStart), result.zeroCharacters));
       if (tab == line.size()) break;
       cellStart = tab + 1;
     }

@@ -13,6 +13,9 @@ namespace voraroz {
 /// What a paste lays into a grid.
 struct PastedCells final {
   std::vector<std::vector<wxString>> rows;
+  /// The text held zero characters, which no field can hold (and which would end the value where
+  /// it is stored): each is kept written out as the two characters "\0".
+  bool zeroCharacters = false;
 };
 
 /// The rows and cells of a pasted text, as far as a grid reaches: no more than `rowLimit` rows of

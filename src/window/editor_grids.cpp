@@ -232,6 +232,8 @@ wxString EditorGrids::Paste(EditorGrid grid, int row, int col, const wxString& t
     said.push_back(RoomMessage(*firstCut));
     if (cuts > 1) said.back() += wxString::Format(" (%zu pasted texts were cut to their room)", cuts);
   }
+  if (pasted.zeroCharacters)
+    said.push_back("A zero character in the pasted text is kept as \\0: no field can hold one");
   wxString message;
   for (const wxString& part : said) message += (message.empty() ? "" : "; ") + part;
   return message;

@@ -61,8 +61,8 @@ TEST_F(FieldChecksTest, UnfitValuesAreMarkedAndSaveNamesThem) {
 
 // A paste keeps to the grid and to each field's room. A million cells are read no further than
 // the grid reaches; a text of megabytes is cut to its field's room, with the status bar naming the
-// field; a number cell keeps a long value whole but its column is sized to what is drawn, and
-// Save stores all of it.
+// field; a number cell keeps a long value whole but its column is sized to what is drawn; a zero
+// character is kept written out ("\0") rather than ending the text, and Save stores all of it.
 TEST_F(FieldChecksTest, PastesKeepToTheGridAndToEachFieldsRoom) {
   StartFrame();
   auto* cells = Find<wxGrid>("ID_GRID1");
@@ -86,7 +86,12 @@ TEST_F(FieldChecksTest, PastesKeepToTheGridAndToEachFieldsRoom) {
   EXPECT_EQ(cells->GetCellValue(0, 0), longNumber);
   EXPECT_LT(cells->GetColSize(0), cells->GetTextExtent(wxString(400, '9')).x);
 
+  const wxString zero("X\0Y", 3);
+  EXPECT_NE(m_frame->Grids().Paste(EditorGrid::Moths, 1, 1, zero).Find("zero character"),
+            wxNOT_FOUND);
+  EXPECT_EQ(moths->GetCellValue(1, 1), "X\\0Y");
   Click("ID_BUTTON1");
+  EXPECT_EQ(Value("UIM06", 1, *ColumnOfCell(EditorGrid::Moths, 1, 1)), "X\\0Y");
   EXPECT_EQ(Value("UIM06", 1, *ColumnOfCell(EditorGrid::Moths, 0, 1)), wxString(32, 'M'));
   EXPECT_EQ(Value("UIM06", 1, *ColumnOfCell(EditorGrid::Cells, 0, 0)), longNumber);
 }
