@@ -99,6 +99,11 @@ const wxString& LabelSeparator() {
   return separator;
 }
 
+wxString RoomMessage(const FieldInfo& field) {
+  return wxString::Format("%s holds at most %u characters", field.label,
+                          static_cast<unsigned>(field.room));
+}
+
 const GridCaptions& CellsCaptions() { return Captions(0); }
 const GridCaptions& EnginesCaptions() { return Captions(1); }
 const GridCaptions& MothsCaptions() { return Captions(2); }
@@ -165,11 +170,6 @@ wxString FormatCount(std::uint64_t count) {
   } while (count > 0);
   for (int at = static_cast<int>(digits.length()) - 3; at > 0; at -= 3) digits.insert(at, ",");
   return digits;
-}
-
-wxString RoomMessage(const FieldInfo& field) {
-  return wxString::Format("%s holds at most %s character%s", field.label, FormatCount(field.room),
-                          field.room == 1 ? "" : "s");
 }
 
 wxString FormatBytes(std::uint64_t count) {

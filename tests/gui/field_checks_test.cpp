@@ -3,6 +3,7 @@
 
 #include "gui/frame_fixture.h"
 #include "presets/editor_layout.h"
+#include "store/field_catalog.h"
 #include "window/editor_grids.h"
 
 #include <wx/grid.h>
@@ -78,7 +79,8 @@ TEST_F(FieldChecksTest, PastesKeepToTheGridAndToEachFieldsRoom) {
 
   const wxString longLine(10 * 1000 * 1000, 'M');
   const wxString said = m_frame->Grids().Paste(EditorGrid::Moths, 0, 1, longLine);
-  EXPECT_EQ(said, wxString::FromUTF8("Moths \xE2\x80\xBA Moth 1 \xE2\x80\xBA Name holds at most 32 characters"));
+  EXPECT_EQ(said, VersionFields()[*ColumnOfCell(EditorGrid::Moths, 0, 1)].label +
+                      " holds at most 32 characters");
   EXPECT_EQ(moths->GetCellValue(0, 1), wxString(32, 'M'));
 
   const wxString longNumber(1000 * 1000, '9');
