@@ -151,10 +151,10 @@ void EditorGrids::ShowText(const EditorCell& cell, const wxString& text) {
   }
 }
 
-int EditorGrids::TextWidth(wxGrid* grid, const wxString& text) const {
-  if (text.empty()) return 0;
+int EditorGrids::TextWidth(wxGrid* grid, const wxString& value) const {
+  if (value.empty()) return 0;
   // Only what the cell draws is measured (a value of megabytes would take seconds).
-  if (text.length() > kDrawnCharacters) return TextWidth(grid, DrawnPart(text));
+  const wxString text = DrawnPart(value);
   // Measuring a text costs as much as showing it; presets mostly hold the same texts, so each is
   // measured once for the grids' font.
   const wxFont font = grid->GetDefaultCellFont();

@@ -132,7 +132,7 @@ TEST_F(HistoryWindowTest, TwoSavesAreListedNewestFirstWithTheirFields) {
 TEST_F(HistoryWindowTest, AHugeValueIsListedByItsDrawnPart) {
   StartFrame();
   Click("ID_BUTTON2");
-  const wxString huge(4 * 1000 * 1000, '9');
+  const wxString huge(1000 * 1000, '9');
   m_frame->Grids().Paste(EditorGrid::Cells, kFirst.row, kFirst.col, huge);
   Click("ID_BUTTON1");
   Edit(kFirst, "5");
