@@ -1,6 +1,7 @@
 #include "patch/build_check.h"
 
 #include "presets/preset_rows.h"
+#include "store/companion_file.h"
 #include "store/database_busy.h"
 #include "store/field_catalog.h"
 #include "store/message_text.h"
@@ -173,7 +174,8 @@ wxString Record(wxSQLite3Database& db, const wxString& version, const BuildFinge
   build.fingerprint = game;
   build.fieldRanges = fieldRanges;
   build.fileName = fileName;
-  WriteVersionBuild(db, build);
+  // Without a usable companion file the builds are off, which the program has said already.
+  if (!WriteVersionBuild(db, build)) return wxString();
   return wxString::Format("Recorded %s (%s) as the build of %s", fileName,
                           FormatBytes(game.size), version);
 }
@@ -200,6 +202,13 @@ wxString RecordBuildIfDueOrWarn(wxSQLite3Database& db, const BuildFinding& findi
 
 wxString RecordGameAsBuild(wxSQLite3Database& db, const wxString& version,
                            const wxString& fileName, const std::string& bytes) {
+  if (!CompanionAttached(db))
+    throw std::runtime_error(
+        wxString::Format("no build was recorded: the recorded builds are off, because \"%s\" "
+                         "cannot be used",
+                         wxFileName(CompanionPath(db.GetDatabaseFilename("main"))).GetFullName())
+            .utf8_str()
+            .data());
   const std::optional<std::vector<wxString>> offsets = ReadOffsets(db, nullptr, version);
   const std::vector<FieldRange> ranges = offsets ? FieldRangesOf(*offsets) : std::vector<FieldRange>();
   if (ranges.empty())
@@ -249,19 +258,18 @@ GameIdentity Identify(wxSQLite3Database& db, std::uint64_t size, std::optional<P
   // The database sorts the builds out, so that 240 of them cost a few statements: the distinct
   // sets of field ranges among the builds of the file's size (only those can match), one hash
   // for each, and the versions whose build has that hash.
-  try {
-    wxSQLite3ResultSet count = db.ExecuteQuery("SELECT count(*) FROM \"main\".\"VersionBuilds\";");
+  if (!CompanionAttached(db)) return identity;
+  {
+    wxSQLite3ResultSet count =
+        db.ExecuteQuery("SELECT count(*) FROM " + QuoteOwn(kVersionBuildsTable) + ";");
     identity.recordedBuilds =
         count.NextRow() ? static_cast<std::size_t>(count.GetInt64(0).GetValue()) : 0;
-  } catch (const wxSQLite3Exception&) {
-    if (TableExists(db, kVersionBuildsTable)) throw;
-    return identity;
   }
   std::vector<wxString> rangeTexts;
   std::vector<std::vector<FieldRange>> rangeSets;
   {
     wxSQLite3Statement distinct = db.PrepareStatement(
-        wxString("SELECT DISTINCT FieldRanges FROM \"main\".\"VersionBuilds\"") +
+        "SELECT DISTINCT FieldRanges FROM " + QuoteOwn(kVersionBuildsTable) +
         (everyFingerprint ? "" : " WHERE Size = ?") + " ORDER BY FieldRanges;");
     if (!everyFingerprint) distinct.Bind(1, Sql(size));
     wxSQLite3ResultSet rows = distinct.ExecuteQuery();
@@ -279,9 +287,11 @@ GameIdentity Identify(wxSQLite3Database& db, std::uint64_t size, std::optional<P
   const std::vector<std::string> digests = hashRanges(rangeSets);
 
   wxSQLite3Statement members = db.PrepareStatement(
-      "SELECT Version FROM \"main\".\"VersionBuilds\" WHERE FieldRanges = ? ORDER BY Version;");
+      "SELECT Version FROM " + QuoteOwn(kVersionBuildsTable) +
+      " WHERE FieldRanges = ? ORDER BY Version;");
   wxSQLite3Statement matching = db.PrepareStatement(
-      "SELECT Version FROM \"main\".\"VersionBuilds\" WHERE FieldRanges = ?1 AND Size = ?2 AND "
+      "SELECT Version FROM " + QuoteOwn(kVersionBuildsTable) +
+      " WHERE FieldRanges = ?1 AND Size = ?2 AND "
       "Sha256 = ?3 AND PeTimeDateStamp IS ?4 AND PeSizeOfImage IS ?5 ORDER BY Version;");
   for (std::size_t index = 0; index < rangeSets.size(); ++index) {
     GameIdentity::Fingerprint computed;
