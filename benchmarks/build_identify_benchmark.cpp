@@ -1,11 +1,13 @@
 // How long knowing the game's build takes on a file of the game's size (1.3 MB): identifying it
 // among 240 versions that share one set of offsets, the same with every version's offsets moved
 // apart (the case that cannot share a hash), and the check before a patch, each against its
-// floor, one SHA-256 pass over the same bytes, which no fingerprint can beat. Runs alternate
-// between the work and its floor, and the medians are compared.
+// floor, one SHA-256 pass over the same bytes, which no fingerprint can beat; and a game of 2 GB
+// identified from the disk. Runs alternate between the work and its floor, and the medians are
+// compared.
 //   build_identify_benchmark [ROUNDS]
 
 #include "patch/build_check.h"
+#include "patch/file_replace.h"
 #include "patch/sha256.h"
 #include "presets/preset_rows.h"
 #include "presets/preset_writes.h"
@@ -15,6 +17,8 @@
 #include "support/game_files.h"
 #include "support/temp_folder.h"
 
+#include <wx/ffile.h>
+#include <wx/filefn.h>
 #include <wx/init.h>
 #include <wx/wxsqlite3.h>
 
@@ -25,6 +29,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace voraroz;
 using voraroz::testing::TempFolder;
@@ -120,5 +126,51 @@ int main(int argc, char** argv) {
   Row("identify, 240 versions with offsets all different", std::max(1, rounds / 5),
       [&] { matched = IdentifyGame(apart, game).versions.size(); }, floor, "(one pass each)");
   if (matched != kVersions) std::printf("    UNEXPECTED: %zu versions matched\n", matched);
+
+  // A game of 2 GB, as a sparse file (it takes no room on the disk), identified from the disk as
+  // "voraroz identify" and the window do it: first with no recorded build of its size (its size
+  // and headers are all that is looked at), then with one (one pass over the file, a few
+  // megabytes at a time), against one SHA-256 pass reading the file the same way.
+  const std::uint64_t hugeSize = std::uint64_t{2} << 30;
+  const wxString huge = sharedFolder.File("huge.exe");
+  {
+    wxFFile file(huge, "wb");
+    const std::string header = voraroz::testing::StandInPe(4096, 0x41000000, 3);
+    file.Write(header.data(), header.size());
+    file.Seek(static_cast<wxFileOffset>(hugeSize - 1));
+    file.Write("x", 1);
+  }
+  const auto hugeFloor = [&huge] {
+    FileReader file;
+    wxString error;
+    file.Open(huge, error);
+    Sha256 hash;
+    std::string piece;
+    for (std::uint64_t at = 0; at < file.Size(); at += piece.size()) {
+      file.ReadAt(at, std::size_t{4} << 20, piece, error);
+      if (piece.empty()) break;
+      hash.Update(piece.data(), piece.size());
+    }
+    (void)hash.Finish();
+  };
+  const int hugeRounds = std::max(1, rounds / 7);
+  Row("identify a 2 GB file, no build of its size", hugeRounds,
+      [&] { (void)IdentifyGameFile(shared, huge); }, hugeFloor, "far below 1");
+  {
+    // A build of that size, with the built-in version's fields.
+    VersionBuild build;
+    build.version = "UIM06";
+    build.fingerprint.size = hugeSize;
+    build.fingerprint.sha256 = std::string(64, '0');
+    build.fieldRanges = ReadVersionBuild(shared, "UIM06")->fieldRanges;
+    build.fileName = "huge.exe";
+    WriteVersionBuild(shared, build);
+  }
+  Row("identify a 2 GB file of a recorded build's size", hugeRounds,
+      [&] { (void)IdentifyGameFile(shared, huge); }, hugeFloor, "about 1");
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("  peak memory of the whole run: %.0f MB\n", usage.ru_maxrss / 1024.0);
+  wxRemoveFile(huge);
   return 0;
 }

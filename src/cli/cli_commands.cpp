@@ -12,6 +12,7 @@
 #include "presets/preset_rows.h"
 #include "store/builtin_data.h"
 #include "store/companion_file.h"
+#include "store/database_busy.h"
 #include "store/field_catalog.h"
 #include "store/message_text.h"
 #include "store/sql_names.h"
@@ -122,6 +123,8 @@ int Guarded(const wxString& databasePath, Work work) {
   try {
     return work();
   } catch (const wxSQLite3Exception& error) {
+    if (IsDatabaseBusy(error))
+      throw CommandFailure("nothing was changed: " + DatabaseBusyReason(FileNameOf(databasePath)));
     throw CommandFailure(wxString::Format("\"%s\": %s", databasePath, DatabaseReason(error)));
   }
 }
@@ -201,7 +204,7 @@ int PatchCommand(Session& session, const wxString& version, long preset, bool dr
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version, false);
     database.RequirePreset(version, preset);
-    const std::string bytes = ReadTarget(session.targetPath);
+    std::string bytes = ReadTarget(session.targetPath);
     const wxString targetName = FileNameOf(session.targetPath);
     // The check and the plan read the offsets through one statement, prepared once.
     PresetRowReader valueRows(database.Db());
@@ -230,10 +233,12 @@ int PatchCommand(Session& session, const wxString& version, long preset, bool dr
       ReportBuild(session, wxString(), overridden);
       return kExitSuccess;
     }
-    const ApplyOutcome outcome = ApplyPatch(session.targetPath, plan, bytes);
+    // The game's content is patched where it lies: it is read once and held once.
+    const ApplyOutcome outcome = ApplyPatchInPlace(session.targetPath, plan, bytes);
     if (!outcome.ok) throw CommandFailure(outcome.error);
     session.out << Utf8(DescribePatchRun(version, preset, targetName, outcome)) << '\n';
-    ReportBuild(session, RecordBuildIfDue(database.Db(), finding), overridden);
+    // The game is patched: a build that cannot be recorded now is a warning, not a failure.
+    ReportBuild(session, RecordBuildIfDueOrWarn(database.Db(), finding), overridden);
     return kExitSuccess;
   });
 }
@@ -245,13 +250,14 @@ int CompareCommand(Session& session, const wxString& version, long preset, bool 
     database.RequirePreset(version, preset);
     const std::string bytes = ReadTarget(session.targetPath);
     const wxString targetName = FileNameOf(session.targetPath);
-    // Which build the game is comes first; the first comparison of a version records it.
+    // Which build the game is comes first; the first comparison of a version records it. The
+    // comparison only reads, so it is made even when the record cannot be written.
     const BuildFinding finding = CheckGameBuild(database.Db(), version, targetName, bytes);
-    const wxString recorded = RecordBuildIfDue(database.Db(), finding);
-    if (!quiet && !finding.Summary().empty()) session.out << Shown(finding.Summary()) << '\n';
-    if (!quiet && !recorded.empty()) session.out << Utf8(recorded) << '\n';
     const Comparison comparison = ComparePresetWithTarget(
         database.Db(), version, preset, PatchTableKind::Version, targetName, bytes);
+    const wxString recorded = RecordBuildIfDueOrWarn(database.Db(), finding);
+    if (!quiet && !finding.Summary().empty()) session.out << Shown(finding.Summary()) << '\n';
+    if (!quiet && !recorded.empty()) session.out << Utf8(recorded) << '\n';
     for (const CompareRow& row : comparison.rows)
       if (!quiet && (all || row.differs))
         session.out << Shown(wxString::Format("%s  %s: game \"%s\", preset \"%s\"%s",
@@ -282,10 +288,13 @@ int ReadCommand(Session& session, const wxString& version, bool force) {
     const wxString targetName = FileNameOf(session.targetPath);
     const BuildFinding finding = CheckGameBuild(database.Db(), version, targetName, bytes);
     const wxString overridden = RequireBuild(finding, force, "was read from");
+    // The build is recorded before the preset is appended: a database that takes neither (another
+    // program holds it) fails the command with nothing written, never after half of it.
+    const wxString recorded = RecordBuildIfDue(database.Db(), finding);
     const long preset = AppendPresetFromTarget(database.Db(), version, targetName, bytes);
     session.out << Utf8(wxString::Format("Read %s into preset %ld of %s\n", targetName, preset,
                                          version));
-    ReportBuild(session, RecordBuildIfDue(database.Db(), finding), overridden);
+    ReportBuild(session, recorded, overridden);
     return kExitSuccess;
   });
 }
@@ -293,12 +302,15 @@ int ReadCommand(Session& session, const wxString& version, bool force) {
 int IdentifyCommand(Session& session, const wxString& recordFor) {
   OpenDatabase database(session.databasePath, session.err);
   return Guarded(session.databasePath, [&] {
-    const std::string bytes = ReadTarget(session.targetPath);
     const wxString targetName = FileNameOf(session.targetPath);
+    // Recording needs the whole game; identifying alone reads no more of it than it must (a game
+    // of no recorded build's size, its headers only).
+    std::optional<std::string> bytes;
     if (!recordFor.empty()) {
       database.RequireVersion(recordFor, false);
+      bytes = ReadTarget(session.targetPath);
       try {
-        session.out << Utf8(RecordGameAsBuild(database.Db(), recordFor, targetName, bytes))
+        session.out << Utf8(RecordGameAsBuild(database.Db(), recordFor, targetName, *bytes))
                     << '\n';
       } catch (const std::runtime_error& error) {
         throw CommandFailure(wxString::FromUTF8(error.what()));
@@ -307,9 +319,15 @@ int IdentifyCommand(Session& session, const wxString& recordFor) {
     // The command line never prepares the database as the window's start does: builds of
     // versions dropped since are forgotten here.
     ForgetBuildsOfMissingVersions(database.Db());
-    const GameIdentity identity = IdentifyGame(database.Db(), bytes);
+    GameIdentity identity;
+    try {
+      identity = bytes ? IdentifyGame(database.Db(), *bytes)
+                       : IdentifyGameFile(database.Db(), session.targetPath);
+    } catch (const std::runtime_error& error) {
+      throw CommandFailure(wxString::FromUTF8(error.what()));
+    }
     session.out << Utf8(identity.Summary(targetName)) << '\n';
-    session.out << Utf8(wxString::Format("size: %s bytes\n", FormatCount(identity.size)));
+    session.out << Utf8(wxString::Format("size: %s\n", FormatBytes(identity.size)));
     session.out << Utf8("build stamp: " +
                         (identity.pe ? DescribePeStamp(*identity.pe)
                                      : wxString("none (it is no PE file)")))
@@ -320,8 +338,8 @@ int IdentifyCommand(Session& session, const wxString& recordFor) {
       session.out << "fingerprint: none (no version has a recorded build; record one with "
                      "--record VERSION)\n";
     else if (identity.fingerprints.empty())
-      session.out << Utf8(wxString::Format("fingerprint: none (no recorded build has %s bytes)\n",
-                                           FormatCount(identity.size)));
+      session.out << Utf8(wxString::Format("fingerprint: none (no recorded build has %s)\n",
+                                           FormatBytes(identity.size)));
     for (const GameIdentity::Fingerprint& fingerprint : identity.fingerprints) {
       wxString versions;
       for (const wxString& name : fingerprint.versions)

@@ -34,13 +34,32 @@ const char kTargetHelp[] = "the game executable (default: \"RezozuvE.exe\")";
 
 wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
 
+// A word of the command line in double quotes, its control characters escaped: a line break in it
+// must not split a message into two lines.
+std::string QuotedWord(const std::string& word) {
+  return "\"" + Utf8(EscapeControlCharacters(FromUtf8(word))) + "\"";
+}
+
+// A message that may quote the names given on the command line as they were typed: each of them
+// that holds a control character is put in escaped, as the message's other quotes are.
+std::string EscapeNamesGiven(std::string message, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    const std::string escaped = Utf8(EscapeControlCharacters(FromUtf8(name)));
+    if (name.empty() || escaped == name) continue;
+    for (std::size_t at = message.find(name); at != std::string::npos;
+         at = message.find(name, at + escaped.size()))
+      message.replace(at, name.size(), escaped);
+  }
+  return message;
+}
+
 // A preset number: a whole number from 1 on, said plainly when it is not one.
 const CLI::Validator kPresetNumber(
     [](std::string& text) -> std::string {
       const bool digits = !text.empty() && text.size() <= 9 &&
                           text.find_first_not_of("0123456789") == std::string::npos;
       if (digits && std::stol(text) >= 1) return {};
-      return "\"" + text + "\" is not a preset number (1, 2, ...)";
+      return QuotedWord(text) + " is not a preset number (1, 2, ...)";
     },
     "NUMBER");
 
@@ -50,7 +69,7 @@ const CLI::Validator kEntryNumber(
       const bool digits = !text.empty() && text.size() <= 9 &&
                           text.find_first_not_of("0123456789") == std::string::npos;
       if (digits && std::stol(text) >= 1) return {};
-      return "\"" + text + "\" is not a history entry number (see \"voraroz history VERSION\")";
+      return QuotedWord(text) + " is not a history entry number (see \"voraroz history VERSION\")";
     },
     "NUMBER");
 
@@ -278,7 +297,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     // A word that is no command reads better named than as "a subcommand is required".
     const std::vector<std::string> extra = app.remaining();
     if (app.get_subcommands().empty() && !extra.empty())
-      PrintError(err, "\"" + extra.front() + "\" is not a command (see \"voraroz --help\")");
+      PrintError(err, QuotedWord(extra.front()) + " is not a command (see \"voraroz --help\")");
     else
       PrintError(err, std::string(error.what()) + " (see \"voraroz --help\")");
     return kExitTrouble;
@@ -294,7 +313,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     for (const CLI::App* command : app.get_subcommands({}))
       if (command->get_name() == helpTopic) topic = command;
     if (!topic) {
-      PrintError(err, "\"" + helpTopic + "\" is not a command (see \"voraroz --help\")");
+      PrintError(err, QuotedWord(helpTopic) + " is not a command (see \"voraroz --help\")");
       return kExitTrouble;
     }
     out << topic->help("voraroz");
@@ -331,7 +350,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     if (*restore) return RestoreCommand(session, versionName, entry);
   } catch (const std::exception& failure) {
     // One line for each problem, each naming the file or the field at fault.
-    PrintError(err, failure.what());
+    PrintError(err, EscapeNamesGiven(failure.what(), {version, file, recordFor, database, target}));
     return kExitTrouble;
   }
   return kExitTrouble;

@@ -1,6 +1,7 @@
 #include "exchange/preset_file.h"
 
 #include "exchange/preset_file_reader.h"
+#include "patch/build_fingerprint.h"
 #include "patch/file_replace.h"
 #include "presets/preset_rows.h"
 #include "store/builtin_data.h"
@@ -107,35 +108,29 @@ std::optional<BuildFingerprint> ReadBuild(const PresetFileHead& head, PresetFile
   const JsonScalar* image = find(kBuildImageKey);
   const bool shaReadable = sha256 && sha256->IsString() && sha256->text.size() == 64 &&
                            sha256->text.find_first_not_of("0123456789abcdef") == std::string::npos;
-  if (*head.buildKind != "object" || !size || !size->whole || *size->whole < 0 || !shaReadable ||
+  if (*head.buildKind != "object" || !size || !size->count || !shaReadable ||
       (stamp == nullptr) != (image == nullptr)) {
     check.problems.push_back(problem);
     return std::nullopt;
   }
   BuildFingerprint build;
-  build.size = static_cast<std::uint64_t>(*size->whole);
+  build.size = *size->count;
   build.sha256 = sha256->text;
   if (stamp) {
     const std::string& text = stamp->text;
     const bool hex = stamp->IsString() && text.size() > 2 && text.size() <= 10 &&
                      text.compare(0, 2, "0x") == 0 &&
                      text.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos;
-    if (!hex || !image->whole || *image->whole < 0) {
+    if (!hex || !image->count || *image->count > 0xFFFFFFFFu) {
       check.problems.push_back(problem);
       return std::nullopt;
     }
     PeStamp pe;
     pe.timeDateStamp = static_cast<std::uint32_t>(std::stoul(text.substr(2), nullptr, 16));
-    pe.sizeOfImage = static_cast<std::uint32_t>(*image->whole);
+    pe.sizeOfImage = static_cast<std::uint32_t>(*image->count);
     build.pe = pe;
   }
   return build;
-}
-
-// A build in a few words: "1,245,184 bytes, fingerprint 9b04e2aa0c1d3f55…".
-wxString DescribeBuild(const BuildFingerprint& build) {
-  return wxString::Format("%s bytes, fingerprint %s%s", FormatCount(build.size),
-                          FromUtf8(build.sha256.substr(0, 16)), wxString::FromUTF8("\u2026"));
 }
 
 }  // namespace
@@ -145,10 +140,10 @@ std::optional<wxString> OtherBuildProblem(wxSQLite3Database& db, const wxString&
   if (!fileBuild) return std::nullopt;
   const std::optional<VersionBuild> recorded = ReadVersionBuild(db, version);
   if (!recorded || recorded->fingerprint == *fileBuild) return std::nullopt;
-  return wxString::Format("it was exported from another build of the game than the one of %s: "
-                          "the file's build has %s, %s's %s",
-                          version, DescribeBuild(*fileBuild), version,
-                          DescribeBuild(recorded->fingerprint));
+  return wxString::Format("it was exported from another build of the game than the one of %s: %s",
+                          version,
+                          DescribeFingerprintDifferences(*fileBuild, recorded->fingerprint,
+                                                         "the build of " + version));
 }
 
 std::vector<wxString> PresetFileColumns(wxSQLite3Database& db, const wxString& version) {

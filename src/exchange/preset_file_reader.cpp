@@ -256,23 +256,24 @@ class PresetFileEvents final {
 
   const std::optional<wxString>& Problem() const { return m_problem; }
 
-  bool null() { return Value({"null", {}, {}}); }
-  bool boolean(bool) { return Value({"boolean", {}, {}}); }
+  bool null() { return Value({"null", {}, {}, {}}); }
+  bool boolean(bool) { return Value({"boolean", {}, {}, {}}); }
   bool number_integer(Json::number_integer_t number) {
-    return Value({"number", {}, Whole(number >= -0x7FFFFFFF && number <= 0x7FFFFFFF, number)});
+    return Value({"number", {}, Whole(number >= -0x7FFFFFFF && number <= 0x7FFFFFFF, number),
+                  number >= 0 ? std::optional<std::uint64_t>(number) : std::nullopt});
   }
   bool number_unsigned(Json::number_unsigned_t number) {
-    return Value({"number", {}, Whole(number <= 0x7FFFFFFFu, static_cast<long>(number))});
+    return Value({"number", {}, Whole(number <= 0x7FFFFFFFu, static_cast<long>(number)), number});
   }
   bool number_float(Json::number_float_t, const Json::string_t&) {
-    return Value({"number", {}, {}});
+    return Value({"number", {}, {}, {}});
   }
-  bool string(Json::string_t& text) { return Value({"string", std::move(text), {}}); }
-  bool binary(Json::binary_t&) { return Value({"binary", {}, {}}); }
+  bool string(Json::string_t& text) { return Value({"string", std::move(text), {}, {}}); }
+  bool binary(Json::binary_t&) { return Value({"binary", {}, {}, {}}); }
 
   bool start_object(std::size_t) {
     if (TooDeep()) return false;
-    Value({"object", {}, {}});
+    Value({"object", {}, {}, {}});
     m_open.push_back({true, {}, {}});
     return true;
   }
@@ -293,7 +294,7 @@ class PresetFileEvents final {
   }
   bool start_array(std::size_t) {
     if (TooDeep()) return false;
-    Value({"array", {}, {}});
+    Value({"array", {}, {}, {}});
     m_open.push_back({false, {}, {}});
     return true;
   }

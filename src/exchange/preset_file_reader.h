@@ -9,6 +9,7 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -21,6 +22,9 @@ struct JsonScalar final {
   std::string kind;  ///< "string", "number", "boolean", "null", "object" or "array"
   std::string text;  ///< a string's UTF-8 text
   std::optional<long> whole;  ///< a whole number from -2147483647 to 2147483647
+  /// A whole number from 0 to 2^64 - 1, for the fields that take the full range of an unsigned
+  /// count (a file's size, a PE header's values).
+  std::optional<std::uint64_t> count;
 
   bool IsString() const { return kind == "string"; }
 };

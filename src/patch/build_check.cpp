@@ -2,6 +2,7 @@
 
 #include "presets/preset_rows.h"
 #include "store/companion_file.h"
+#include "store/database_busy.h"
 #include "store/field_catalog.h"
 #include "store/message_text.h"
 #include "store/sql_names.h"
@@ -11,6 +12,7 @@
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace voraroz {
@@ -35,36 +37,32 @@ std::uint64_t ReachOf(const std::vector<FieldRange>& ranges) {
   return ranges.empty() ? 0 : ranges.back().end;
 }
 
-// What differs between the game's fingerprint and the recorded one, in a few words each.
-wxString Differences(const BuildFingerprint& game, const BuildFingerprint& build) {
-  std::vector<wxString> parts;
-  if (game.size != build.size)
-    parts.push_back(wxString::Format("its size is %s bytes where the build has %s",
-                                     FormatCount(game.size), FormatCount(build.size)));
-  if (game.sha256 != build.sha256)
-    parts.push_back(wxString::Format("its fingerprint is %s where the build has %s",
-                                     ShortSha256(game.sha256), ShortSha256(build.sha256)));
-  if (game.pe != build.pe) {
-    if (game.pe && build.pe)
-      parts.push_back(wxString::Format("its build stamp is %s where the build has %s",
-                                       DescribePeStamp(*game.pe), DescribePeStamp(*build.pe)));
-    else if (game.pe)
-      parts.push_back(wxString::Format("it has the build stamp %s where the build has none",
-                                       DescribePeStamp(*game.pe)));
-    else
-      parts.push_back(wxString::Format("it has no build stamp (it is no PE file) where the build "
-                                       "has %s",
-                                       DescribePeStamp(*build.pe)));
-  }
-  wxString text;
-  for (const wxString& part : parts) text += (text.empty() ? "" : "; ") + part;
-  if (game.size == build.size && game.pe && game.pe == build.pe)
-    text += " (the same build stamp: a copy of this build changed outside the version's fields, "
-            "by another tool)";
-  return text;
-}
-
 bool SameName(const wxString& a, const wxString& b) { return a.CmpNoCase(b) == 0; }
+
+// The digests of the game for each set of field ranges, in their order.
+using HashRanges =
+    std::function<std::vector<std::string>(const std::vector<std::vector<FieldRange>>&)>;
+
+GameIdentity Identify(wxSQLite3Database& db, std::uint64_t size, std::optional<PeStamp> pe,
+                      const HashRanges& hashRanges, bool everyFingerprint);
+
+// The digests of `bytes` for each set of ranges; `known` is one set whose digest is known already.
+std::vector<std::string> HashEach(const std::string& bytes,
+                                  const std::vector<std::vector<FieldRange>>& rangeSets,
+                                  const std::vector<FieldRange>* known = nullptr,
+                                  const std::string& knownDigest = std::string()) {
+  std::vector<std::string> digests;
+  for (const std::vector<FieldRange>& ranges : rangeSets) {
+    if (known && ranges == *known) {
+      digests.push_back(knownDigest);
+      continue;
+    }
+    MaskedHash hash(bytes.size(), ranges);
+    hash.Feed(0, bytes.data(), bytes.size());
+    digests.push_back(hash.Finish());
+  }
+  return digests;
+}
 
 }  // namespace
 
@@ -90,13 +88,13 @@ wxString BuildFinding::Summary() const {
                               fileName, version, FormatCount(texts.holdingText),
                               FormatCount(texts.textFields), version);
     case BuildVerdict::TooSmall:
-      text = wxString::Format("%s (%s bytes) is not the build of %s: it is too small for the "
+      text = wxString::Format("%s (%s) is not the build of %s: it is too small for the "
                               "version's fields, which reach to byte %s",
-                              fileName, FormatCount(game.size), version, FormatCount(fieldsReach));
+                              fileName, FormatBytes(game.size), version, FormatCount(fieldsReach));
       break;
     case BuildVerdict::Differs:
       text = wxString::Format("%s is not the build of %s: %s", fileName, version,
-                              Differences(game, recorded->fingerprint));
+                              DescribeFingerprintDifferences(game, recorded->fingerprint, "the build"));
       break;
     case BuildVerdict::Implausible:
       text = wxString::Format("Only %s of %s text fields of %s hold text in %s: it looks like "
@@ -154,7 +152,14 @@ BuildFinding CheckGameBuild(wxSQLite3Database& db, PresetRowReader* offsetRows,
   }
 
   if (!finding.AllowsWriting()) {
-    for (const wxString& other : IdentifyGame(db, bytes).versions)
+    // The game is hashed once more only for other sets of fields than the version's.
+    const GameIdentity identity = Identify(
+        db, bytes.size(), finding.game.pe,
+        [&](const std::vector<std::vector<FieldRange>>& rangeSets) {
+          return HashEach(bytes, rangeSets, &ranges, finding.game.sha256);
+        },
+        false);
+    for (const wxString& other : identity.versions)
       if (!SameName(other, version)) finding.otherBuilds.push_back(other);
   }
   return finding;
@@ -171,8 +176,8 @@ wxString Record(wxSQLite3Database& db, const wxString& version, const BuildFinge
   build.fileName = fileName;
   // Without a usable companion file the builds are off, which the program has said already.
   if (!WriteVersionBuild(db, build)) return wxString();
-  return wxString::Format("Recorded %s (%s bytes) as the build of %s", fileName,
-                          FormatCount(game.size), version);
+  return wxString::Format("Recorded %s (%s) as the build of %s", fileName,
+                          FormatBytes(game.size), version);
 }
 
 }  // namespace
@@ -180,6 +185,19 @@ wxString Record(wxSQLite3Database& db, const wxString& version, const BuildFinge
 wxString RecordBuildIfDue(wxSQLite3Database& db, const BuildFinding& finding) {
   if (!finding.RecordIsDue()) return wxString();
   return Record(db, finding.version, finding.game, finding.fieldRanges, finding.fileName);
+}
+
+wxString RecordBuildIfDueOrWarn(wxSQLite3Database& db, const BuildFinding& finding) {
+  try {
+    return RecordBuildIfDue(db, finding);
+  } catch (const wxSQLite3Exception& error) {
+    const wxString database = wxFileName(db.GetDatabaseFilename("main")).GetFullName();
+    const wxString reason = IsDatabaseBusy(error)
+                                ? DatabaseBusyReason(database)
+                                : wxString::Format("\"%s\": %s", database, error.GetMessage());
+    return wxString::Format("Warning: the build of %s was not recorded: %s", finding.version,
+                            reason);
+  }
 }
 
 wxString RecordGameAsBuild(wxSQLite3Database& db, const wxString& version,
@@ -200,9 +218,9 @@ wxString RecordGameAsBuild(wxSQLite3Database& db, const wxString& version,
             .data());
   if (ReachOf(ranges) > bytes.size())
     throw std::runtime_error(
-        wxString::Format("no build was recorded: %s (%s bytes) is too small for the fields of %s, "
+        wxString::Format("no build was recorded: %s (%s) is too small for the fields of %s, "
                          "which reach to byte %s",
-                         fileName, FormatCount(bytes.size()), version, FormatCount(ReachOf(ranges)))
+                         fileName, FormatBytes(bytes.size()), version, FormatCount(ReachOf(ranges)))
             .utf8_str()
             .data());
   return Record(db, version, FingerprintOf(bytes, ranges), EncodeFieldRanges(ranges), fileName);
@@ -229,15 +247,17 @@ wxLongLong Sql(std::uint64_t number) { return wxLongLong(static_cast<wxLongLong_
 
 }  // namespace
 
-GameIdentity IdentifyGame(wxSQLite3Database& db, const std::string& bytes, bool everyFingerprint) {
+namespace {
+
+GameIdentity Identify(wxSQLite3Database& db, std::uint64_t size, std::optional<PeStamp> pe,
+                      const HashRanges& hashRanges, bool everyFingerprint) {
   GameIdentity identity;
-  identity.size = bytes.size();
-  identity.pe = ReadPeStamp(bytes);
+  identity.size = size;
+  identity.pe = pe;
 
   // The database sorts the builds out, so that 240 of them cost a few statements: the distinct
   // sets of field ranges among the builds of the file's size (only those can match), one hash
   // for each, and the versions whose build has that hash.
-  std::vector<std::string> rangeSets;
   if (!CompanionAttached(db)) return identity;
   {
     wxSQLite3ResultSet count =
@@ -245,14 +265,27 @@ GameIdentity IdentifyGame(wxSQLite3Database& db, const std::string& bytes, bool 
     identity.recordedBuilds =
         count.NextRow() ? static_cast<std::size_t>(count.GetInt64(0).GetValue()) : 0;
   }
+  std::vector<wxString> rangeTexts;
+  std::vector<std::vector<FieldRange>> rangeSets;
   {
     wxSQLite3Statement distinct = db.PrepareStatement(
         "SELECT DISTINCT FieldRanges FROM " + QuoteOwn(kVersionBuildsTable) +
         (everyFingerprint ? "" : " WHERE Size = ?") + " ORDER BY FieldRanges;");
-    if (!everyFingerprint) distinct.Bind(1, Sql(bytes.size()));
+    if (!everyFingerprint) distinct.Bind(1, Sql(size));
     wxSQLite3ResultSet rows = distinct.ExecuteQuery();
-    while (rows.NextRow()) rangeSets.emplace_back(rows.GetAsString(0).utf8_str().data());
+    while (rows.NextRow()) {
+      const wxString text = rows.GetAsString(0);
+      if (std::optional<std::vector<FieldRange>> ranges =
+              DecodeFieldRanges(std::string(text.utf8_str().data()))) {
+        rangeTexts.push_back(text);
+        rangeSets.push_back(std::move(*ranges));
+      }
+    }
   }
+  // No build of this size: nothing of the file needs to be read.
+  if (rangeSets.empty()) return identity;
+  const std::vector<std::string> digests = hashRanges(rangeSets);
+
   wxSQLite3Statement members = db.PrepareStatement(
       "SELECT Version FROM " + QuoteOwn(kVersionBuildsTable) +
       " WHERE FieldRanges = ? ORDER BY Version;");
@@ -260,23 +293,19 @@ GameIdentity IdentifyGame(wxSQLite3Database& db, const std::string& bytes, bool 
       "SELECT Version FROM " + QuoteOwn(kVersionBuildsTable) +
       " WHERE FieldRanges = ?1 AND Size = ?2 AND "
       "Sha256 = ?3 AND PeTimeDateStamp IS ?4 AND PeSizeOfImage IS ?5 ORDER BY Version;");
-  for (const std::string& rangeSet : rangeSets) {
-    const std::optional<std::vector<FieldRange>> ranges = DecodeFieldRanges(rangeSet);
-    if (!ranges) continue;
-    const BuildFingerprint game = FingerprintOf(bytes, *ranges);
-    const wxString rangeText = wxString::FromUTF8(rangeSet.c_str());
+  for (std::size_t index = 0; index < rangeSets.size(); ++index) {
     GameIdentity::Fingerprint computed;
-    computed.sha256 = game.sha256;
-    members.Bind(1, rangeText);
+    computed.sha256 = digests[index];
+    members.Bind(1, rangeTexts[index]);
     computed.versions = VersionsOf(members);
     identity.fingerprints.push_back(std::move(computed));
 
-    matching.Bind(1, rangeText);
-    matching.Bind(2, Sql(game.size));
-    matching.Bind(3, wxString::FromUTF8(game.sha256.c_str()));
-    if (game.pe) {
-      matching.Bind(4, Sql(game.pe->timeDateStamp));
-      matching.Bind(5, Sql(game.pe->sizeOfImage));
+    matching.Bind(1, rangeTexts[index]);
+    matching.Bind(2, Sql(size));
+    matching.Bind(3, wxString::FromUTF8(digests[index].c_str()));
+    if (pe) {
+      matching.Bind(4, Sql(pe->timeDateStamp));
+      matching.Bind(5, Sql(pe->sizeOfImage));
     } else {
       matching.BindNull(4);
       matching.BindNull(5);
@@ -286,6 +315,30 @@ GameIdentity IdentifyGame(wxSQLite3Database& db, const std::string& bytes, bool 
   std::sort(identity.versions.begin(), identity.versions.end(),
             [](const wxString& a, const wxString& b) { return a.CmpNoCase(b) < 0; });
   return identity;
+}
+
+}  // namespace
+
+GameIdentity IdentifyGame(wxSQLite3Database& db, const std::string& bytes, bool everyFingerprint) {
+  return Identify(
+      db, bytes.size(), ReadPeStamp(bytes),
+      [&bytes](const std::vector<std::vector<FieldRange>>& rangeSets) {
+        return HashEach(bytes, rangeSets);
+      },
+      everyFingerprint);
+}
+
+GameIdentity IdentifyGameFile(wxSQLite3Database& db, const wxString& path,
+                              bool everyFingerprint) {
+  FileReader file;
+  wxString error;
+  if (!file.Open(path, error)) throw std::runtime_error(error.utf8_str().data());
+  return Identify(
+      db, file.Size(), ReadPeStamp(file, error),
+      [&file](const std::vector<std::vector<FieldRange>>& rangeSets) {
+        return HashFile(file, rangeSets);
+      },
+      everyFingerprint);
 }
 
 RestoreOutcome RestoreOriginalBuild(wxSQLite3Database& db, const wxString& version,

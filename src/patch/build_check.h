@@ -78,6 +78,12 @@ BuildFinding CheckGameBuild(wxSQLite3Database& db, PresetRowReader* offsetRows,
 /// nothing was due.
 wxString RecordBuildIfDue(wxSQLite3Database& db, const BuildFinding& finding);
 
+/// RecordBuildIfDue for a caller whose own work is done already (a patch written, a comparison
+/// made): a database that cannot take the record (most often because another program holds it for
+/// writing) does not turn that work into a failure. The sentence then warns instead: "Warning: the
+/// build of UIM06 was not recorded: another program is writing ...".
+wxString RecordBuildIfDueOrWarn(wxSQLite3Database& db, const BuildFinding& finding);
+
 /// Records the game as the build of `version` by the user's word, replacing what was recorded,
 /// and returns the report's sentence. Throws std::runtime_error, recording nothing, when the
 /// version's offsets cannot be read or its fields do not fit in the game.
@@ -111,6 +117,12 @@ struct GameIdentity final {
 /// are gone were forgotten at start (ForgetBuildsOfMissingVersions).
 GameIdentity IdentifyGame(wxSQLite3Database& db, const std::string& bytes,
                           bool everyFingerprint = false);
+/// The same for the game file at `path`, never held in memory: its size is looked at first and,
+/// when no recorded build has that size, nothing but its PE header is read; otherwise the file is
+/// read once, a few megabytes at a time, for all the hashes at once. A file that cannot be read
+/// is thrown (std::runtime_error naming it and the reason).
+GameIdentity IdentifyGameFile(wxSQLite3Database& db, const wxString& path,
+                              bool everyFingerprint = false);
 
 /// Restore Original for the game of `version`: puts the backup back only when it is the same
 /// build as the game. With a build recorded for the version, the backup and the game must have

@@ -8,6 +8,8 @@
 // Beside it, the plausibility count: how many of a version's text fields hold text in a file,
 // which tells a file of the right build from another before any fingerprint is known.
 
+#include "patch/file_replace.h"
+#include "patch/sha256.h"
 #include "store/version_builds.h"
 
 #include <wx/string.h>
@@ -25,6 +27,9 @@ namespace voraroz {
 /// read is checked against the file's end, so a truncated or hostile header gives nothing ("not
 /// a PE file").
 std::optional<PeStamp> ReadPeStamp(const std::string& bytes);
+/// The same, for a file on disk: its headers alone are read. A read that fails is thrown
+/// (std::runtime_error naming the file and the reason).
+std::optional<PeStamp> ReadPeStamp(FileReader& file, wxString& error);
 
 /// Bytes [begin, end) of a file.
 struct FieldRange final {
@@ -47,6 +52,34 @@ std::optional<std::vector<FieldRange>> DecodeFieldRanges(const std::string& text
 /// The fingerprint of `bytes` with the bytes of `ranges` counted as zero. One pass of SHA-256.
 BuildFingerprint FingerprintOf(const std::string& bytes, const std::vector<FieldRange>& ranges);
 
+/// The SHA-256 of a file with some byte ranges counted as zero, fed with the file's bytes piece
+/// by piece in their order, so that a file of any size is hashed without being held in memory.
+class MaskedHash final {
+ public:
+  /// A file of `size` bytes, with `ranges` (in their order; overlaps counted once) as zero.
+  MaskedHash(std::uint64_t size, const std::vector<FieldRange>& ranges);
+  /// The next piece of the file: `length` bytes from `position` on, right after the last piece.
+  void Feed(std::uint64_t position, const char* data, std::size_t length);
+  /// The digest in 64 lowercase hexadecimal digits.
+  std::string Finish();
+
+ private:
+  struct Segment {
+    std::uint64_t begin = 0;
+    std::uint64_t end = 0;
+    bool zeros = false;  ///< counted as zero bytes, not read
+  };
+  std::vector<Segment> m_segments;
+  std::size_t m_next = 0;
+  Sha256 m_hash;
+};
+
+/// The SHA-256 of a file for each set of ranges counted as zero (FingerprintOf's), all in one
+/// pass over the file, read a few megabytes at a time. A read that fails is thrown
+/// (std::runtime_error naming the file and the reason).
+std::vector<std::string> HashFile(FileReader& file,
+                                  const std::vector<std::vector<FieldRange>>& rangeSets);
+
 /// How many of a version's text fields hold text in a file.
 struct TextFieldCount final {
   std::size_t holdingText = 0;
@@ -63,6 +96,13 @@ TextFieldCount CountTextFields(const std::vector<wxString>& offsets, const std::
 
 /// The fingerprint's SHA-256 shortened for messages: its first 16 digits and "…".
 wxString ShortSha256(const std::string& sha256);
+
+/// What differs between two fingerprints, each part in a few words: "its size is 8,192 bytes where
+/// the build has 8,200; its build stamp is ... where the build has ...". `mine` is said "its",
+/// `other` is named `otherName` ("the build", "the build of UIM06"). Fingerprints are shortened
+/// as ShortSha256 does, or written whole when their first 16 digits are the same.
+wxString DescribeFingerprintDifferences(const BuildFingerprint& mine,
+                                        const BuildFingerprint& other, const wxString& otherName);
 
 /// A PE stamp for people: "0x3E5A1B2C (2003-02-24 12:00:00 UTC), image 1,306,624 bytes".
 wxString DescribePeStamp(const PeStamp& stamp);

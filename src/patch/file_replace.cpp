@@ -388,6 +388,87 @@ bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error) {
 #endif
 }
 
+FileReader::~FileReader() {
+#ifdef _WIN32
+  delete m_ffile;
+#else
+  if (m_file >= 0) close(m_file);
+#endif
+}
+
+bool FileReader::Open(const wxString& path, wxString& error) {
+  m_path = path;
+#ifdef _WIN32
+  delete m_ffile;
+  m_ffile = new wxFFile;
+  if (!OpenForReading(path, *m_ffile, error)) return false;
+  // A device name ("CON", "NUL") opens as a file too.
+  if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(m_ffile->fp())))) !=
+      FILE_TYPE_DISK) {
+    error = NotAPlainFile("can't read", path, "a device");
+    return false;
+  }
+  const wxFileOffset length = m_ffile->Length();
+  if (length < 0) {
+    error = Failure("can't read file", path, wxSysErrorCode());
+    return false;
+  }
+  m_size = static_cast<std::uint64_t>(length);
+  return true;
+#else
+  if (m_file >= 0) close(m_file);
+  // Opened without waiting, so that a named pipe is refused at once rather than waited on.
+  m_file = open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (m_file < 0) {
+    error = Failure("can't open file", path, errno);
+    return false;
+  }
+  struct stat status {};
+  if (fstat(m_file, &status) != 0 || !S_ISREG(status.st_mode)) {
+    error = status.st_mode != 0 ? NotAPlainFile("can't read", path, KindOf(status.st_mode))
+                                : Failure("can't read file", path, errno);
+    close(m_file);
+    m_file = -1;
+    return false;
+  }
+  m_size = static_cast<std::uint64_t>(status.st_size);
+  return true;
+#endif
+}
+
+bool FileReader::ReadAt(std::uint64_t position, std::size_t count, std::string& into,
+                        wxString& error) {
+  into.clear();
+  if (position >= m_size) return true;
+  into.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, m_size - position)));
+  std::size_t done = 0;
+#ifdef _WIN32
+  if (!m_ffile || !m_ffile->Seek(static_cast<wxFileOffset>(position))) {
+    error = Failure("can't read file", m_path, wxSysErrorCode());
+    return false;
+  }
+  done = m_ffile->Read(into.data(), into.size());
+  if (done < into.size() && m_ffile->Error()) {
+    error = Failure("can't read file", m_path, wxSysErrorCode());
+    return false;
+  }
+#else
+  while (done < into.size()) {
+    const ssize_t got = pread(m_file, into.data() + done, into.size() - done,
+                              static_cast<off_t>(position + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = Failure("can't read file", m_path, errno);
+      return false;
+    }
+    if (got == 0) break;  // the file was shortened since it was opened
+    done += static_cast<std::size_t>(got);
+  }
+#endif
+  into.resize(done);
+  return true;
+}
+
 bool ReadUpTo(const wxString& path, std::size_t limit, std::string& bytes, wxString& error) {
   wxFFile file;
   if (!OpenForReading(path, file, error)) return false;

@@ -6,7 +6,10 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+class wxFFile;
 
 namespace voraroz {
 
@@ -15,6 +18,35 @@ namespace voraroz {
 /// cannot keep the program waiting. On failure gives false and, in `error`, the file and the
 /// reason.
 bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error);
+
+/// A plain file opened for reading a part at a time: its size is known from the open file itself,
+/// before a byte is read, and parts are read where they are wanted, so that a game of gigabytes is
+/// never held in memory to be looked at. The same paths are refused as by ReadWholeFile, in the
+/// same words.
+class FileReader final {
+ public:
+  FileReader() = default;
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  /// Opens `path`; on failure gives false and, in `error`, the file and the reason.
+  bool Open(const wxString& path, wxString& error);
+  /// The file's size when it was opened.
+  std::uint64_t Size() const { return m_size; }
+  /// Reads `count` bytes from `position` on into `into` (replacing what it held), fewer where the
+  /// file ends. On failure gives false and, in `error`, the file and the reason.
+  bool ReadAt(std::uint64_t position, std::size_t count, std::string& into, wxString& error);
+
+ private:
+  wxString m_path;
+  std::uint64_t m_size = 0;
+#ifdef _WIN32
+  wxFFile* m_ffile = nullptr;
+#else
+  int m_file = -1;
+#endif
+};
 
 /// Reads at most `limit` bytes of what `path` names: a plain file, or a named pipe or a device
 /// read as a stream. A folder is refused. When there is more, `bytes` holds `limit` + 1 bytes, so

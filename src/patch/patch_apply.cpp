@@ -38,42 +38,68 @@ ApplyOutcome RefusedPlan(const wxString& path, const PatchPlan& plan) {
 
 wxString BackupPathOf(const wxString& target) { return FollowLinks(target) + ".bak"; }
 
-namespace {
-
-// The bytes that differ between the two contents, looked for only where the writes went: the
-// rest of a game's megabytes is the same by construction. Writes may overlap (in custom tables the
-// later one wins), so each byte is counted once.
-std::size_t BytesChangedWithin(const std::vector<PatchWrite>& writes, const std::string& original,
-                               const std::string& patched) {
-  std::vector<std::pair<std::size_t, std::size_t>> ranges;  // [begin, end)
-  ranges.reserve(writes.size());
-  for (const PatchWrite& write : writes)
-    ranges.emplace_back(write.position, std::size_t{write.position} + write.bytes.size());
-  std::sort(ranges.begin(), ranges.end());
-  std::size_t changed = 0;
-  std::size_t counted = 0;  // bytes before this are counted
-  for (auto [begin, end] : ranges) {
-    begin = std::max(begin, counted);
-    end = std::min(end, original.size());
-    for (std::size_t index = begin; index < end; ++index)
-      if (original[index] != patched[index]) ++changed;
-    counted = std::max(counted, end);
-  }
-  return changed;
-}
-
-}  // namespace
-
 ApplyOutcome ApplyPatch(const wxString& path, const PatchPlan& plan) {
   if (!plan.IsWritable()) return RefusedPlan(path, plan);
 
   std::string original;
   wxString error;
   if (!ReadWholeFile(path, original, error)) return Failure(error);
-  return ApplyPatch(path, plan, original);
+  return ApplyPatchInPlace(path, plan, original);
 }
 
 ApplyOutcome ApplyPatch(const wxString& path, const PatchPlan& plan, const std::string& original) {
+  std::string content = original;
+  return ApplyPatchInPlace(path, plan, content);
+}
+
+namespace {
+
+// Bytes of a file at a position: what a write replaces, or what it leaves.
+using Slices = std::vector<std::pair<std::size_t, std::string>>;
+
+// The bytes of `content` inside each write's range, with their positions. Slices that overlap
+// hold the same bytes where they overlap, so laying them back in any order gives one content.
+Slices SlicesOf(const std::vector<PatchWrite>& writes, const std::string& content) {
+  Slices slices;
+  slices.reserve(writes.size());
+  for (const PatchWrite& write : writes)
+    slices.emplace_back(write.position, content.substr(write.position, write.bytes.size()));
+  return slices;
+}
+
+void LayDown(const Slices& slices, std::string& content) {
+  for (const auto& [position, bytes] : slices) content.replace(position, bytes.size(), bytes);
+}
+
+// The bytes that differ between `originals` (what the writes replaced) and `patched`, looked for
+// only where the writes went: the rest of a game's megabytes is the same by construction. Writes
+// may overlap (in custom tables the later one wins), so each byte is counted once.
+std::uint64_t BytesChanged(Slices originals, const std::string& patched) {
+  std::sort(originals.begin(), originals.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::uint64_t changed = 0;
+  for (std::size_t first = 0; first < originals.size();) {
+    const std::size_t begin = originals[first].first;
+    std::size_t end = begin + originals[first].second.size();
+    std::size_t next = first + 1;
+    while (next < originals.size() && originals[next].first <= end) {
+      end = std::max(end, originals[next].first + originals[next].second.size());
+      ++next;
+    }
+    std::string original(end - begin, '\0');
+    for (std::size_t slice = first; slice < next; ++slice)
+      original.replace(originals[slice].first - begin, originals[slice].second.size(),
+                       originals[slice].second);
+    for (std::size_t index = 0; index < original.size(); ++index)
+      if (original[index] != patched[begin + index]) ++changed;
+    first = next;
+  }
+  return changed;
+}
+
+}  // namespace
+
+ApplyOutcome ApplyPatchInPlace(const wxString& path, const PatchPlan& plan, std::string& content) {
   if (!plan.IsWritable()) return RefusedPlan(path, plan);
   wxString error;
   // A running game holds its file: that, not the file's permissions, is what the user must hear.
@@ -83,20 +109,22 @@ ApplyOutcome ApplyPatch(const wxString& path, const PatchPlan& plan, const std::
     return Failure(wxString::Format("can't open file '%s' for writing (%s)", path, kNotWritable));
 
   const std::vector<wxString> pastTheEnd =
-      WritesPastTheEnd(plan.writes, PatchTarget{FileNameOf(path), original.size()});
+      WritesPastTheEnd(plan.writes, PatchTarget{FileNameOf(path), content.size()});
   if (!pastTheEnd.empty())
     return Failure(wxString::Format("file '%s' not patched: %s", path, pastTheEnd.front()));
 
+  // The content is patched where it lies, so a game of gigabytes is never held twice; what the
+  // writes replace is kept aside, for the count of changed bytes and for the backup.
+  const Slices originals = SlicesOf(plan.writes, content);
   ApplyOutcome outcome;
-  std::string patched = original;
   for (const PatchWrite& write : plan.writes) {
-    if (patched.compare(write.position, write.bytes.size(), write.bytes) != 0) {
+    if (content.compare(write.position, write.bytes.size(), write.bytes) != 0) {
       ++outcome.valuesChanged;
-      patched.replace(write.position, write.bytes.size(), write.bytes);
+      content.replace(write.position, write.bytes.size(), write.bytes);
     }
   }
   outcome.valuesWritten = plan.writes.size();
-  outcome.bytesChanged = BytesChangedWithin(plan.writes, original, patched);
+  outcome.bytesChanged = BytesChanged(originals, content);
 
   const wxString backup = BackupPathOf(path);
   if (outcome.bytesChanged > 0) {
@@ -108,12 +136,17 @@ ApplyOutcome ApplyPatch(const wxString& path, const PatchPlan& plan, const std::
             "no backup could be made, so '%s' was not patched: '%s' is in the way (it is not a "
             "file); move it away and try again",
             path, backup));
-      if (!ReplaceWholeFile(backup, original, path, error))
+      // The backup is the original: the replaced bytes go back for it, and out again after.
+      const Slices patched = SlicesOf(plan.writes, content);
+      LayDown(originals, content);
+      const bool made = ReplaceWholeFile(backup, content, path, error);
+      LayDown(patched, content);
+      if (!made)
         return Failure(wxString::Format("no backup could be made, so '%s' was not patched: %s",
                                         path, error));
       outcome.backupMade = true;
     }
-    if (!ReplaceWholeFile(path, patched, path, error)) {
+    if (!ReplaceWholeFile(path, content, path, error)) {
       ApplyOutcome failed = Failure(error);
       failed.backupPath = backup;
       failed.backupMade = outcome.backupMade;
@@ -169,10 +202,10 @@ RestoreOutcome RestoreOriginal(const wxString& path, const SameBuildCheck& sameB
   }
   if (backup.size() != current.size()) {
     outcome.error = wxString::Format(
-        "The backup \"%s\" (%s bytes) and \"%s\" (%s bytes) differ in size, so the backup belongs "
+        "The backup \"%s\" (%s) and \"%s\" (%s) differ in size, so the backup belongs "
         "to another build of the game: nothing was restored.",
-        FileNameOf(backupPath), FormatCount(backup.size()), FileNameOf(path),
-        FormatCount(current.size()));
+        FileNameOf(backupPath), FormatBytes(backup.size()), FileNameOf(path),
+        FormatBytes(current.size()));
     return outcome;
   }
   if (const std::optional<wxString> reason = sameBuild ? sameBuild(backup, current) : std::nullopt) {

@@ -42,6 +42,11 @@ ApplyOutcome ApplyPatch(const wxString& path, const PatchPlan& plan);
 /// so the file is not read a second time.
 ApplyOutcome ApplyPatch(const wxString& path, const PatchPlan& plan, const std::string& original);
 
+/// The same, patching `content` (the file's content, just read) where it lies, so that a game of
+/// gigabytes is not held twice: afterwards it holds the patched content, or, when nothing was
+/// written, the content as it was or partly patched.
+ApplyOutcome ApplyPatchInPlace(const wxString& path, const PatchPlan& plan, std::string& content);
+
 /// What is known of a target's backup.
 struct BackupInfo final {
   wxString path;

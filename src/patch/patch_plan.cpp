@@ -190,8 +190,8 @@ std::vector<wxString> WritesPastTheEnd(const std::vector<PatchWrite>& writes,
                                : wxString::Format("%lu bytes at offset 0x%X run",
                                                   static_cast<unsigned long>(write.bytes.size()),
                                                   write.position);
-    problems.push_back(wxString::Format("%s: %s past the end of %s (%s bytes)", Subject(write),
-                                        where, target.name, FormatCount(target.size)));
+    problems.push_back(wxString::Format("%s: %s past the end of %s (%s)", Subject(write),
+                                        where, target.name, FormatBytes(target.size)));
   }
   return problems;
 }

@@ -135,4 +135,36 @@ void DeleteRowAndRenumber(wxSQLite3Database& db, const wxString& table, long row
   renumbering.ExecuteUpdate();
 }
 
+DatabaseStamp StampDatabase(wxSQLite3Database& db) {
+  wxSQLite3ResultSet row = db.ExecuteQuery(
+      "SELECT (SELECT data_version FROM pragma_data_version), total_changes(), "
+      "(SELECT schema_version FROM pragma_schema_version);");
+  DatabaseStamp stamp;
+  if (row.NextRow()) {
+    stamp.dataVersion = row.GetInt64(0).GetValue();
+    stamp.totalChanges = row.GetInt64(1).GetValue();
+    stamp.schemaVersion = row.GetInt64(2).GetValue();
+  }
+  return stamp;
+}
+
+bool KeepsTextsAsWritten(wxSQLite3Database& db, const wxString& table) {
+  wxSQLite3Statement statement =
+      db.PrepareStatement("SELECT type FROM pragma_table_info(?, 'main');");
+  statement.Bind(1, table);
+  wxSQLite3ResultSet columns = statement.ExecuteQuery();
+  bool any = false;
+  while (columns.NextRow()) {
+    any = true;
+    // The engine's rules of affinity, in their order: "INT" is integer; "CHAR", "CLOB" or
+    // "TEXT" is text; "BLOB" or no type keeps a value as given; anything else is numeric.
+    const wxString type = columns.GetAsString(0).Upper();
+    if (type.Contains("INT")) return false;
+    if (type.Contains("CHAR") || type.Contains("CLOB") || type.Contains("TEXT")) continue;
+    if (type.empty() || type.Contains("BLOB")) continue;
+    return false;
+  }
+  return any;
+}
+
 }  // namespace voraroz

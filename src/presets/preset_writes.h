@@ -83,4 +83,27 @@ void CopyColumns(wxSQLite3Database& db, const wxString& table, const std::vector
 /// gap whatever the compaction afterwards does. Throws when the row does not exist.
 void DeleteRowAndRenumber(wxSQLite3Database& db, const wxString& table, long rowid);
 
+/// A moment of the program's database as its connection sees it: the commits of other
+/// connections (PRAGMA data_version), the rows this connection has written (total_changes()) and
+/// the schema (PRAGMA schema_version). Two equal stamps of one connection mean that its main
+/// database holds the same rows and tables at both moments, so a row read at the first still
+/// holds at the second without being read again.
+struct DatabaseStamp final {
+  long long dataVersion = -1;
+  long long totalChanges = -1;
+  long long schemaVersion = -1;
+  bool operator==(const DatabaseStamp& other) const {
+    return dataVersion == other.dataVersion && totalChanges == other.totalChanges &&
+           schemaVersion == other.schemaVersion;
+  }
+  bool operator!=(const DatabaseStamp& other) const { return !(*this == other); }
+};
+
+DatabaseStamp StampDatabase(wxSQLite3Database& db);
+
+/// True when every column of `table` keeps a text as it is written: the columns' declared types
+/// give them text affinity or none (the program's own "char"), never a numeric one that would
+/// store "007" as 7. A row read back after such a write holds exactly the texts written.
+bool KeepsTextsAsWritten(wxSQLite3Database& db, const wxString& table);
+
 }  // namespace voraroz

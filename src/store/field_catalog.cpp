@@ -172,4 +172,8 @@ wxString FormatCount(std::uint64_t count) {
   return digits;
 }
 
+wxString FormatBytes(std::uint64_t count) {
+  return FormatCount(count) + (count == 1 ? " byte" : " bytes");
+}
+
 }  // namespace voraroz

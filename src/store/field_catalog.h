@@ -61,4 +61,7 @@ const wxString& ItemFieldCaption(int field);
 /// A number with a comma between groups of three digits: 1245184 gives "1,245,184".
 wxString FormatCount(std::uint64_t count);
 
+/// A count of bytes in words: "1 byte", "1,245,184 bytes".
+wxString FormatBytes(std::uint64_t count);
+
 }  // namespace voraroz

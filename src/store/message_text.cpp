@@ -46,6 +46,11 @@ wxString ShownInMessage(const wxString& text) {
   return EscapeControlCharacters(text.Left(kShownCharacters)) + wxString::FromUTF8("\xE2\x80\xA6");
 }
 
+wxString DrawnPart(const wxString& text) {
+  if (text.length() <= kDrawnCharacters) return text;
+  return text.Left(kDrawnCharacters) + wxString::FromUTF8("\xE2\x80\xA6");
+}
+
 wxString QuotedInMessage(const wxString& text) { return "\"" + ShownInMessage(text) + "\""; }
 
 wxString JoinNames(const std::vector<wxString>& names) {

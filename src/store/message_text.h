@@ -6,6 +6,7 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace voraroz {
@@ -16,6 +17,15 @@ wxString EscapeControlCharacters(const wxString& text);
 
 /// The text as a message names it: escaped, and cut after 40 characters with "…".
 wxString ShownInMessage(const wxString& text);
+
+/// As many characters of a value as a grid, a list or the comparison draws: more than the longest
+/// field's room, far fewer than a value another tool may have stored (megabytes), which would
+/// take seconds to measure and draw.
+constexpr std::size_t kDrawnCharacters = 300;
+
+/// The part of a value that is drawn: the value itself, or its first kDrawnCharacters characters
+/// followed by "…". Control characters are kept (a grid draws them as they are).
+wxString DrawnPart(const wxString& text);
 
 /// ShownInMessage in double quotes: "\"Luna Moth\"".
 wxString QuotedInMessage(const wxString& text);

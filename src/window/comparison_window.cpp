@@ -3,6 +3,7 @@
 #include "window/comparison_window.h"
 
 #include "window/control_names.h"
+#include "store/message_text.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -158,8 +159,9 @@ void ComparisonWindow::FillList() {
     if (onlyDifferences && !row.differs) continue;
     m_list->InsertItem(line, row.label);
     m_list->SetItem(line, 1, wxString::Format("0x%X", row.offset));
-    m_list->SetItem(line, 2, row.gameText);
-    m_list->SetItem(line, 3, row.presetText);
+    // Only the part that is drawn: a preset may hold a value of megabytes from another tool.
+    m_list->SetItem(line, 2, DrawnPart(row.gameText));
+    m_list->SetItem(line, 3, DrawnPart(row.presetText));
     m_list->SetItem(line, 4, row.differs ? "differs" : "");
     ++line;
   }

@@ -7,6 +7,7 @@
 #include "window/control_names.h"
 #include "window/grid_keys.h"
 #include "window/mark_colours.h"
+#include "window/drawn_text_renderer.h"
 #include "window/grid_view.h"
 
 #include <wx/infobar.h>  // declares the base of the generic bar
@@ -87,6 +88,7 @@ wxStaticText* MakePresetLabel(wxWindow* parent, const wxString& name) {
 wxGrid* MakeGrid(wxWindow* parent, long id, int rows, int cols, const wxString& name) {
   auto* grid = new wxGrid(parent, id, wxDefaultPosition, wxDefaultSize, 0, name);
   grid->CreateGrid(rows, cols, wxGrid::wxGridSelectCells);
+  DrawOnlyWhatShows(grid);
   UseClassicScrollbars(grid);
   // Tab walks the cells and leaves after the last one; Ctrl+Tab leaves at once.
   WalkCellsWithTab(grid);

@@ -139,8 +139,12 @@ void CustomPage::BindEvents() {
 
 void CustomPage::Paste(int row, int col, const wxString& text) {
   std::vector<std::pair<int, wxString>> texts;
-  const std::vector<std::vector<wxString>> rows = SplitPastedText(text);
+  // Read no further than the grid reaches from the cell the paste begins at.
   const int cols = m_grid->GetNumberCols();
+  const std::vector<std::vector<wxString>> rows =
+      ReadPastedText(text, static_cast<std::size_t>(std::max(0, m_grid->GetNumberRows() - row)),
+                     static_cast<std::size_t>(std::max(0, cols - col)))
+          .rows;
   for (size_t r = 0; r < rows.size(); ++r)
     for (size_t c = 0; c < rows[r].size(); ++c) {
       const int cellRow = row + static_cast<int>(r);

@@ -7,6 +7,7 @@
 #include "presets/preset_rows.h"
 #include "store/builtin_data.h"
 #include "store/field_catalog.h"
+#include "store/message_text.h"
 #include "window/controls.h"
 #include "window/defaults_marks.h"
 #include "window/grid_accessible.h"
@@ -145,7 +146,10 @@ void EditorGrids::SetUpCells() {
     const auto grid = static_cast<EditorGrid>(index);
     wxGrid* control = m_grids[index];
     BindPaste(control, [this, grid](int row, int col, const wxString& text) {
-      Paste(grid, row, col, text);
+      const wxString said = Paste(grid, row, col, text);
+      if (said.empty()) return;
+      wxBell();
+      m_say(said);
     });
     MakeGridAccessible(control, GridName(grid), AccessibleWords(grid));
     // Typing past a text's room is refused by the cell's editor: a beep and a word say so.
@@ -215,9 +219,11 @@ void EditorGrids::ShowText(const EditorCell& cell, const wxString& text) {
   }
 }
 
-int EditorGrids::TextWidth(wxGrid* grid, const wxString& text) const {
-  if (text.empty()) return 0;
-  // Measured in bold, the widest font a mark uses, so that a marked value is never cut off.
+int EditorGrids::TextWidth(wxGrid* grid, const wxString& value) const {
+  if (value.empty()) return 0;
+  // Only what the cell draws is measured (a value of megabytes would take seconds), in bold, the
+  // widest font a mark uses, so that a marked value is never cut off.
+  const wxString text = DrawnPart(value);
   // Measuring a text costs as much as showing it; presets mostly hold the same texts, so each is
   // measured once for the grids' font.
   const wxFont font = grid->GetDefaultCellFont();
@@ -342,15 +348,42 @@ void EditorGrids::FitGridsToPage(wxScrolledWindow* page) {
   m_fittingPage = false;
 }
 
-void EditorGrids::Paste(EditorGrid grid, int row, int col, const wxString& text) {
+wxString EditorGrids::Paste(EditorGrid grid, int row, int col, const wxString& text) {
+  wxGrid* control = Grid(grid);
+  // Read no further than the grid reaches from the cell the paste begins at.
+  const PastedCells pasted =
+      ReadPastedText(text, static_cast<std::size_t>(std::max(0, control->GetNumberRows() - row)),
+                     static_cast<std::size_t>(std::max(0, control->GetNumberCols() - col)));
+  // A text longer than its field's room is cut to it, as typing is; offsets are not values.
+  const bool values = !m_offsetsShown();
+  const FieldInfo* firstCut = nullptr;
+  std::size_t cuts = 0;
   std::vector<std::pair<int, wxString>> texts;
-  const std::vector<std::vector<wxString>> rows = SplitPastedText(text);
-  for (size_t r = 0; r < rows.size(); ++r)
-    for (size_t c = 0; c < rows[r].size(); ++c)
+  for (size_t r = 0; r < pasted.rows.size(); ++r)
+    for (size_t c = 0; c < pasted.rows[r].size(); ++c)
       if (const std::optional<int> column =
-              ColumnOfCell(grid, row + static_cast<int>(r), col + static_cast<int>(c)))
-        texts.emplace_back(*column, rows[r][c]);
+              ColumnOfCell(grid, row + static_cast<int>(r), col + static_cast<int>(c))) {
+        wxString value = pasted.rows[r][c];
+        const FieldInfo& field = VersionFields()[*column];
+        if (values && field.kind == FieldKind::Text && value.length() > field.room) {
+          value.Truncate(field.room);
+          if (!firstCut) firstCut = &field;
+          ++cuts;
+        }
+        texts.emplace_back(*column, std::move(value));
+      }
   m_editor.Edit(texts, "Paste");
+
+  std::vector<wxString> said;
+  if (firstCut) {
+    said.push_back(RoomMessage(*firstCut));
+    if (cuts > 1) said.back() += wxString::Format(" (%zu pasted texts were cut to their room)", cuts);
+  }
+  if (pasted.zeroCharacters)
+    said.push_back("A zero character in the pasted text is kept as \\0: no field can hold one");
+  wxString message;
+  for (const wxString& part : said) message += (message.empty() ? "" : "; ") + part;
+  return message;
 }
 
 void EditorGrids::ShowValues() { Fill(ValueGridCells()); }

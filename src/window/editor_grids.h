@@ -59,8 +59,11 @@ class EditorGrids final : private WindowIds {
   /// grids do not show.
   wxWindow* RevealColumn(int column);
   /// Pastes `text` (rows on lines, cells between tabs) into `grid` from the cell at `row`, `col`
-  /// on, as one step of the editor; what falls outside the grid is left out.
-  void Paste(EditorGrid grid, int row, int col, const wxString& text);
+  /// on, as one step of the editor; what falls outside the grid is left out, unread. A text longer
+  /// than its field's room is cut to it. Returns what the status bar says of it: the field a text
+  /// was cut for ("Moths › Moth 1 › Name holds at most 32 characters"), the zero characters kept
+  /// as "\0"; empty when there is nothing to say.
+  wxString Paste(EditorGrid grid, int row, int col, const wxString& text);
   /// Marks every cell whose text will not patch.
   void MarkUnfitCells();
   /// Sizes every column for its label, the rooms of its fields and `offsets` (the version's

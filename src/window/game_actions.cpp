@@ -133,12 +133,14 @@ void GameActions::RunPatch(const wxString& table, long preset, const wxString& t
                                                    target, preset, table),
                                   plan.problems));
   } else {
-    const ApplyOutcome outcome = ApplyPatch(target, plan, bytes);
+    // The game's content is patched where it lies: it is read once and held once.
+    const ApplyOutcome outcome = ApplyPatchInPlace(target, plan, bytes);
     if (!outcome.ok) {
       wxLogError("Patching failed: %s", outcome.error);
     } else {
+      // The game is patched: a build that cannot be recorded now is a warning in the report.
       const wxString recorded =
-          finding ? RecordBuildIfDue(m_host.Database(), *finding) : wxString();
+          finding ? RecordBuildIfDueOrWarn(m_host.Database(), *finding) : wxString();
       m_report.Show(Sentences({DescribePatchRun(table, preset, FileNameOf(target), outcome),
                                recorded, overridden}),
                     target == kGameExecutable);
@@ -225,17 +227,18 @@ void GameActions::RefreshComparison() {
   const wxString table = custom ? m_custom.Editor().Table() : m_versions.Editor().Table();
   const long preset = custom ? m_custom.Editor().Preset() : m_versions.Editor().Preset();
   // Which build the game is comes first; the first comparison of a version records it.
+  // The comparison only reads: it is made even when the record cannot be written.
   wxString build;
-  if (!custom) {
-    const BuildFinding finding =
-        CheckGameBuild(m_host.Database(), table, kGameExecutable, bytes);
-    build = Sentences({finding.Summary(), RecordBuildIfDue(m_host.Database(), finding)});
-    if (finding.RecordIsDue()) m_showGameLocation();
-  }
+  std::optional<BuildFinding> finding;
+  if (!custom) finding = CheckGameBuild(m_host.Database(), table, kGameExecutable, bytes);
   const Comparison comparison =
       ComparePresetWithTarget(m_host.Database(), table, preset,
                               custom ? PatchTableKind::Custom : PatchTableKind::Version,
                               kGameExecutable, bytes);
+  if (finding) {
+    build = Sentences({finding->Summary(), RecordBuildIfDueOrWarn(m_host.Database(), *finding)});
+    if (finding->RecordIsDue()) m_showGameLocation();
+  }
   // Which preset the game holds is worth saying when the version has several.
   wxString match;
   std::optional<long> closest;
@@ -283,8 +286,9 @@ void GameActions::ReadIntoNewPreset() {
   wxString overridden;
   if (!ConfirmGameBuild(finding, GameWrite::ReadIntoPreset, overridden)) return;
   m_host.SetStatus("Creating");
-  const long added = AppendPresetFromTarget(m_host.Database(), table, kGameExecutable, bytes);
+  // Recorded first: a database that takes neither fails the action with nothing written.
   const wxString recorded = RecordBuildIfDue(m_host.Database(), finding);
+  const long added = AppendPresetFromTarget(m_host.Database(), table, kGameExecutable, bytes);
   m_exchange.MarkStale();
   m_versions.LoadPresetAt(added, added);
   m_report.Show(Sentences({wxString::Format("Read %s into preset %ld of %s.", kGameExecutable,
@@ -342,9 +346,9 @@ void GameActions::RecordGameAsBuild() {
   }
   if (const std::optional<VersionBuild> recorded = ReadVersionBuild(m_host.Database(), version)) {
     const wxString question = wxString::Format(
-        "%s already has a build recorded: %s of %s bytes, recorded %s (UTC).\n\nRecord %s as "
+        "%s already has a build recorded: %s of %s, recorded %s (UTC).\n\nRecord %s as "
         "the build of %s instead? Patching %s is then checked against this game file.",
-        version, recorded->fileName, FormatCount(recorded->fingerprint.size),
+        version, recorded->fileName, FormatBytes(recorded->fingerprint.size),
         recorded->recordedAt, kGameExecutable, version, version);
     if (m_host.AskUser(question, {"Record", "Cancel"}, 1) != 0) return;
   }

@@ -40,18 +40,10 @@ bool GameBuildWatch::Refresh(bool always) {
   // Knowing the build is a courtesy of the window: a file that cannot be read, or a database
   // that cannot answer, leaves it unknown, and the actions that write say why when they run.
   try {
-    // Only a build of the file's size can match: without one, the file is not even read (a
-    // large file of another kind costs nothing at start).
-    const std::vector<VersionBuild> builds = ReadVersionBuilds(m_db);
-    const bool sizeRecorded =
-        std::any_of(builds.begin(), builds.end(),
-                    [size](const VersionBuild& build) { return build.fingerprint.size == size; });
-    if (sizeRecorded) {
-      std::string bytes;
-      wxString error;
-      if (!ReadWholeFile(m_gameFile, bytes, error)) return true;
-      m_versions = IdentifyGame(m_db, bytes).versions;
-    }
+    // Only a build of the file's size can match: without one, no more than its headers are read
+    // (a large file of another kind costs nothing at start), and with one it is read a piece at
+    // a time, never held in memory.
+    m_versions = IdentifyGameFile(m_db, m_gameFile).versions;
     m_identified = true;
   } catch (const wxSQLite3Exception&) {
   } catch (const std::exception&) {

@@ -80,7 +80,8 @@ void FitColumns(wxListCtrl* list, const ListColumn* columns, size_t count) {
 // A value as a list shows it: "NULL" for SQL NULL, control characters written out so that a
 // line break does not cut the line.
 wxString ShownValue(const wxString& text, bool null) {
-  return null ? wxString("NULL") : EscapeControlCharacters(text);
+  // Only the part that is drawn: a value of megabytes would hold up the window for seconds.
+  return null ? wxString("NULL") : EscapeControlCharacters(DrawnPart(text));
 }
 
 wxString FieldCount(int count) {

@@ -131,6 +131,10 @@ void VersionEditor::LoadPreset() {
   m_host.SetStatus("Loading");
   const wxString table = VersionName();
   wxString problem;
+  // Stamped before the read: a change that lands between the two makes the stamp stale, never
+  // the row.
+  m_loadedStamp.reset();
+  const DatabaseStamp stamp = StampDatabase(m_host.Database());
   std::optional<PresetRow> row =
       ReadShownPreset(m_host.Database(), m_rows, *m_slider, table, kVersionColumnCount,
                       "version", problem);
@@ -143,6 +147,7 @@ void VersionEditor::LoadPreset() {
     m_editor.Load(table, m_slider->Position(), std::move(*row),
                   m_displayOffsetsCheck->GetValue() ? EditedPreset::Checks::None
                                                     : EditedPreset::Checks::VersionFields);
+    m_loadedStamp = LoadedStamp{table, m_editor.Preset(), stamp};
     m_view.showPreset();
   }
   m_exchange.FillTrees();
@@ -248,26 +253,40 @@ bool VersionEditor::WriteShownPreset() {
   // stays NULL and text in another code page keeps its bytes. The row is checked to hold what
   // was loaded, so the column names read with it still hold too.
   const std::vector<ColumnText> changes = m_editor.Changes();
+  std::optional<LoadedStamp> written;
   try {
     Transaction transaction(m_host.Database(), Transaction::Kind::Immediate);
-    RequireRowAsLoaded(m_rows, table, rowid, m_editor.Loaded());
+    // The stored row must still hold what was loaded. Nothing in the database has changed since
+    // it was read (or last saved) when its stamp is the same: then it is not read again.
+    const DatabaseStamp before = StampDatabase(m_host.Database());
+    const bool unchanged = m_loadedStamp && m_loadedStamp->table == table &&
+                           m_loadedStamp->preset == rowid && m_loadedStamp->stamp == before;
+    if (!unchanged) RequireRowAsLoaded(m_rows, table, rowid, m_editor.Loaded());
     WriteColumns(m_host.Database(), table, *m_editor.Loaded().names, rowid, changes);
     // The values replaced are kept in the history, in the same transaction.
     RecordPresetHistory(m_host.Database(), table, rowid, HistoryAction::Save, m_editor.Loaded(),
                         changes, HistoryLimitSetting());
+    if (m_textColumns.table != table || m_textColumns.schemaVersion != before.schemaVersion)
+      m_textColumns = {table, before.schemaVersion, KeepsTextsAsWritten(m_host.Database(), table)};
+    // Our own commit leaves the stamp as it is now.
+    if (m_textColumns.keptAsWritten)
+      written = LoadedStamp{table, rowid, StampDatabase(m_host.Database())};
     transaction.Commit();
   } catch (const RowChangedElsewhere& change) {
     m_host.SetStatus("Ready");
     m_host.OfferReload(change, [this] { LoadPreset(); });
     return false;
   }
-  // The saved texts become the loaded values. The row is read back as well, since a column
-  // declared with another type than the program's may store a text otherwise ("007" as 7); the
-  // save stands even should that read fail.
+  // The saved texts become the loaded values. A table whose columns keep texts as written (the
+  // program's own) holds exactly those; one declared with other types may store a text otherwise
+  // ("007" as 7), so its row is read back, and the save stands even should that read fail.
+  m_loadedStamp = written;
   std::optional<PresetRow> saved;
-  try {
-    saved = m_rows.Read(table, rowid);
-  } catch (const wxSQLite3Exception&) {
+  if (!written) {
+    try {
+      saved = m_rows.Read(table, rowid);
+    } catch (const wxSQLite3Exception&) {
+    }
   }
   m_editor.Saved(std::move(saved));
   WarnOfUnfitValues();

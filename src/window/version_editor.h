@@ -6,6 +6,7 @@
 
 #include "presets/edited_preset.h"
 #include "presets/preset_rows.h"
+#include "presets/preset_writes.h"
 #include "store/table_lists.h"
 #include "window/preset_slider.h"
 #include "window/window_ids.h"
@@ -122,6 +123,22 @@ class VersionEditor final : private WindowIds {
   /// Where the editor was when "Display Offsets" was checked, to return there when it is cleared.
   wxString m_tableBeforeOffsets;
   long m_presetBeforeOffsets = 0;
+  /// The database's stamp from before the editor's row was read (a load) or as it was written (a
+  /// save): while the stamp is the same, Save need not read the row again to know it holds what
+  /// was loaded.
+  struct LoadedStamp {
+    wxString table;
+    long preset = 0;
+    DatabaseStamp stamp;
+  };
+  std::optional<LoadedStamp> m_loadedStamp;
+  /// Whether the shown table keeps texts as written (KeepsTextsAsWritten), known for one schema.
+  struct TextColumns {
+    wxString table;
+    long long schemaVersion = -1;
+    bool keptAsWritten = false;
+  };
+  TextColumns m_textColumns;
 };
 
 }  // namespace voraroz

@@ -134,17 +134,59 @@ TEST_F(BuildCheckTest, ImplausibleAndTooSmallFiles) {
             "build stamp: none (it is no PE file)\nfingerprint: none (no version has a recorded "
             "build; record one with --record VERSION)\n");
 
-  WriteFileBytes(Game(), std::string(1000, 'x'));
-  for (const char* force : {"", "--force"}) {
-    std::vector<std::string> arguments = {"patch", "UIM06", "1"};
-    if (*force) arguments.push_back(force);
-    const ProcessResult small = Run(arguments);
-    EXPECT_EQ(small.status, 2);
-    EXPECT_EQ(Lines(small.err), 1) << small.err;
-    EXPECT_TRUE(Contains(small.err, "RezozuvE.exe (1,000 bytes) is not the build of UIM06: it is "
-                                    "too small for the version's fields"))
-        << small.err;
+  for (const std::size_t size : {1000, 1}) {
+    WriteFileBytes(Game(), std::string(size, 'x'));
+    for (const char* force : {"", "--force"}) {
+      std::vector<std::string> arguments = {"patch", "UIM06", "1"};
+      if (*force) arguments.push_back(force);
+      const ProcessResult small = Run(arguments);
+      EXPECT_EQ(small.status, 2);
+      EXPECT_EQ(Lines(small.err), 1) << small.err;
+      EXPECT_TRUE(Contains(small.err, (size == 1 ? "RezozuvE.exe (1 byte)" : "RezozuvE.exe (1,000 bytes)") +
+                                          std::string(" is not the build of UIM06: it is too "
+                                                      "small for the version's fields")))
+          << small.err;
+    }
   }
+}
+
+// Another program holds a write transaction on the database, as a database browser with unsaved
+// edits does. A patch still patches and succeeds (its build recorded in the companion file, or a
+// warning that it was not); a comparison compares; a read, whose own work is a write to the
+// database, fails with nothing appended. Afterwards the game is known as the build of SMALL.
+TEST_F(BuildCheckTest, ALockedDatabaseNeitherHidesAPatchNorStopsAComparison) {
+  const std::string patched = [&] {
+    wxSQLite3Database db;
+    db.Open(m_folder.File("Voraroz Patcher.db"));
+    return WithPreset(db, "SMALL", 2, m_buildA);
+  }();
+  {
+    wxSQLite3Database browser;
+    browser.Open(m_folder.File("Voraroz Patcher.db"));
+    browser.ExecuteUpdate("BEGIN IMMEDIATE;");
+
+    const ProcessResult patch = Run({"patch", "SMALL", "2"});
+    EXPECT_EQ(patch.status, 0) << patch.err;
+    EXPECT_TRUE(Contains(patch.out, "Patched preset 2 of SMALL into RezozuvE.exe")) << patch.out;
+    EXPECT_TRUE(Contains(patch.out, "\nRecorded RezozuvE.exe (8,192 bytes) as the build of SMALL\n") ||
+                Contains(patch.out, "\nWarning: the build of SMALL was not recorded: "))
+        << patch.out;
+    EXPECT_TRUE(ReadFileBytes(Game()) == patched);
+
+    const ProcessResult compare = Run({"compare", "SMALL", "2"});
+    EXPECT_EQ(compare.status, 0) << compare.err;
+    EXPECT_EQ(compare.out.rfind("RezozuvE.exe ", 0), 0u) << compare.out;
+    EXPECT_TRUE(Contains(compare.out, "values differ")) << compare.out;
+
+    const ProcessResult read = Run({"read", "SMALL"});
+    EXPECT_EQ(read.status, 2);
+    EXPECT_EQ(read.out, "");
+    EXPECT_TRUE(Contains(read.err, "another program is writing")) << read.err;
+    browser.ExecuteUpdate("ROLLBACK;");
+  }
+  EXPECT_EQ(Run({"presets", "SMALL"}).out, "1\n2\n");
+  Run({"compare", "SMALL", "2"});
+  EXPECT_EQ(Run({"identify"}).status, 0);
 }
 
 TEST_F(BuildCheckTest, ImportRefusesAFileOfAnotherBuild) {

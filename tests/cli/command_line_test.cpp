@@ -171,6 +171,23 @@ TEST_F(CommandLineTest, ControlCharactersAreShownEscaped) {
   EXPECT_TRUE(Contains(compare.out, "preset \"" + shown + "\"")) << compare.out;
   for (const ProcessResult* result : {&show, &compare})
     EXPECT_EQ(result->out.find_first_of("\x1b\x07"), std::string::npos) << result->out;
+
+  // A name given on the command line is quoted escaped too: a line break in it cannot split one
+  // message into two "voraroz:" lines.
+  const struct {
+    std::vector<std::string> arguments;
+    std::string error;
+  } names[] = {
+      {{"presets", "UI\nM06"}, "voraroz: there is no version \"UI\\nM06\" in \"Voraroz Patcher.db\"\n"},
+      {{"show", "UIM06", "2\n"}, "\"2\\n\" is not a preset number (1, 2, ...)"},
+      {{"patch", "UIM06", "1", "--target", "no\nfile.exe"}, "no\\nfile.exe"},
+  };
+  for (const auto& name : names) {
+    const ProcessResult refused = Run(name.arguments);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(Contains(refused.err, name.error)) << refused.err;
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+  }
 }
 
 // The window program answers --help and --version without a display, on standard output.

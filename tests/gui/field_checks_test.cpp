@@ -2,6 +2,9 @@
 // text fields take no more characters than their room, and never cut a stored text.
 
 #include "gui/frame_fixture.h"
+#include "presets/editor_layout.h"
+#include "store/field_catalog.h"
+#include "window/editor_grids.h"
 
 #include <wx/grid.h>
 #include <wx/textctrl.h>
@@ -55,6 +58,44 @@ TEST_F(FieldChecksTest, UnfitValuesAreMarkedAndSaveNamesThem) {
   // While offsets are shown nothing is marked: the cells hold offsets.
   Toggle("ID_CHECKBOX2");
   EXPECT_FALSE(Marked("ID_GRID2", 0, 0));
+}
+
+// A paste keeps to the grid and to each field's room. A million cells are read no further than
+// the grid reaches; a text of megabytes is cut to its field's room, with the status bar naming the
+// field; a number cell keeps a long value whole but its column is sized to what is drawn; a zero
+// character is kept written out ("\0") rather than ending the text, and Save stores all of it.
+TEST_F(FieldChecksTest, PastesKeepToTheGridAndToEachFieldsRoom) {
+  StartFrame();
+  auto* cells = Find<wxGrid>("ID_GRID1");
+  auto* moths = Find<wxGrid>("ID_GRID3");
+
+  wxString row;
+  for (int cell = 0; cell < 1000; ++cell) row += "7\t";
+  wxString million;
+  for (int line = 0; line < 1000; ++line) million += row + "\n";
+  EXPECT_EQ(m_frame->Grids().Paste(EditorGrid::Cells, 0, 0, million), "");
+  for (int r = 0; r < cells->GetNumberRows(); ++r)
+    for (int c = 0; c < cells->GetNumberCols(); ++c) EXPECT_EQ(cells->GetCellValue(r, c), "7");
+
+  const wxString longLine(10 * 1000 * 1000, 'M');
+  const wxString said = m_frame->Grids().Paste(EditorGrid::Moths, 0, 1, longLine);
+  EXPECT_EQ(said, VersionFields()[*ColumnOfCell(EditorGrid::Moths, 0, 1)].label +
+                      " holds at most 32 characters");
+  EXPECT_EQ(moths->GetCellValue(0, 1), wxString(32, 'M'));
+
+  const wxString longNumber(1000 * 1000, '9');
+  m_frame->Grids().Paste(EditorGrid::Cells, 0, 0, longNumber);
+  EXPECT_EQ(cells->GetCellValue(0, 0), longNumber);
+  EXPECT_LT(cells->GetColSize(0), cells->GetTextExtent(wxString(400, '9')).x);
+
+  const wxString zero("X\0Y", 3);
+  EXPECT_NE(m_frame->Grids().Paste(EditorGrid::Moths, 1, 1, zero).Find("zero character"),
+            wxNOT_FOUND);
+  EXPECT_EQ(moths->GetCellValue(1, 1), "X\\0Y");
+  Click("ID_BUTTON1");
+  EXPECT_EQ(Value("UIM06", 1, *ColumnOfCell(EditorGrid::Moths, 1, 1)), "X\\0Y");
+  EXPECT_EQ(Value("UIM06", 1, *ColumnOfCell(EditorGrid::Moths, 0, 1)), wxString(32, 'M'));
+  EXPECT_EQ(Value("UIM06", 1, *ColumnOfCell(EditorGrid::Cells, 0, 0)), longNumber);
 }
 
 TEST_F(FieldChecksTest, ItemFieldsKeepToTheirRoom) {

@@ -10,6 +10,7 @@
 #include "store/builtin_data.h"
 #include "store/field_catalog.h"
 #include "window/custom_page.h"
+#include "window/editor_grids.h"
 #include "window/history_setting.h"
 #include "window/history_window.h"
 
@@ -124,6 +125,23 @@ TEST_F(HistoryWindowTest, TwoSavesAreListedNewestFirstWithTheirFields) {
   EXPECT_EQ(Lines(window->Fields()),
             (std::vector<wxString>{label(kFirst) + " | " + defaults.values[ColumnOf(kFirst)] + " | 901"}));
   EXPECT_EQ(LoggedProblems(), "");
+}
+
+// A value of megabytes is listed by the part that is drawn: the window opens at once and shows
+// what fits in a column, not a black bar.
+TEST_F(HistoryWindowTest, AHugeValueIsListedByItsDrawnPart) {
+  StartFrame();
+  Click("ID_BUTTON2");
+  const wxString huge(1000 * 1000, '9');
+  m_frame->Grids().Paste(EditorGrid::Cells, kFirst.row, kFirst.col, huge);
+  Click("ID_BUTTON1");
+  Edit(kFirst, "5");
+  Click("ID_BUTTON1");
+  HistoryWindow* window = OpenHistory();
+  ASSERT_NE(window, nullptr);
+  const wxString before = Text(window->Fields(), 0, 1);
+  EXPECT_EQ(before, wxString(300, '9') + wxString::FromUTF8("\xE2\x80\xA6"));
+  EXPECT_EQ(Text(window->Fields(), 0, 2), "5");
 }
 
 TEST_F(HistoryWindowTest, RestoreIntoEditorIsOneUnsavedStep) {

@@ -477,5 +477,37 @@ TEST_F(NoLostWorkTest, AnotherProgramsChangeIsNeverWrittenOverAndCanBeReloaded) 
   }
 }
 
+// Save knows the row it wrote without reading it again; a change by another program after that
+// Save is still found by the next one, and one by this window's own other writes too.
+TEST_F(NoLostWorkTest, AChangeAfterASaveIsFoundByTheNextSave) {
+  StartFrame();
+  MakeVersion("UIM06", 3);
+  StartFrame();
+  MoveSlider("ID_SLIDER1", 2);
+  EditCell(0, 0, "111");
+  Click("ID_BUTTON1");
+  EXPECT_EQ(Value("UIM06", 2, 0), "111");
+  Db().ExecuteUpdate("UPDATE UIM06 SET Cell1_Mass = 'theirs' WHERE rowid = 2;");
+  EditCell(0, 0, "112");
+  m_questions.clear();
+  m_answers.push_back(0);  // reload
+  Click("ID_BUTTON1");
+  ASSERT_FALSE(m_questions.empty());
+  EXPECT_TRUE(m_questions.back().StartsWith(
+      "Preset 2 of \"UIM06\" was changed by another program since it was loaded"))
+      << m_questions.back();
+  EXPECT_EQ(Value("UIM06", 2, 0), "111");
+  EXPECT_EQ(Value("UIM06", 2, 2), "theirs");
+
+  // Saved twice in a row with nothing between, the second Save writes as the first did.
+  MoveSlider("ID_SLIDER1", 3);
+  EditCell(0, 0, "121");
+  Click("ID_BUTTON1");
+  EditCell(0, 0, "122");
+  Click("ID_BUTTON1");
+  EXPECT_EQ(Value("UIM06", 3, 0), "122");
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
 }  // namespace
 }  // namespace voraroz::testing

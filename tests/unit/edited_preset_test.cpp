@@ -213,5 +213,17 @@ TEST(PastedTextTest, RowsOnLinesAndCellsBetweenTabs) {
   for (const auto& c : cases) EXPECT_EQ(SplitPastedText(c.text), c.rows) << c.text;
 }
 
+// A paste is read no further than the grid reaches, and a zero character is kept written out,
+// never ending the cell's text where it stands.
+TEST(PastedTextTest, ReadingStopsAtTheGridsEdgeAndKeepsZeroCharactersWrittenOut) {
+  using Rows = std::vector<std::vector<wxString>>;
+  const PastedCells cut = ReadPastedText("1\t2\t3\r\n4\t5\t6\n7\t8\t9\n", 2, 2);
+  EXPECT_EQ(cut.rows, (Rows{{"1", "2"}, {"4", "5"}}));
+  EXPECT_FALSE(cut.zeroCharacters);
+  const PastedCells zero = ReadPastedText(wxString("X\0Y\tZ", 5));
+  EXPECT_EQ(zero.rows, (Rows{{"X\\0Y", "Z"}}));
+  EXPECT_TRUE(zero.zeroCharacters);
+}
+
 }  // namespace
 }  // namespace voraroz

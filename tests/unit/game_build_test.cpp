@@ -20,8 +20,11 @@
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <wx/ffile.h>
 #include <wx/wxsqlite3.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -181,6 +184,26 @@ TEST_F(GameBuildTest, PatchedCopiesMatchAndOtherChangesDoNot) {
   EXPECT_NE(FingerprintOf(m_buildB, Ranges()), original);
 }
 
+// A game is hashed as it is read, a piece at a time: any cut into pieces gives the fingerprint of
+// the whole, also for ranges that overlap, come out of order or reach past the file's end.
+TEST_F(GameBuildTest, AHashFedInPiecesIsTheHashOfTheWhole) {
+  const std::vector<std::vector<FieldRange>> rangeSets = {
+      Ranges(),
+      {},
+      {{0, 3}, {2, 5000}, {100, 200}, {8000, 9000}},  // overlapping, out of order, past the end
+      {{kStandInSize - 1, kStandInSize + 10}},
+  };
+  for (const std::vector<FieldRange>& ranges : rangeSets) {
+    const std::string whole = FingerprintOf(m_buildA, ranges).sha256;
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{1000}, kStandInSize}) {
+      MaskedHash hash(m_buildA.size(), ranges);
+      for (std::size_t at = 0; at < m_buildA.size(); at += piece)
+        hash.Feed(at, m_buildA.data() + at, std::min(piece, m_buildA.size() - at));
+      EXPECT_EQ(hash.Finish(), whole) << piece << "-byte pieces";
+    }
+  }
+}
+
 // The finding of each case, from a first check (no build recorded) to the recorded build, in the
 // words the user reads.
 TEST_F(GameBuildTest, CheckRecordsTheFirstPlausibleGameAndRefusesOthers) {
@@ -302,6 +325,41 @@ TEST_F(GameBuildTest, IdentificationHashesOncePerSetOfFields) {
   EXPECT_EQ(third, "RezozuvE.exe is the build of no version (9 builds recorded)");
 }
 
+// A game file on disk is identified as its bytes are, read a piece at a time. A file of a size no
+// build has is not read past its headers: a sparse file of 5 GiB, beyond 32-bit sizes, is known
+// by its size and PE stamp at once.
+TEST_F(GameBuildTest, AGameFileIsIdentifiedWithoutHoldingIt) {
+  RecordGameAsBuild(m_db, "SMALL", "RezozuvE.exe", m_buildA);
+  CreateSmallVersion(m_db, "OTHER");
+  RecordGameAsBuild(m_db, "OTHER", "RezozuvE.exe", m_buildB);
+  for (const std::string* game : {&m_buildA, &m_buildB}) {
+    WriteFileBytes(Game(), *game);
+    const GameIdentity fromFile = IdentifyGameFile(m_db, Game(), true);
+    const GameIdentity fromBytes = IdentifyGame(m_db, *game, true);
+    EXPECT_EQ(fromFile.versions, fromBytes.versions);
+    ASSERT_EQ(fromFile.fingerprints.size(), fromBytes.fingerprints.size());
+    EXPECT_EQ(fromFile.fingerprints.front().sha256, fromBytes.fingerprints.front().sha256);
+    EXPECT_TRUE(fromFile.pe == fromBytes.pe);
+  }
+
+  const std::uint64_t huge = std::uint64_t{5} << 30;
+  {
+    wxFFile file(Game(), "wb");
+    const std::string header = StandInPe(4096, 0x41000000, 3);
+    ASSERT_TRUE(file.Write(header.data(), header.size()) == header.size());
+    ASSERT_TRUE(file.Seek(static_cast<wxFileOffset>(huge - 1)));
+    ASSERT_TRUE(file.Write("\0", 1) == 1);
+  }
+  const GameIdentity identity = IdentifyGameFile(m_db, Game());
+  EXPECT_EQ(identity.size, huge);
+  ASSERT_TRUE(identity.pe);
+  EXPECT_EQ(identity.pe->timeDateStamp, 0x41000000u);
+  EXPECT_TRUE(identity.fingerprints.empty());
+  EXPECT_EQ(U8(identity.Summary("RezozuvE.exe")),
+            "RezozuvE.exe is the build of no version (2 builds recorded)");
+  EXPECT_THROW(IdentifyGameFile(m_db, m_folder.File("missing.exe")), std::runtime_error);
+}
+
 // Restore Original puts back only a backup of the game's own build.
 TEST_F(GameBuildTest, RestoreRefusesABackupOfAnotherBuild) {
   RecordGameAsBuild(m_db, "SMALL", "RezozuvE.exe", m_buildA);
@@ -365,7 +423,7 @@ TEST_F(GameBuildTest, PresetFilesCarryTheBuild) {
   EXPECT_TRUE(refused.otherBuild);
   ASSERT_EQ(refused.problems.size(), 1u);
   EXPECT_EQ(U8(refused.problems[0]).find("it was exported from another build of the game than "
-                                         "the one of OTHER: the file's build has 8,192 bytes"),
+                                         "the one of OTHER: its fingerprint is "),
             0u)
       << U8(refused.problems[0]);
   EXPECT_EQ(CountPresets(m_db, "OTHER"), presets);
@@ -435,6 +493,81 @@ TEST(PlausibilityTest, RightAndWrongFiles) {
     const TextFieldCount count = CountTextFields(offsets, test.bytes);
     EXPECT_EQ(count.Plausible(), test.plausible)
         << test.what << ": " << count.holdingText << " of " << count.textFields;
+  }
+}
+
+// Builds recorded by hand for SMALL, and the problems of an import as one text.
+class PresetFileBuildTest : public GameBuildTest {
+ protected:
+  void Record(const BuildFingerprint& fingerprint) {
+    VersionBuild build;
+    build.version = "SMALL";
+    build.fingerprint = fingerprint;
+    build.fieldRanges = EncodeFieldRanges(Ranges());
+    build.fileName = "RezozuvE.exe";
+    WriteVersionBuild(m_db, build);
+  }
+  static std::string Problems(const PresetImport& import) {
+    std::string text;
+    for (const wxString& problem : import.problems) text += U8(problem) + "\n";
+    return text;
+  }
+  wxString File() const { return m_folder.File("mod.json"); }
+};
+
+// A build at the far ends of each field's range (image sizes and stamps of 2^31 and more, files
+// of 2 GiB and more) goes into a preset file and comes back as the same build.
+TEST_F(PresetFileBuildTest, EveryBuildGoesOutAndComesBack) {
+  struct Edge {
+    std::uint64_t size;
+    std::uint32_t stamp;
+    std::uint32_t image;
+  };
+  const std::string sha(64, 'a');
+  for (const Edge& edge : {Edge{0x80000000u, 0x80000000u, 0x80000000u},
+                           Edge{0xFFFFFFFFFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu},
+                           Edge{std::uint64_t{5} << 30, 0, 0}}) {
+    SCOPED_TRACE(edge.size);
+    const BuildFingerprint fingerprint{edge.size, sha, PeStamp{edge.stamp, edge.image}};
+    Record(fingerprint);
+    ASSERT_TRUE(ReadVersionBuild(m_db, "SMALL")->fingerprint == fingerprint);
+    ExportPresetFile(m_db, "SMALL", 2, File(), 1);
+    const PresetImport imported = ImportPresetFile(m_db, "SMALL", File());
+    EXPECT_TRUE(imported.Imported()) << Problems(imported);
+  }
+}
+
+// An import that is refused names exactly what differs: the build stamp alone, or a fingerprint
+// that begins with the same 16 digits, written whole.
+TEST_F(PresetFileBuildTest, ARefusedImportNamesWhatDiffers) {
+  const std::string sha(64, 'a');
+  const BuildFingerprint exported{std::uint64_t{5} << 30, sha, PeStamp{0, 0}};
+  Record(exported);
+  ExportPresetFile(m_db, "SMALL", 2, File(), 1);
+  std::string laterSha = sha;
+  laterSha[20] = 'b';
+  struct Difference {
+    BuildFingerprint recorded;
+    const char* named;
+  };
+  const Difference differences[] = {
+      {{exported.size, sha, PeStamp{0x3E5A1B2C, 0}},
+       "its build stamp is 0x00000000 (1970-01-01 00:00:00 UTC), image 0 bytes where the build of "
+       "SMALL has 0x3E5A1B2C (2003-02-24 13:16:28 UTC), image 0 bytes"},
+      {{exported.size, laterSha, exported.pe},
+       "its fingerprint is aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa where "
+       "the build of SMALL has aaaaaaaaaaaaaaaaaaaabaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa (the "
+       "same build stamp: a copy of this build changed outside the version's fields, by another "
+       "tool)"},
+  };
+  for (const Difference& difference : differences) {
+    SCOPED_TRACE(difference.named);
+    Record(difference.recorded);
+    const PresetImport refused = ImportPresetFile(m_db, "SMALL", File());
+    ASSERT_TRUE(refused.otherBuild);
+    EXPECT_EQ(Problems(refused),
+              std::string("it was exported from another build of the game than the one of SMALL: ") +
+                  difference.named + "\n");
   }
 }
 
