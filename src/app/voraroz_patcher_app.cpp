@@ -16,6 +16,8 @@ void DescribeProgramOptions(wxCmdLineParser& parser) {
                    "ask for the game's folder and work there (the last one is proposed)");
   parser.AddSwitch("h", "help", "show this help", wxCMD_LINE_OPTION_HELP);
   parser.AddSwitch("", "version", "show the program's version");
+  parser.AddParam("preset files to import (one) or to apply together (several)",
+                  wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
 }
 
 wxString ProgramVersionText() { return "voraroz-patcher (Voraroz Patcher) " VORAROZ_VERSION; }
@@ -24,6 +26,7 @@ bool Voraroz_PatcherApp::OnInit() {
   voraroz::NameApplication();
   voraroz::OpenProgramSettings();
   delete wxLog::SetActiveTarget(new voraroz::ProgramLog);
+  m_startFolder = wxGetCwd();
 
   // Started from a desktop menu, the program asks for the game's folder first; started without
   // options it works in the folder it was started in.
@@ -47,6 +50,16 @@ bool Voraroz_PatcherApp::OnInit() {
   }
   frame->Show();
   SetTopWindow(frame);
+  // Files named at the start (dropped onto the program's icon, opened from the desktop) are taken
+  // as dropped onto the window, once it is up. Named relative to the folder the program was
+  // started in, which the game's folder chosen above may have replaced as the working folder.
+  std::vector<wxString> files;
+  for (size_t index = 0; index < commandLine.GetParamCount(); ++index) {
+    wxFileName file(commandLine.GetParam(index));
+    file.MakeAbsolute(m_startFolder);
+    files.push_back(file.GetFullPath());
+  }
+  if (!files.empty()) frame->CallAfter([frame, files] { frame->OpenDroppedFiles(files); });
   return true;
 }
 

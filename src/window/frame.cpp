@@ -39,11 +39,6 @@
 
 namespace {
 
-// How long a statement waits for a database file that another program has locked before it
-// fails with "database is locked": long enough for a short write elsewhere, short enough that
-// the window does not seem to hang.
-constexpr int kBusyTimeoutMilliseconds = 2000;
-
 // The game's program, which "Patch Game" writes, looked for in the working folder.
 const char kGameFileName[] = "RezozuvE.exe";
 
@@ -81,7 +76,7 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
   m_versions = std::make_unique<voraroz::VersionEditor>(
       host, m_filters, *m_exchange,
       voraroz::VersionEditor::View{[this] { ShowLoadedPreset(); },
-                                   [this] { ShowLoadedPreset(true); },
+                                   [this] { ShowLoadedPreset(); },
                                    [this] {
                                      m_grids->Clear();
                                      m_itemsPage->Clear();
@@ -92,8 +87,9 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
                                    },
                                    [this] { m_grids->CommitEdits(); },
                                    [this] { m_itemsPage->IdleTypeFlags(); }});
-  m_grids = std::make_unique<voraroz::EditorGrids>(m_versions->Editor(),
-                                                   [this] { return m_versions->OffsetsShown(); });
+  m_grids = std::make_unique<voraroz::EditorGrids>(
+      m_versions->Editor(), [this] { return m_versions->OffsetsShown(); },
+      [this](const wxString& text) { SetStatus(text); });
   // Preset 1 is read through the editor's reader, whose statement stays prepared for the
   // version; marks that cannot be read are left off, and the preset shows all the same.
   m_marks = std::make_unique<voraroz::DefaultsMarks>(
@@ -160,7 +156,7 @@ voraroz::EditedPreset& Voraroz_PatcherFrame::Editor() { return m_versions->Edito
 
 void Voraroz_PatcherFrame::TablesChanged() {
   m_exchange->MarkStale();
-  m_marks->Forget();
+  CompareWithDefaultsAgain();
 }
 
 void Voraroz_PatcherFrame::RefreshTrees() { m_exchange->RefreshTrees(); }
@@ -171,10 +167,12 @@ void Voraroz_PatcherFrame::RemoveLastTreeRow(const wxString& table) {
 
 void Voraroz_PatcherFrame::StartUp() {
   SetStatus("Opening: " + m_databasePath);
-  voraroz::OpenProgramDatabase(m_db, m_databasePath, kBusyTimeoutMilliseconds);
+  const voraroz::CompanionState companion = voraroz::OpenProgramDatabase(m_db, m_databasePath);
   m_versions->ListVersions();
   m_customPage->ListTables();
   m_versions->LoadPreset();
+  // A companion file that cannot be used costs the history and the builds, said once here.
+  if (!companion.Message().empty()) SetStatus(companion.Message());
 }
 
 void Voraroz_PatcherFrame::RunGuarded(const wxString& what, const std::function<void()>& action) {

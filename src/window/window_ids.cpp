@@ -92,5 +92,7 @@ const long WindowIds::ID_FINDNEXT = wxNewId();
 const long WindowIds::ID_FINDPREVIOUS = wxNewId();
 const long WindowIds::ID_FINDCLOSE = wxNewId();
 const long WindowIds::ID_MENURECORDBUILD = wxNewId();
+const long WindowIds::ID_MENUCOMPAREPRESETS = wxNewId();
+const long WindowIds::ID_MENUAPPLYMODS = wxNewId();
 const long WindowIds::ID_INFOBAR2 = wxNewId();
 const long WindowIds::ID_INFOBARSWITCH = wxNewId();
