@@ -7,6 +7,7 @@
 #include "patch/build_check.h"
 #include "patch/build_fingerprint.h"
 #include "patch/patch_apply.h"
+#include "patch/patch_plan.h"
 #include "patch/sha256.h"
 #include "presets/preset_rows.h"
 #include "presets/preset_writes.h"
@@ -172,6 +173,23 @@ TEST_F(GameBuildTest, PatchedCopiesMatchAndOtherChangesDoNot) {
   ASSERT_NE(patched, m_buildA);
   EXPECT_EQ(FingerprintOf(patched, Ranges()), original);
 
+  // Every byte of every field counts as zero, the last ones too: numbers whose top byte
+  // changes and texts that fill their rooms leave the fingerprint as it was.
+  const std::vector<wxString> names = ReadColumnNames(m_db, "SMALL");
+  const std::vector<wxString> offsets = Offsets("SMALL");
+  for (const char* number : {"-1", "2130706432"}) {
+    std::vector<ColumnText> texts;
+    for (const FieldInfo& field : VersionFields())
+      if (field.column < static_cast<int>(offsets.size()) && !offsets[field.column].empty())
+        texts.push_back({field.column, field.kind == FieldKind::Number
+                                           ? wxString(number)
+                                           : wxString(static_cast<size_t>(field.room), 'y')});
+    WriteColumns(m_db, "SMALL", names, 2, texts);
+    const std::string filled = WithPreset(m_db, "SMALL", 2, m_buildA);
+    ASSERT_NE(filled, m_buildA);
+    EXPECT_EQ(FingerprintOf(filled, Ranges()), original) << number;
+  }
+
   std::string changedOutside = m_buildA;
   changedOutside[kStandInSize - 1] ^= 1;
   EXPECT_NE(FingerprintOf(changedOutside, Ranges()).sha256, original.sha256);
@@ -243,6 +261,17 @@ TEST_F(GameBuildTest, FileTooSmallIsOneMessage) {
             0u)
       << summary;
   EXPECT_EQ(summary.find('\n'), std::string::npos);
+}
+
+// A game that ends exactly where the last field ends holds every field; one byte less does not.
+TEST_F(GameBuildTest, AGameEndingWithTheLastFieldIsNotTooSmall) {
+  const std::uint64_t reach = CheckGameBuild(m_db, "SMALL", "RezozuvE.exe", m_buildA).fieldsReach;
+  ASSERT_GT(reach, 0u);
+  ASSERT_LT(reach, m_buildA.size());
+  const std::string exact = m_buildA.substr(0, reach);
+  EXPECT_EQ(CheckGameBuild(m_db, "SMALL", "RezozuvE.exe", exact).verdict, BuildVerdict::Plausible);
+  EXPECT_EQ(CheckGameBuild(m_db, "SMALL", "RezozuvE.exe", exact.substr(0, reach - 1)).verdict,
+            BuildVerdict::TooSmall);
 }
 
 // Offsets edited after the build was recorded: the game is still told by the fields the build
@@ -452,6 +481,33 @@ TEST(PlausibilityTest, RightAndWrongFiles) {
     EXPECT_EQ(count.Plausible(), test.plausible)
         << test.what << ": " << count.holdingText << " of " << count.textFields;
   }
+
+  // On the boundary: five text fields with offsets, of which exactly four hold text (accepted)
+  // or three (refused).
+  std::vector<wxString> five(offsets.size());
+  std::vector<int> fiveColumns;
+  for (const FieldInfo& field : VersionFields()) {
+    if (field.kind != FieldKind::Text || fiveColumns.size() == 5) continue;
+    std::vector<wxString> single(offsets.size());
+    single[field.column] = offsets[field.column];
+    if (CountTextFields(single, right).holdingText != 1) continue;
+    five[field.column] = offsets[field.column];
+    fiveColumns.push_back(field.column);
+  }
+  ASSERT_EQ(fiveColumns.size(), 5u);
+  std::string emptied = right;
+  auto empty = [&](int column) {
+    const std::uint32_t at = *ParseOffset(offsets[column]);
+    emptied.replace(at, VersionFields()[column].room, std::string(VersionFields()[column].room, '\0'));
+  };
+  empty(fiveColumns[0]);
+  const TextFieldCount four = CountTextFields(five, emptied);
+  EXPECT_EQ(four.holdingText, 4u);
+  EXPECT_EQ(four.textFields, 5u);
+  EXPECT_TRUE(four.Plausible());
+  empty(fiveColumns[1]);
+  EXPECT_EQ(CountTextFields(five, emptied).holdingText, 3u);
+  EXPECT_FALSE(CountTextFields(five, emptied).Plausible());
 }
 
 }  // namespace
