@@ -21,36 +21,36 @@ DefaultsMarks::DefaultsMarks(const EditedPreset& editor, ReadDefaults readDefaul
     : m_editor(editor), m_readDefaults(std::move(readDefaults)), m_off(std::move(off)) {}
 
 void DefaultsMarks::Update() {
-  m_active = false;
-  m_comparison = DefaultsComparison();
+  m_compared.reset();
   if (!m_editor.IsLoaded() || m_off()) return;
   const wxString& table = m_editor.Table();
   if (m_editor.Preset() == 1) {
     // Preset 1 is the defaults: what it shows saved is what the other presets compare with,
     // and it differs from nothing.
-    m_defaults = m_editor.Loaded();
+    m_defaults = std::make_shared<const PresetRow>(m_editor.Loaded());
     m_defaultsTable = table;
   } else if (!m_defaults || m_defaultsTable != table) {
     m_defaults.reset();
     m_defaultsTable = table;
-    m_defaults = m_readDefaults(table);
+    if (std::optional<PresetRow> read = m_readDefaults(table))
+      m_defaults = std::make_shared<const PresetRow>(std::move(*read));
   }
   if (!m_defaults || m_defaults->ColumnCount() != m_editor.ColumnCount()) return;
-  m_comparison = CompareWithDefaults(m_editor.Loaded(), *m_defaults);
-  m_active = true;
+  m_compared = Compared{m_defaults, CompareWithDefaults(m_editor.Loaded(), *m_defaults)};
 }
 
 void DefaultsMarks::Forget() {
   m_defaults.reset();
   m_defaultsTable.clear();
+  m_compared.reset();
 }
 
 wxString DefaultsMarks::Tip(int column) const {
   if (!m_editor.IsLoaded() || column < 0 || column >= m_editor.ColumnCount()) return wxString();
   wxString tip;
   const bool edited = m_editor.IsEdited(column);
-  if (m_active && (Differs(column) || edited))
-    tip = DifferenceTip(m_editor.ColumnLabel(column), m_defaults->Shown(column),
+  if (m_compared && (m_compared->comparison.Differs(column) || edited))
+    tip = DifferenceTip(m_editor.ColumnLabel(column), m_compared->defaults->Shown(column),
                         m_editor.Loaded().Shown(column),
                         edited ? std::optional<wxString>(m_editor.Text(column)) : std::nullopt);
   if (const std::optional<wxString> problem = m_editor.Problem(column))

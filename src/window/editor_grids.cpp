@@ -13,15 +13,19 @@
 
 #include <wx/grid.h>
 #include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
 namespace voraroz {
 
-EditorGrids::EditorGrids(EditedPreset& editor, std::function<bool()> offsetsShown)
-    : m_editor(editor), m_offsetsShown(std::move(offsetsShown)) {}
+EditorGrids::EditorGrids(EditedPreset& editor, std::function<bool()> offsetsShown,
+                         std::function<void(const wxString&)> say)
+    : m_editor(editor), m_offsetsShown(std::move(offsetsShown)), m_say(std::move(say)) {}
 
 wxScrolledWindow* EditorGrids::BuildCellsPage(wxWindow* notebook) {
   wxScrolledWindow* page = m_cellsPage = MakePage(notebook, ID_PANEL1, VORAROZ_NAME(ID_PANEL1));
@@ -97,12 +101,33 @@ void EditorGrids::SetUpCells() {
         Grid(cell.grid)->SetCellEditor(cell.row, cell.col, new wxGridCellTextEditor(field.room));
     }
   }
+  // A cell that holds no field (the last row of "Random Names" has one name part only) takes no
+  // typing, and looks inactive.
+  const wxColour inactive = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+  for (int index = 0; index < static_cast<int>(m_grids.size()); ++index) {
+    wxGrid* grid = m_grids[index];
+    for (int row = 0; row < grid->GetNumberRows(); ++row)
+      for (int col = 0; col < grid->GetNumberCols(); ++col)
+        if (!ColumnOfCell(static_cast<EditorGrid>(index), row, col)) {
+          grid->SetReadOnly(row, col);
+          grid->SetCellBackgroundColour(row, col, inactive);
+        }
+  }
   // A cell typed into becomes a step of the editor, which tells ShowColumn; so does a paste.
   for (int index = 0; index < static_cast<int>(m_grids.size()); ++index) {
     const auto grid = static_cast<EditorGrid>(index);
     wxGrid* control = m_grids[index];
     BindPaste(control, [this, grid](int row, int col, const wxString& text) {
       Paste(grid, row, col, text);
+    });
+    // Typing past a text's room is refused by the cell's editor: a beep and a word say so.
+    control->Bind(wxEVT_TEXT_MAXLEN, [this, grid, control](wxCommandEvent& event) {
+      event.Skip();
+      if (const std::optional<int> column =
+              ColumnOfCell(grid, control->GetGridCursorRow(), control->GetGridCursorCol())) {
+        wxBell();
+        m_say(RoomMessage(VersionFields()[*column]));
+      }
     });
     control->Bind(wxEVT_GRID_CELL_CHANGED, [this, grid, control](wxGridEvent& event) {
       event.Skip();

@@ -29,8 +29,10 @@ struct PresetRow;
 
 class EditorGrids final : private WindowIds {
  public:
-  /// `offsetsShown` tells when the cells hold offsets, which are not checked as values.
-  EditorGrids(EditedPreset& editor, std::function<bool()> offsetsShown);
+  /// `offsetsShown` tells when the cells hold offsets, which are not checked as values; `say`
+  /// puts a short message in the status bar.
+  EditorGrids(EditedPreset& editor, std::function<bool()> offsetsShown,
+              std::function<void(const wxString&)> say);
 
   /// Make the two pages with their grids on `notebook`.
   wxScrolledWindow* BuildCellsPage(wxWindow* notebook);
@@ -102,6 +104,7 @@ class EditorGrids final : private WindowIds {
 
   EditedPreset& m_editor;
   std::function<bool()> m_offsetsShown;
+  std::function<void(const wxString&)> m_say;
   wxScrolledWindow* m_cellsPage = nullptr;
   wxScrolledWindow* m_pilotNamesPage = nullptr;
   std::array<wxGrid*, 7> m_grids = {};

@@ -81,7 +81,7 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
   m_versions = std::make_unique<voraroz::VersionEditor>(
       host, m_filters, *m_exchange,
       voraroz::VersionEditor::View{[this] { ShowLoadedPreset(); },
-                                   [this] { ShowLoadedPreset(true); },
+                                   [this] { ShowLoadedPreset(); },
                                    [this] {
                                      m_grids->Clear();
                                      m_itemsPage->Clear();
@@ -92,8 +92,9 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
                                    },
                                    [this] { m_grids->CommitEdits(); },
                                    [this] { m_itemsPage->IdleTypeFlags(); }});
-  m_grids = std::make_unique<voraroz::EditorGrids>(m_versions->Editor(),
-                                                   [this] { return m_versions->OffsetsShown(); });
+  m_grids = std::make_unique<voraroz::EditorGrids>(
+      m_versions->Editor(), [this] { return m_versions->OffsetsShown(); },
+      [this](const wxString& text) { SetStatus(text); });
   // Preset 1 is read through the editor's reader, whose statement stays prepared for the
   // version; marks that cannot be read are left off, and the preset shows all the same.
   m_marks = std::make_unique<voraroz::DefaultsMarks>(
@@ -160,7 +161,7 @@ voraroz::EditedPreset& Voraroz_PatcherFrame::Editor() { return m_versions->Edito
 
 void Voraroz_PatcherFrame::TablesChanged() {
   m_exchange->MarkStale();
-  m_marks->Forget();
+  CompareWithDefaultsAgain();
 }
 
 void Voraroz_PatcherFrame::RefreshTrees() { m_exchange->RefreshTrees(); }

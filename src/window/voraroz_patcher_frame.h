@@ -151,10 +151,12 @@ class Voraroz_PatcherFrame final : public wxFrame,
   void RemoveLastTreeRow(const wxString& table) override;
   /// Shows "Reorganizeing" and compacts the file after a deletion, which is complete by then.
   void CompactAfterDeletion() override;
-  /// The main pages show the version editor's preset, unfit values marked. After a save the
-  /// item form keeps its item.
-  void ShowLoadedPreset(bool saved = false);
+  /// The main pages show the version editor's preset, marked; the item form keeps its item.
+  void ShowLoadedPreset();
   void MarkUnfitValues();
+  /// Preset 1 may have changed: it is read again and every mark, bullet and the count are made
+  /// anew from the editor, so that none is left from the comparison dropped.
+  void CompareWithDefaultsAgain();
   /// Status field 1: where the game file is looked for, whether it is there and which build it
   /// is (the unsaved mark keeps the field while it is shown).
   void ShowGameLocation();

@@ -140,5 +140,25 @@ TEST_F(GridView, ColumnsFitValuesLoadedOrTypedLater) {
   EXPECT_EQ(LoggedProblems(), "");
 }
 
+// The cells of "Random Names" that hold no field (B24, C24 and D24) take no typing and look
+// inactive; the cell beside them (A24) is a field like any other.
+TEST_F(GridView, CellsThatHoldNoFieldTakeNoTyping) {
+  StartFrame();
+  m_frame->Raise();
+  ShowPage("Pilot Names");
+  auto* names = Find<wxGrid>("ID_GRID6");
+  for (int col = 1; col < 4; ++col) {
+    EXPECT_TRUE(names->IsReadOnly(23, col)) << col;
+    EXPECT_NE(names->GetCellBackgroundColour(23, col), names->GetDefaultCellBackgroundColour());
+  }
+  EXPECT_FALSE(names->IsReadOnly(23, 0));
+  EXPECT_FALSE(TypeIntoCell(names, 23, 2, "Zed"));
+  EXPECT_EQ(Cell("ID_GRID6", 23, 2), "");
+  EXPECT_FALSE(m_frame->Editor().CanUndo());
+  EXPECT_TRUE(TypeIntoCell(names, 23, 0, "Zed"));
+  EXPECT_TRUE(WaitFor([&] { return m_frame->Editor().CanUndo(); }));
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
 }  // namespace
 }  // namespace voraroz::testing
