@@ -354,8 +354,9 @@ bool CustomPage::DeletePreset() {
                  table);
     return false;
   }
-  if (m_host.AskUser(wxString::Format("Delete preset %ld of \"%s\"? The presets after it move down by "
-                               "one. This cannot be undone.",
+  if (m_host.AskUser(wxString::Format(L"Delete preset %ld of \"%s\"? The presets after it move down by "
+                               "one. Should you want it back, Edit \u203A History keeps it: \"Restore as New "
+                               "Preset\" adds it again as the last preset.",
                                preset, table),
               {"Delete", "Cancel"}, 1) != 0)
     return false;
@@ -393,6 +394,9 @@ bool CustomPage::ResetPreset() {
   CellTexts();  // an edit open in a cell becomes a step, which the copy's undo keeps
   const wxString table = m_editor.Table();
   const long preset = m_editor.Preset();
+  if (const std::optional<PresetRow> first = m_rows.Read(table, 1);
+      first && !m_host.ConfirmDefaults(m_editor, *first))
+    return false;
   try {
     CopyFirstCustomPreset(m_host.Database(), table, preset, &m_editor.Loaded(),
                           HistoryLimitSetting());

@@ -13,6 +13,7 @@ namespace voraroz {
 
 class EditedPreset;
 class RowChangedElsewhere;
+struct PresetRow;
 
 class PageHost {
  public:
@@ -29,6 +30,10 @@ class PageHost {
   /// them through `save` when the user says so. False when the user cancels or the save fails:
   /// the caller then stays.
   bool ConfirmLeaving(const EditedPreset& editor, const std::function<bool()>& save);
+  /// Before "Defaults" puts `defaults` (preset 1) into the editor's preset and saves it: asks
+  /// first, naming how many of the fields shown change. True when the user agrees, or when no
+  /// field changes.
+  bool ConfirmDefaults(const EditedPreset& editor, const PresetRow& defaults);
   /// Runs one user action: a failure is caught, an open transaction rolled back, and
   /// "<what>: <reason>" reported.
   virtual void RunGuarded(const wxString& what, const std::function<void()>& action) = 0;

@@ -330,8 +330,9 @@ bool VersionEditor::DeletePreset() {
     Refuse(wxString::Format("preset %ld is the only preset of \"%s\", and a version keeps at "
                             "least one; it was not deleted",
                             rowid, table));
-  if (m_host.AskUser(wxString::Format("Delete preset %ld of \"%s\"? The presets after it move down by "
-                               "one. This cannot be undone.",
+  if (m_host.AskUser(wxString::Format(L"Delete preset %ld of \"%s\"? The presets after it move down by "
+                               "one. Should you want it back, Edit \u203A History keeps it: \"Restore as New "
+                               "Preset\" adds it again as the last preset.",
                                rowid, table),
               {"Delete", "Cancel"}, 1) != 0)
     return false;
@@ -363,6 +364,9 @@ bool VersionEditor::ResetPreset() {
   m_view.commitEdits();
   const wxString table = m_editor.Table();
   const long rowid = m_editor.Preset();
+  if (const std::optional<PresetRow> first = m_rows.Read(table, 1);
+      first && !m_host.ConfirmDefaults(m_editor, *first))
+    return false;
   const std::vector<wxString> names = ColumnsOfTable(m_host.Database(), table, kVersionColumnCount);
   try {
     Transaction transaction(m_host.Database(), Transaction::Kind::Immediate);

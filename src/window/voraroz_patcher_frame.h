@@ -78,8 +78,9 @@ class Voraroz_PatcherFrame final : public wxFrame,
   using AskUserFunction =
       std::function<int(const wxString& question, const std::vector<wxString>& answers,
                         int defaultAnswer)>;
-  /// Asks the user in a modal box whose default button is `defaultAnswer` (the safe one); returns
-  /// the index of the answer chosen, the default when the box is closed otherwise.
+  /// Asks the user in a modal box with the answers as buttons in their order, the last one (the
+  /// way out, "Cancel") at the right end, and `defaultAnswer` the default button; returns the
+  /// index of the answer chosen, the last one when the box is closed or Escape is pressed.
   int AskUser(const wxString& question, const std::vector<wxString>& answers,
               int defaultAnswer) override;
   /// Answers every question instead of the user while set (tests answer through it).

@@ -176,8 +176,10 @@ TEST_F(CustomPageTest, SaveSaveNewDeleteAndDefaultsWorkOnTheShownPreset) {
   EXPECT_EQ(RowCount("T_CUST"), 4);
   Answer({0});
   Click("ID_BUTTON14");
-  EXPECT_EQ(m_questions.back(), "Delete preset 2 of \"T_CUST\"? The presets after it move down by "
-                                "one. This cannot be undone.");
+  EXPECT_EQ(m_questions.back(),
+            wxString::FromUTF8("Delete preset 2 of \"T_CUST\"? The presets after it move down "
+                               "by one. Should you want it back, Edit \xE2\x80\xBA History keeps "
+                               "it: \"Restore as New Preset\" adds it again as the last preset."));
   EXPECT_EQ(RowCount("T_CUST"), 3);
   EXPECT_EQ(Value("T_CUST", 1, 0), "T1");
   EXPECT_EQ(Value("T_CUST", 2, 0), "T3");
@@ -189,6 +191,7 @@ TEST_F(CustomPageTest, SaveSaveNewDeleteAndDefaultsWorkOnTheShownPreset) {
   // Defaults on preset 3: it becomes preset 1 (a NULL stays NULL).
   Db().ExecuteUpdate("UPDATE T_CUST SET \"20_10\" = 'x' WHERE rowid = 3;");
   MoveSlider("ID_SLIDER2", 3);
+  Answer({0});
   Click("ID_BUTTON15");
   EXPECT_EQ(Value("T_CUST", 3, 0), "T1");
   EXPECT_EQ(Value("T_CUST", 3, 23), "");
@@ -199,6 +202,7 @@ TEST_F(CustomPageTest, SaveSaveNewDeleteAndDefaultsWorkOnTheShownPreset) {
   // On preset 1 it changes nothing stored; an unsaved edit is gone.
   MoveSlider("ID_SLIDER2", 1);
   SetGridCell(0, 0, "unsaved");
+  Answer({0});
   Click("ID_BUTTON15");
   EXPECT_EQ(Value("T_CUST", 1, 0), "T1");
   EXPECT_EQ(GridCell(0, 0), "T1");

@@ -443,11 +443,11 @@ TEST_F(NoLostWorkTest, AnotherProgramsChangeIsNeverWrittenOverAndCanBeReloaded) 
   const struct {
     const char* note;
     const char* button;
-    std::vector<int> answers;  // the delete's confirmation, then the reload offer
+    std::vector<int> answers;  // the delete's or defaults' confirmation, then the reload offer
   } cases[] = {
       {"Save", "ID_BUTTON1", {0}},
       {"Delete", "ID_BUTTON3", {0, 0}},
-      {"Defaults", "ID_BUTTON9", {0}},
+      {"Defaults", "ID_BUTTON9", {0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.note);
