@@ -252,10 +252,8 @@ wxString Voraroz_PatcherFrame::GamePath() const {
 }
 
 void Voraroz_PatcherFrame::ShowGameLocation() {
-  // The unsaved mark keeps the field while there are edits (UpdateUnsavedMark gives it back).
-  if (m_versions->Editor().HasUnsavedEdits() || m_customPage->HasUnsavedEdits()) return;
   const wxString path = GamePath();
   SetStatus("Game: " + path +
                 (wxFileExists(path) ? m_buildWatch->StatusWords() : wxString(L" \u2014 not found")),
-            1);
+            kGameField);
 }

@@ -121,8 +121,12 @@ class Voraroz_PatcherFrame final : public wxFrame,
   // Construction and the window's own behaviour (frame_layout.cpp, frame_bindings.cpp).
   void BuildControls();
   void BuildMenuAndStatusBar();
+  /// The status bar's field widths; the unsaved mark's field takes room only while it shows.
+  void SizeStatusFields(bool unsavedShown);
   void BindEvents();
   void StartUp();
+  /// Remembers the version and preset shown, for the next start on this database.
+  void RememberShownPreset();
   void FitToContents();
   /// Widens the grids' columns for labels, values and the offsets, and the custom grid's.
   void FitGridColumns();
@@ -145,7 +149,12 @@ class Voraroz_PatcherFrame final : public wxFrame,
   void ShowStatusNow(const wxString& text);
   void OfferReload(const voraroz::RowChangedElsewhere& change,
                    const std::function<void()>& reload) override;
-  /// The title's "*" and status field 1's "Unsaved changes", read from the editors.
+  /// The status bar's fields: the status words, where the game is and which build, the unsaved
+  /// mark, and how many fields differ from preset 1.
+  static constexpr int kGameField = 1;
+  static constexpr int kUnsavedField = 2;
+  static constexpr int kCountField = 3;
+  /// The title's "*" and the status bar's "Unsaved changes", read from the editors.
   void UpdateUnsavedMark();
   void TablesChanged() override;
   void RefreshTrees() override;
@@ -157,7 +166,7 @@ class Voraroz_PatcherFrame final : public wxFrame,
   void ShowLoadedPreset(bool saved = false);
   void MarkUnfitValues();
   /// Status field 1: where the game file is looked for, whether it is there and which build it
-  /// is (the unsaved mark keeps the field while it is shown).
+  /// is.
   void ShowGameLocation();
 
   // Which build the game is (game_build_frame.cpp).
@@ -187,7 +196,8 @@ class Voraroz_PatcherFrame final : public wxFrame,
   // The marks of changed fields and the find box (marks_and_find_frame.cpp).
   void BuildFindBar();
   void BindMarksAndFind();
-  /// Status field 2: how many fields of the preset shown differ from preset 1.
+  /// How many fields of the preset shown differ from preset 1, as shown, and how many of them
+  /// are not saved.
   void ShowDifferenceCount();
   /// Shows a field the find box found: its page, its cell selected and in view, or its item
   /// picked and the field given the keyboard (returned).
