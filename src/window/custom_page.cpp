@@ -384,6 +384,7 @@ bool CustomPage::DeletePreset() {
       break;
   }
   m_host.RemoveLastTreeRow(table);
+  m_host.PresetDeleted(table, preset);
   m_host.CompactAfterDeletion();
   m_host.SetStatus("Ready");
   return true;

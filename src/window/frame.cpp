@@ -161,6 +161,13 @@ voraroz::EditedPreset& Voraroz_PatcherFrame::Editor() { return m_versions->Edito
 void Voraroz_PatcherFrame::TablesChanged() {
   m_exchange->MarkStale();
   m_marks->Forget();
+  // A report on a table dropped since no longer holds.
+  m_reportBar->TablesChanged(
+      [this](const wxString& table) { return m_db.IsOpen() && voraroz::TableExists(m_db, table); });
+}
+
+void Voraroz_PatcherFrame::PresetDeleted(const wxString& table, long preset) {
+  m_reportBar->PresetDeleted(table, preset);
 }
 
 void Voraroz_PatcherFrame::RefreshTrees() { m_exchange->RefreshTrees(); }

@@ -278,6 +278,17 @@ void Voraroz_PatcherFrame::OnCharHook(wxKeyEvent& event) {
     m_notebook->SetFocus();
     return;
   }
+  // Escape closes the report bar, unless a cell being edited takes it to drop the typing.
+  if (key == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE && m_reportBar->IsShown()) {
+    bool editingCell = false;
+    for (wxWindow* window = wxWindow::FindFocus(); window && !editingCell;
+         window = window->GetParent())
+      if (auto* grid = dynamic_cast<wxGrid*>(window)) editingCell = grid->IsCellEditControlShown();
+    if (!editingCell) {
+      m_reportBar->Dismiss();
+      return;
+    }
+  }
   // Ctrl+H reaches the menu from anywhere: a grid would take it for Backspace first.
   if (event.GetModifiers() == wxMOD_CONTROL && key == 'H') {
     RunGuarded("History", [this] { OpenHistory(); });

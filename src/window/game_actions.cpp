@@ -166,8 +166,8 @@ void GameActions::RunPatch(const wxString& table, long preset, const wxString& t
       const wxString recorded =
           finding ? RecordBuildIfDue(m_host.Database(), *finding) : wxString();
       m_report.Show(Sentences({DescribePatchRun(table, preset, FileNameOf(target), outcome),
-                               recorded, overridden}),
-                    target == kGameExecutable);
+                               leftOut, recorded, overridden}),
+                    target == kGameExecutable, table, preset, kind == PatchTableKind::Version);
     }
   }
   m_host.SetStatus("Ready");

@@ -36,6 +36,8 @@ void Voraroz_PatcherFrame::OnShownVersionChanged() {
   const EditedPreset& editor = m_versions->Editor();
   const wxString version =
       editor.IsLoaded() && !HasOffsetsSuffix(editor.Table()) ? editor.Table() : wxString();
+  // A report on a preset of another version no longer holds.
+  if (editor.IsLoaded()) m_reportBar->TableShown(editor.Table());
   wxMenuBar* menuBar = GetMenuBar();
   if (menuBar && version != m_recordBuildVersion) {
     m_recordBuildVersion = version;

@@ -47,6 +47,9 @@ class PageHost {
   /// After the last preset of `table` was deleted: the "Current Database" tree loses its last
   /// row item, without a rebuild.
   virtual void RemoveLastTreeRow(const wxString& table) = 0;
+  /// After preset `preset` of `table` was deleted (and the later ones moved down): what the
+  /// window says about it no longer holds.
+  virtual void PresetDeleted(const wxString& table, long preset) = 0;
   /// Compacts the database file after a deletion when that is worthwhile.
   virtual void CompactAfterDeletion() = 0;
 };

@@ -351,6 +351,7 @@ bool VersionEditor::DeletePreset() {
     return false;
   }
   m_host.RemoveLastTreeRow(table);
+  m_host.PresetDeleted(table, rowid);
 
   // The delete is complete and the presets are numbered without a gap by now: a compaction that
   // fails only leaves the file its unused space. The editor is reloaded after it.

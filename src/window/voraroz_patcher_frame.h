@@ -159,6 +159,7 @@ class Voraroz_PatcherFrame final : public wxFrame,
   void TablesChanged() override;
   void RefreshTrees() override;
   void RemoveLastTreeRow(const wxString& table) override;
+  void PresetDeleted(const wxString& table, long preset) override;
   /// Shows "Reorganizeing" and compacts the file after a deletion, which is complete by then.
   void CompactAfterDeletion() override;
   /// The main pages show the version editor's preset, unfit values marked. After a save the
