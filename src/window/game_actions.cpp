@@ -57,13 +57,13 @@ bool GameActions::ConfirmGameBuild(const BuildFinding& finding, GameWrite write,
                                                     : "Nothing was written to \"%s\"",
                                             finding.fileName);
   if (!finding.CanBeOverridden()) {
-    wxLogError("%s: %s.", nothing, finding.Summary());
+    wxLogError("%s: %s.", nothing, finding.SummaryWithDetails());
     m_host.SetStatus("Ready");
     return false;
   }
   const wxString anyway = reading ? "Read Anyway" : "Patch Anyway";
   const wxString question =
-      finding.Summary() + ".\n\n" +
+      finding.SummaryWithDetails() + ".\n\n" +
       (reading
            ? wxString::Format("The offsets of %s may point at other code and data in this file: a "
                               "preset read from it may hold values that mean nothing. Read it "
@@ -276,7 +276,7 @@ void GameActions::RefreshComparison() {
   if (!custom) {
     const BuildFinding finding =
         CheckGameBuild(m_host.Database(), table, kGameExecutable, bytes);
-    build = Sentences({finding.Summary(), RecordBuildIfDue(m_host.Database(), finding)});
+    build = Sentences({finding.SummaryWithDetails(), RecordBuildIfDue(m_host.Database(), finding)});
     if (finding.RecordIsDue()) m_showGameLocation();
   }
   const Comparison comparison =
