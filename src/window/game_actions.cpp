@@ -335,12 +335,24 @@ void GameActions::ReadIntoNewPreset() {
   m_host.SetStatus("Creating");
   const long added = AppendPresetFromTarget(m_host.Database(), table, kGameExecutable, bytes);
   const wxString recorded = RecordBuildIfDue(m_host.Database(), finding);
+  // A game that holds a preset already gives a copy of it: worth knowing before it is edited.
+  wxString same;
+  if (const std::optional<PresetRow> read = m_versions.Rows().Read(table, added)) {
+    for (long preset = 1; preset < added && same.empty(); ++preset) {
+      const std::optional<PresetRow> other = m_versions.Rows().Read(table, preset);
+      // Texts compare as the editor shows them: an empty field is empty, stored NULL or not.
+      bool equal = other && other->ColumnCount() == read->ColumnCount();
+      for (int column = 0; equal && column < read->ColumnCount(); ++column)
+        equal = other->Shown(column) == read->Shown(column);
+      if (equal) same = wxString::Format("It holds the same values as preset %ld", preset);
+    }
+  }
   m_exchange.MarkStale();
   m_versions.LoadPresetAt(added, added);
   m_report.Show(Sentences({wxString::Format("Read %s into preset %ld of %s.", kGameExecutable,
                                             added, table),
-                           recorded, overridden}),
-                false);
+                           same, recorded, overridden}),
+                false, table, added, true);
   if (!recorded.empty()) m_showGameLocation();
   if (m_comparisonWindow && m_comparisonWindow->IsShown() && !m_comparingCustomPage)
     RefreshComparison();

@@ -268,7 +268,7 @@ bool VersionEditor::WriteShownPreset() {
   }
   m_editor.Saved(std::move(saved));
   WarnOfUnfitValues();
-  m_host.SetStatus("Ready");
+  m_host.SetStatus(wxString::Format("Saved preset %ld of %s", rowid, table));
   return true;
 }
 
