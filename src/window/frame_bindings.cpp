@@ -45,6 +45,7 @@ void Voraroz_PatcherFrame::BindEvents() {
   Bind(wxEVT_BUTTON, guarded("Show Version", [this] { SwitchToGameBuild(); }), ID_INFOBARSWITCH);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnExportPresetClick, this, ID_MENUEXPORTPRESET);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnImportPresetClick, this, ID_MENUIMPORTPRESET);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { OpenGameFolder(); }, ID_MENUOPENFOLDER);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnQuit, this, ID_MENUQUIT);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnAbout, this, ID_MENUABOUT);
 

@@ -98,6 +98,9 @@ void Voraroz_PatcherFrame::BuildControls() {
 void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
   auto* menuBar = new wxMenuBar();
   auto* fileMenu = new wxMenu();
+  fileMenu->Append(ID_MENUOPENFOLDER, wxString::FromUTF8("&Open Game Folder\u2026\tCtrl+O"),
+                   "Work in another game's folder");
+  fileMenu->AppendSeparator();
   fileMenu->Append(new wxMenuItem(fileMenu, ID_MENUSAVE, "&Save\tCtrl+S",
                                   "Save the preset shown", wxITEM_NORMAL));
   fileMenu->Append(ID_MENUCOMPARE, wxString::FromUTF8("&Compare with Game\xE2\x80\xA6"),

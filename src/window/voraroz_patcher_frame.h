@@ -8,7 +8,7 @@
 // Files: frame.cpp (construction, start-up, the guard, Quit, About), frame_layout.cpp,
 // frame_bindings.cpp, page_host_frame.cpp, edit_menu_frame.cpp,
 // preset_file_frame.cpp, ask_user_frame.cpp, history_frame.cpp, marks_and_find_frame.cpp,
-// game_build_frame.cpp.
+// game_build_frame.cpp, game_folder_frame.cpp.
 
 #include "presets/edited_preset.h"
 #include "store/table_lists.h"
@@ -100,6 +100,14 @@ class Voraroz_PatcherFrame final : public wxFrame,
   void ExportPresetTo(const wxString& path, bool changesOnly);
   void OnImportPresetClick(wxCommandEvent& event);
   void ImportPresetFrom(const wxString& path);
+  /// File › "Open Game Folder…": after the question about unsaved edits, asks for the folder and
+  /// works there (OpenGameFolderAt).
+  void OpenGameFolder();
+  /// Works in `folder` as a start there would: a new window on the database of that folder takes
+  /// this one's place, and the folder is remembered for the next choice. Returns the window that
+  /// works now: the new one, or this one when the user cancelled or the folder cannot be used
+  /// (a message then says why, and nothing changed).
+  Voraroz_PatcherFrame* OpenGameFolderAt(const wxString& folder);
   /// Edit › History: the history window for the version (or custom patch table) shown.
   void OpenHistory();
   /// The history window, once opened.
