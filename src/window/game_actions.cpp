@@ -123,7 +123,7 @@ bool GameActions::ConfirmUnsavedBeforePatch(EditedPreset& editor,
     m_host.SetStatus("Ready");
     return false;
   }
-  leftOut = wxString::Format("%s not saved %s left out: the game holds the saved values",
+  leftOut = wxString::Format("%s not saved %s left out: the game holds the saved values.",
                              unsaved == 1 ? wxString("The edit of 1 field")
                                           : "The edits of " + fields,
                              unsaved == 1 ? "was" : "were");
@@ -344,7 +344,7 @@ void GameActions::ReadIntoNewPreset() {
       bool equal = other && other->ColumnCount() == read->ColumnCount();
       for (int column = 0; equal && column < read->ColumnCount(); ++column)
         equal = other->Shown(column) == read->Shown(column);
-      if (equal) same = wxString::Format("It holds the same values as preset %ld", preset);
+      if (equal) same = wxString::Format("It holds the same values as preset %ld.", preset);
     }
   }
   m_exchange.MarkStale();
