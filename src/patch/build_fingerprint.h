@@ -61,7 +61,7 @@ struct TextFieldCount final {
 /// (all zero) or one that lies past the file's end holds no text.
 TextFieldCount CountTextFields(const std::vector<wxString>& offsets, const std::string& bytes);
 
-/// The fingerprint's SHA-256 shortened for messages: its first 16 digits and "…".
+/// The fingerprint's SHA-256 shortened for messages: its first 16 digits.
 wxString ShortSha256(const std::string& sha256);
 
 /// A PE stamp for people: "0x3E5A1B2C (2003-02-24 12:00:00 UTC), image 1,306,624 bytes".

@@ -94,3 +94,4 @@ const long WindowIds::ID_FINDCLOSE = wxNewId();
 const long WindowIds::ID_MENURECORDBUILD = wxNewId();
 const long WindowIds::ID_INFOBAR2 = wxNewId();
 const long WindowIds::ID_INFOBARSWITCH = wxNewId();
+const long WindowIds::ID_MENUOPENFOLDER = wxNewId();

@@ -227,26 +227,42 @@ TEST_F(GameBuildTest, CheckRecordsTheFirstPlausibleGameAndRefusesOthers) {
   EXPECT_EQ(other.verdict, BuildVerdict::Differs);
   EXPECT_FALSE(other.AllowsWriting());
   EXPECT_TRUE(other.CanBeOverridden());
-  const std::string summary = U8(other.Summary());
-  EXPECT_EQ(summary.find("RezozuvE.exe is not the build of SMALL: its fingerprint is "), 0u)
-      << summary;
-  EXPECT_NE(summary.find("its build stamp is 0x41000000 (2004-07-22 "), std::string::npos)
-      << summary;
-  EXPECT_NE(summary.find("where the build has 0x3E5A1B2C (2003-02-24 "), std::string::npos)
-      << summary;
-  EXPECT_NE(summary.find(". It is the build of OTHER"), std::string::npos) << summary;
-  EXPECT_EQ(summary.find("size"), std::string::npos) << "the sizes are the same: " << summary;
+  // The summary leads with what a player can act on; the figures go to a details line.
+  EXPECT_EQ(U8(other.Summary()),
+            "RezozuvE.exe is not the build of SMALL: it has another build stamp. It is the build "
+            "of OTHER");
+  const std::string details = U8(other.Details());
+  EXPECT_EQ(details.find("Details: fingerprint "), 0u) << details;
+  EXPECT_NE(details.find("build stamp 0x41000000 (2004-07-22 "), std::string::npos) << details;
+  EXPECT_NE(details.find("where the build has 0x3E5A1B2C (2003-02-24 "), std::string::npos)
+      << details;
+  EXPECT_EQ(details.find("size"), std::string::npos) << "the sizes are the same: " << details;
+  EXPECT_EQ(details.find("\xE2\x80\xA6"), std::string::npos) << "no dots after a hash: " << details;
+  EXPECT_EQ(U8(other.SummaryWithDetails()), U8(other.Summary()) + ".\n" + details);
 
-  // The same build changed by another tool keeps its stamp, and the message says so.
+  // Other copies of build A, against its record.
   std::string changed = m_buildA;
   changed[kStandInSize - 1] ^= 1;
-  const std::string sameStamp =
-      U8(CheckGameBuild(m_db, "SMALL", "RezozuvE.exe", changed).Summary());
-  EXPECT_NE(sameStamp.find("the same build stamp: a copy of this build changed outside the "
-                           "version's fields, by another tool"),
-            std::string::npos)
-      << sameStamp;
-  EXPECT_EQ(sameStamp.find("It is the build of"), std::string::npos) << sameStamp;
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* words;
+  } copies[] = {
+      {"changed outside the fields", changed,
+       "it is the same size, changed outside the fields by another tool"},
+      {"longer", m_buildA + std::string(2048, '\0'), "it is 2,048 bytes longer"},
+      {"shorter by one", m_buildA.substr(0, kStandInSize - 1), "it is 1 byte shorter"},
+      {"longer, another stamp", m_buildB + std::string(2048, '\0'),
+       "it is 2,048 bytes longer and has another build stamp"},
+  };
+  for (const auto& copy : copies) {
+    SCOPED_TRACE(copy.what);
+    const BuildFinding finding = CheckGameBuild(m_db, "SMALL", "RezozuvE.exe", copy.bytes);
+    ASSERT_EQ(finding.verdict, BuildVerdict::Differs);
+    EXPECT_EQ(U8(finding.Summary()),
+              std::string("RezozuvE.exe is not the build of SMALL: ") + copy.words);
+    EXPECT_EQ(U8(finding.Details()).find("Details: "), 0u);
+  }
 }
 
 // A file that cannot hold the fields is one message, whatever the number of fields.
