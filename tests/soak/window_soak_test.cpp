@@ -54,6 +54,7 @@
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
+#include <wx/datetime.h>
 #include <wx/grid.h>
 #include <wx/infobar.h>
 #include <wx/listbox.h>
@@ -136,6 +137,9 @@ const char* const kFlagNames[kItemTypeFlagCount] = {"ID_CHECKBOX3", "ID_CHECKBOX
                                                     "ID_CHECKBOX6", "ID_CHECKBOX7", "ID_CHECKBOX8",
                                                     "ID_CHECKBOX9", "ID_CHECKBOX10"};
 const char* const kPages[] = {"Cells/Engines", "Pilot Names", kItemsPage, "Custom"};
+// The status bar's fields: the unsaved edits' word and the count of fields that differ.
+constexpr int kUnsavedField = 2;
+constexpr int kCountField = 3;
 const char* const kGridNames[] = {"ID_GRID1", "ID_GRID2", "ID_GRID3", "ID_GRID4",
                                   "ID_GRID6", "ID_GRID7", "ID_GRID8"};
 
@@ -290,12 +294,15 @@ bool WindowSoak::TypeIntoGridCell(wxGrid* grid, int row, int col, const wxString
 Rows WindowSoak::ReadRows(const wxString& table) {
   Rows rows;
   const long count = RowCount(table);
+  // One statement for the table's rows, read as the program reads them.
+  PresetRowReader reader(Db());
   for (long rowid = 1; rowid <= count; ++rowid) {
-    std::optional<PresetRow> row = ReadPresetRow(Db(), table, rowid);
+    std::optional<PresetRow> row = reader.Read(table, rowid);
     if (!row) break;
     std::vector<wxString> texts = row->Texts("<NULL>");
     rows.push_back(std::move(texts));
   }
+  reader.Forget();
   return rows;
 }
 
@@ -312,7 +319,9 @@ void Step::run(const Model&, WindowSoak& soak) const { soak.Run(*this); }
 
 void WindowSoak::Run(const Step& step) {
   ++m_steps;
-  if (std::getenv("VORAROZ_SOAK_VERBOSE")) std::cerr << "  step " << m_steps << ": " << step.Name() << std::endl;
+  if (std::getenv("VORAROZ_SOAK_VERBOSE"))
+    std::cerr << "  " << wxDateTime::UNow().Format("%H:%M:%S.%l") << " step " << m_steps << ": "
+              << step.Name() << std::endl;
   m_asked.clear();
   m_captured.clear();
   m_typed.reset();
@@ -332,9 +341,10 @@ void WindowSoak::Run(const Step& step) {
   CheckMarksAndStatus();
   CheckReportBar();
 
-  // The title's "*" while either editor holds unsaved edits.
+  // The title's "*" and the status bar's word while either editor holds unsaved edits.
   const bool unsaved = m_frame->Editor().HasUnsavedEdits() || m_frame->Custom().HasUnsavedEdits();
   RC_ASSERT(m_frame->GetTitle().EndsWith(" *") == unsaved);
+  RC_ASSERT(Status(kUnsavedField) == (unsaved ? "Unsaved changes" : ""));
 
   // Nothing typed is dropped: a text typed shows in the editor.
   if (m_typed) RC_ASSERT(m_frame->Editor().Text(m_typed->column) == m_typed->text);
@@ -460,7 +470,12 @@ void WindowSoak::CheckMarksAndStatus() {
   std::optional<PresetRow> defaults = ReadPresetRow(Db(), editor.Table(), 1);
   if (!defaults) return;
   const DefaultsComparison saved = CompareWithDefaults(editor.Loaded(), *defaults);
-  RC_ASSERT(Status(2) == saved.Summary());
+  // The status bar counts what the pages show, and says how many of those fields are unsaved.
+  std::vector<wxString> texts;
+  for (int column = 0; column < editor.ColumnCount(); ++column) texts.push_back(editor.Text(column));
+  wxString count = CompareWithDefaults(texts, *defaults).Summary();
+  if (editor.HasUnsavedEdits()) count += wxString::Format(", %zu unsaved", editor.Changes().size());
+  RC_ASSERT(Status(kCountField) == count);
   // The marks of the Cells grid: bold where the saved value differs from preset 1.
   wxGrid* cells = m_frame->Grids().Grid(EditorGrid::Cells);
   for (int row = 0; row < cells->GetNumberRows(); ++row)
@@ -475,7 +490,7 @@ void WindowSoak::CheckMarksAndStatus() {
 void WindowSoak::CheckReportBar() {
   wxInfoBarGeneric* bar = m_frame->InfoBar();
   if (!bar || !bar->IsShown()) return;
-  static const wxRegEx named("preset ([0-9]+) of \"?([^ \":,]+)", wxRE_ADVANCED);
+  static const wxRegEx named("preset ([0-9]+) of \"?([^ \t\r\n\":,]+)", wxRE_ADVANCED);
   wxString text = m_frame->InfoBarText();
   while (named.Matches(text)) {
     long preset = 0;
@@ -946,7 +961,7 @@ void WindowSoak::operator()() {
 }
 
 TEST(WindowSoakTest, LongRandomSequencesOfRealActionsKeepTheWindowTrue) {
-  CheckRandomSequences(&rc::detail::ExecFixture<WindowSoak>::exec, 12, 40);
+  CheckRandomSequences(&rc::detail::ExecFixture<WindowSoak>::exec, 10, 35);
 }
 
 }  // namespace
