@@ -279,6 +279,9 @@ bool WindowSoak::PasteInto(wxWindow* control, const wxString& text) {
 
 bool WindowSoak::TypeIntoGridCell(wxGrid* grid, int row, int col, const wxString& text) {
   ShowPageOf(grid);
+  // A page shown for the first time is laid out before the pointer goes to its cell.
+  if (!WaitFor([&] { return grid->IsShownOnScreen(); })) return false;
+  for (int round = 0; round < 5; ++round) wxYield();
   // The page scrolls the cell into the screen first, as a user scrolls to it.
   if (auto* page = dynamic_cast<wxScrolledWindow*>(Find<wxNotebook>("ID_NOTEBOOK1")->GetCurrentPage())) {
     const wxRect rect = grid->CellToRect(row, col);
@@ -286,8 +289,12 @@ bool WindowSoak::TypeIntoGridCell(wxGrid* grid, int row, int col, const wxString
                    wxRect(grid->CalcScrolledPosition(rect.GetTopLeft()), rect.GetSize()));
   }
   grid->MakeCellVisible(row, col);
-  wxYield();
+  // A click on the grid's current cell opens its editor at once: the cursor stands elsewhere
+  // first, so that the click picks the cell and the typing opens the editor, as on other cells.
+  if (grid->GetGridCursorRow() == row && grid->GetGridCursorCol() == col && grid->GetNumberRows() > 1)
+    grid->SetGridCursor(row == 0 ? 1 : 0, col);
   m_frame->Raise();
+  for (int round = 0; round < 5; ++round) wxYield();
   return TypeIntoCell(grid, row, col, text);
 }
 
