@@ -42,11 +42,6 @@
 
 namespace {
 
-// How long a statement waits for a database file that another program has locked before it
-// fails with "database is locked": long enough for a short write elsewhere, short enough that
-// the window does not seem to hang.
-constexpr int kBusyTimeoutMilliseconds = 2000;
-
 // The game's program, which "Patch Game" writes, looked for in the working folder.
 const char kGameFileName[] = "RezozuvE.exe";
 
@@ -188,7 +183,7 @@ void Voraroz_PatcherFrame::RemoveLastTreeRow(const wxString& table) {
 
 void Voraroz_PatcherFrame::StartUp() {
   SetStatus("Opening: " + m_databasePath);
-  voraroz::OpenProgramDatabase(m_db, m_databasePath, kBusyTimeoutMilliseconds);
+  const voraroz::CompanionState companion = voraroz::OpenProgramDatabase(m_db, m_databasePath);
   m_versions->ListVersions();
   m_customPage->ListTables();
   // The version and preset shown when this database was last closed, while they exist; else the
@@ -206,6 +201,8 @@ void Voraroz_PatcherFrame::StartUp() {
     }
   }
   m_versions->LoadPreset();
+  // A companion file that cannot be used costs the history and the builds, said once here.
+  if (!companion.Message().empty()) SetStatus(companion.Message());
 }
 
 void Voraroz_PatcherFrame::RememberShownPreset() {

@@ -24,4 +24,5 @@ struct WindowIds {
       ID_FINDPREVIOUS, ID_FINDCLOSE;
   static const long ID_MENURECORDBUILD, ID_INFOBAR2, ID_INFOBARSWITCH;
   static const long ID_MENUOPENFOLDER;
+  static const long ID_MENUCOMPAREPRESETS, ID_MENUAPPLYMODS;
 };
