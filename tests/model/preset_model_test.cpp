@@ -114,6 +114,9 @@ struct Editor {
     const wxString path = folder.File("presets.db");
     wxCopyFile(templateFile, path);
     db.Open(path);
+    // Prepared as the program prepares its database at start: the history's companion file is
+    // made beside the copy and attached.
+    PrepareProgramDatabase(db);
     // Only the content matters here, not what reaches the disk at each commit.
     db.ExecuteUpdate("PRAGMA synchronous = OFF;");
     names = ReadColumnNames(db, kVersion);
