@@ -160,6 +160,11 @@ if(VORAROZ_TESTS)
   if(NOT GTest_FOUND)
     list(APPEND voraroz_missing libgtest-dev)
   endif()
+  # The randomized tests: RapidCheck's stateful testing and its GoogleTest glue.
+  find_package(rapidcheck QUIET)
+  if(NOT rapidcheck_FOUND)
+    list(APPEND voraroz_missing librapidcheck-dev)
+  endif()
 endif()
 
 # wxSQLite3 is compiled here from Debian's source, against wxBase and the system's SQLite: Debian's

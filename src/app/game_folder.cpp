@@ -23,11 +23,15 @@ wxString ProposedGameFolder() {
   return wxGetHomeDir();
 }
 
-bool UseGameFolder(const wxString& folder) {
-  if (!wxDirExists(folder) || !wxSetWorkingDirectory(folder)) return false;
+void RememberGameFolder(const wxString& folder) {
   wxConfigBase* config = wxConfigBase::Get();
   config->Write(kGameFolderKey, folder);
   config->Flush();
+}
+
+bool UseGameFolder(const wxString& folder) {
+  if (!wxDirExists(folder) || !wxSetWorkingDirectory(folder)) return false;
+  RememberGameFolder(folder);
   return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Starting in the game's folder when the program is started from a menu: the folder is asked
-// for, and remembered for the next start.
+// Working in the game's folder: asked for when the program is started from a menu
+// (--choose-folder) or through File › "Open Game Folder…", and remembered for the next choice.
 
 #include <wx/string.h>
 
@@ -8,6 +8,9 @@ namespace voraroz {
 
 /// The folder chosen last time, when it still exists; else the user's home folder.
 wxString ProposedGameFolder();
+
+/// Remembers `folder` as the game's folder, which the next choice proposes.
+void RememberGameFolder(const wxString& folder);
 
 /// Makes `folder` the working folder, where the program keeps its database and looks for the
 /// game, and remembers it. False, with nothing changed, when it cannot be entered.

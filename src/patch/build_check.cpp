@@ -37,6 +37,53 @@ std::uint64_t ReachOf(const std::vector<FieldRange>& ranges) {
   return ranges.empty() ? 0 : ranges.back().end;
 }
 
+// What differs between the game and the recorded build, in words a player can act on: longer
+// or shorter, another build stamp, or the same size changed outside the fields. The figures are
+// Details()'.
+wxString Differences(const BuildFingerprint& game, const BuildFingerprint& build) {
+  std::vector<wxString> parts;
+  if (game.size != build.size) {
+    const std::uint64_t by = game.size > build.size ? game.size - build.size : build.size - game.size;
+    parts.push_back(wxString::Format("it is %s %s %s", FormatCount(by), by == 1 ? "byte" : "bytes",
+                                     game.size > build.size ? "longer" : "shorter"));
+  }
+  if (game.pe != build.pe) {
+    if (game.pe && build.pe)
+      parts.push_back("it has another build stamp");
+    else if (game.pe)
+      parts.push_back("it has a build stamp where the build has none");
+    else
+      parts.push_back("it has no build stamp (it is no program file)");
+  } else if (game.size == build.size) {
+    // The same size and stamp: this build, with bytes changed outside the version's fields.
+    parts.push_back(game.pe ? "it is the same size, changed outside the fields by another tool"
+                            : "it is the same size, with other bytes outside the fields");
+  }
+  // "it is 2,048 bytes longer and has another build stamp"
+  wxString text;
+  for (const wxString& part : parts)
+    text += text.empty() ? part : " and " + (part.StartsWith("it ") ? part.Mid(3) : part);
+  return text;
+}
+
+// The figures behind Differences(): sizes, fingerprints and build stamps, each where it differs.
+wxString DifferenceDetails(const BuildFingerprint& game, const BuildFingerprint& build) {
+  std::vector<wxString> parts;
+  if (game.size != build.size)
+    parts.push_back(wxString::Format("size %s bytes where the build has %s",
+                                     FormatCount(game.size), FormatCount(build.size)));
+  if (game.sha256 != build.sha256)
+    parts.push_back(wxString::Format("fingerprint %s where the build has %s",
+                                     ShortSha256(game.sha256), ShortSha256(build.sha256)));
+  if (game.pe != build.pe)
+    parts.push_back(wxString::Format("build stamp %s where the build has %s",
+                                     game.pe ? DescribePeStamp(*game.pe) : wxString("none"),
+                                     build.pe ? DescribePeStamp(*build.pe) : wxString("none")));
+  wxString text;
+  for (const wxString& part : parts) text += (text.empty() ? "" : "; ") + part;
+  return text;
+}
+
 bool SameName(const wxString& a, const wxString& b) { return a.CmpNoCase(b) == 0; }
 
 // The digests of the game for each set of field ranges, in their order.
@@ -106,6 +153,17 @@ wxString BuildFinding::Summary() const {
   if (!otherBuilds.empty())
     text += wxString::Format(". It is the build of %s", JoinNames(otherBuilds));
   return text;
+}
+
+wxString BuildFinding::Details() const {
+  if (verdict != BuildVerdict::Differs || !recorded) return wxString();
+  const wxString details = DifferenceDetails(game, recorded->fingerprint);
+  return details.empty() ? details : "Details: " + details;
+}
+
+wxString BuildFinding::SummaryWithDetails() const {
+  const wxString details = Details();
+  return details.empty() ? Summary() : Summary() + ".\n" + details;
 }
 
 BuildFinding CheckGameBuild(wxSQLite3Database& db, const wxString& version,

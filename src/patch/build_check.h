@@ -54,11 +54,18 @@ struct BuildFinding final {
   /// Recording the game's build is due (RecordBuildIfDue).
   bool RecordIsDue() const;
   /// One line for the top of a comparison and for refusals: "RezozuvE.exe is the build of
-  /// UIM06", "RezozuvE.exe is not the build of UIM06: its size is ...", "Only 12 of 557 text
+  /// UIM06", "RezozuvE.exe is not the build of UIM06: it is 2,048 bytes longer and has another
+  /// build stamp", "Only 12 of 557 text
   /// fields of UIM06 hold text in RezozuvE.exe: it looks like another build of the game", each
   /// followed by the other version it is the build of, when it is not this one's. Empty when
   /// unchecked.
   wxString Summary() const;
+  /// The figures behind a summary of another build, for a line of their own: "Details: size
+  /// 1,252,048 bytes where the build has 1,250,000; fingerprint 0123456789abcdef where the build
+  /// has ...". Empty for the other verdicts.
+  wxString Details() const;
+  /// Summary(), and Details() on a line below it when there are any.
+  wxString SummaryWithDetails() const;
 };
 
 /// Checks the game (`bytes`, called `fileName`) against version `version`: its fields must fit

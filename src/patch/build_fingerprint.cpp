@@ -262,7 +262,7 @@ TextFieldCount CountTextFields(const std::vector<wxString>& offsets, const std::
 }
 
 wxString ShortSha256(const std::string& sha256) {
-  return wxString::FromUTF8(sha256.substr(0, 16).c_str()) + wxString::FromUTF8("\u2026");
+  return wxString::FromUTF8(sha256.substr(0, 16).c_str());
 }
 
 wxString DescribeFingerprintDifferences(const BuildFingerprint& mine,

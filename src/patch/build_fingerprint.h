@@ -94,7 +94,7 @@ struct TextFieldCount final {
 /// (all zero) or one that lies past the file's end holds no text.
 TextFieldCount CountTextFields(const std::vector<wxString>& offsets, const std::string& bytes);
 
-/// The fingerprint's SHA-256 shortened for messages: its first 16 digits and "…".
+/// The fingerprint's SHA-256 shortened for messages: its first 16 digits.
 wxString ShortSha256(const std::string& sha256);
 
 /// What differs between two fingerprints, each part in a few words: "its size is 8,192 bytes where

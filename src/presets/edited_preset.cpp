@@ -172,9 +172,12 @@ void EditedPreset::Edit(int column, const wxString& text, bool mergeWithLast) {
     Tell({column}, false);
     return;
   }
+  const size_t steps = m_undo.size();
   Edit({{column, text}}, ColumnLabel(column));
-  m_lastStepOpen = mergeWithLast && !m_undo.empty() && m_undo.back().edits.size() == 1 &&
-                   m_undo.back().edits.front().column == column;
+  // Typing that changed nothing leaves the steps as they were: it never opens a step closed
+  // before (by a save, say) to more typing.
+  if (m_undo.size() == steps) return;
+  m_lastStepOpen = mergeWithLast;
 }
 
 void EditedPreset::RevertToSaved() {

@@ -71,6 +71,11 @@ ComparisonWindow::ComparisonWindow(wxWindow* parent, std::function<void()> onPat
     m_list->InsertColumn(index++, heading);
   NameForScreenReaders(m_list, "Values Compared");
   sizer->Add(m_list, 1, wxLEFT | wxRIGHT | wxEXPAND, border);
+  // In the list's place when it would be empty: a list without lines looks broken.
+  m_nothing = new wxStaticText(this, wxID_ANY, "No differences", wxDefaultPosition,
+                               wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL, "ComparisonNothing");
+  sizer->Add(m_nothing, 1, wxALL | wxEXPAND, 4 * border);
+  m_nothing->Hide();
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   auto* patchButton = new wxButton(this, ID_COMPAREPATCH, "Patch", wxDefaultPosition,
@@ -155,6 +160,8 @@ void ComparisonWindow::FillList() {
   m_list->Freeze();
   m_list->DeleteAllItems();
   long line = 0;
+  // The lines that differ stand out in bold.
+  const wxFont bold = m_list->GetFont().Bold();
   for (const CompareRow& row : m_comparison.rows) {
     if (onlyDifferences && !row.differs) continue;
     m_list->InsertItem(line, row.label);
@@ -163,10 +170,19 @@ void ComparisonWindow::FillList() {
     m_list->SetItem(line, 2, DrawnPart(row.gameText));
     m_list->SetItem(line, 3, DrawnPart(row.presetText));
     m_list->SetItem(line, 4, row.differs ? "differs" : "");
+    if (row.differs) m_list->SetItemFont(line, bold);
     ++line;
   }
-  FitColumns();
+  // Columns fitted to no lines would shrink to nothing: the list keeps them and steps aside.
+  const bool empty = line == 0;
+  if (!empty) FitColumns();
   m_list->Thaw();
+  m_nothing->SetLabel(m_comparison.rows.empty() ? "No values to compare" : "No differences");
+  if (m_list->IsShown() == empty || m_nothing->IsShown() != empty) {
+    m_list->Show(!empty);
+    m_nothing->Show(empty);
+    Layout();
+  }
 }
 
 wxSize ComparisonWindow::FitToScreen(wxSize size) const {
@@ -195,7 +211,13 @@ void ComparisonWindow::FitColumns() {
   }
 }
 
+wxString ComparisonWindow::NothingText() const {
+  return m_nothing->IsShown() ? m_nothing->GetLabel() : wxString();
+}
+
 int ComparisonWindow::ShownLines() const { return m_list->GetItemCount(); }
+
+wxString ComparisonWindow::TitleText() const { return m_title->GetLabel(); }
 
 wxString ComparisonWindow::SummaryText() const { return m_summary->GetLabel(); }
 

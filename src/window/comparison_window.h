@@ -39,6 +39,10 @@ class ComparisonWindow final : public wxDialog {
   int ShownLines() const;
   wxString SummaryText() const;
   wxString MatchText() const;
+  /// What shows in place of an empty list ("No differences"), or nothing while the list shows.
+  wxString NothingText() const;
+  /// What is compared with what, and what the comparison leaves out.
+  wxString TitleText() const;
   /// The top line: which build the game is.
   wxString BuildText() const { return m_buildText; }
   /// The list, for looking at its columns.
@@ -63,6 +67,7 @@ class ComparisonWindow final : public wxDialog {
   wxStaticText* m_problems = nullptr;
   wxCheckBox* m_onlyDifferences = nullptr;
   wxListCtrl* m_list = nullptr;
+  wxStaticText* m_nothing = nullptr;
   wxButton* m_readButton = nullptr;
   wxButton* m_compareWithButton = nullptr;
   std::function<void()> m_compareWith;

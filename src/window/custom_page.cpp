@@ -11,6 +11,7 @@
 #include "window/controls.h"
 #include "window/control_names.h"
 #include "window/grid_accessible.h"
+#include "window/defaults_marks.h"
 #include "window/history_setting.h"
 #include "window/page_host.h"
 
@@ -58,6 +59,12 @@ void CustomPage::BuildControls() {
   row->Add(listLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
   m_list = MakeComboBox(this, ID_COMBOBOX2, VORAROZ_NAME(ID_COMBOBOX2));
   TieLabel(listLabel, m_list);
+  // How a table is made, said where its name goes, and room enough to read it.
+  const wxString hint = "type a name, then Save New Version";
+  m_list->SetHint(hint);
+  m_list->SetMinSize(wxSize(std::max(m_list->GetMinSize().x,
+                                     m_list->GetTextExtent(hint).x + FromDIP(48)),
+                            m_list->GetMinSize().y));
   row->Add(m_list, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
   m_offsetsCheck = MakeCheckBox(this, ID_CHECKBOX1, "Display &Offsets", VORAROZ_NAME(ID_CHECKBOX1));
   row->Add(m_offsetsCheck, 0, wxALL | wxALIGN_CENTER_VERTICAL, border);
@@ -132,6 +139,10 @@ void CustomPage::BindEvents() {
                         return wxString::Format(words, row + 1, col + 1);
                       },
                       {}});
+  m_grid->GetGridWindow()->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+    event.Skip();
+    ShowTipAt(event.GetPosition());
+  });
   m_editor.Observe([this](const std::vector<int>& columns, bool reloaded) {
     OnEditorChanged(columns, reloaded);
   });
@@ -219,16 +230,93 @@ void CustomPage::ShowTexts() {
 }
 
 void CustomPage::OnEditorChanged(const std::vector<int>& columns, bool reloaded) {
+  const int cols = m_grid->GetNumberCols();
   if (!reloaded) {
-    const int cols = m_grid->GetNumberCols();
     for (int column : columns) {
       const int row = column / cols;
       const int col = column % cols;
       if (row >= m_grid->GetNumberRows()) continue;
       const wxString text = m_editor.Text(column);
       if (m_grid->GetCellValue(row, col) != text) m_grid->SetCellValue(row, col, text);
+      MarkCell(column);
     }
+  } else {
+    m_offsetsRead = false;
+    m_offsets.reset();
   }
+  // A save, a revert or a load changes the marks of every edited cell: all are looked at again.
+  if (reloaded || columns.empty()) {
+    m_grid->BeginBatch();
+    for (int column = 0; column < m_grid->GetNumberRows() * cols; ++column) MarkCell(column);
+    m_grid->EndBatch();
+  }
+}
+
+void CustomPage::MarkCell(int column) {
+  const int cols = m_grid->GetNumberCols();
+  const int row = column / cols;
+  const int col = column % cols;
+  if (row >= m_grid->GetNumberRows()) return;
+  const bool edited = column < m_editor.ColumnCount() && m_editor.IsEdited(column);
+  const wxFont font = MarkedFont(m_grid->GetDefaultCellFont(), ChangeMark(false, edited));
+  if (m_grid->GetCellFont(row, col) == font) return;
+  m_grid->SetCellFont(row, col, font);
+  m_grid->SetCellTextColour(row, col, edited ? EditedColour() : m_grid->GetDefaultCellTextColour());
+  m_grid->RefreshBlock(row, col, row, col);
+}
+
+wxString CustomPage::CellTip(int row, int col) {
+  const int column = row * m_grid->GetNumberCols() + col;
+  if (!m_editor.IsLoaded() || column >= m_editor.ColumnCount()) return wxString();
+  const wxString cell = wxString::Format("%c%d", static_cast<char>('A' + col), row + 1);
+  const wxString table = m_editor.Table();
+  wxString tip;
+  if (HasOffsetsSuffix(table)) {
+    // An offsets table: its first row gives each cell's file position; later rows are not read.
+    tip = m_editor.Preset() == 1
+              ? wxString::Format("%s: where the value of cell %s is patched, a file position in "
+                                 "hex such as 0x105D04; \"~\" before it patches the value as "
+                                 "text, and an empty cell is not patched",
+                                 cell, cell)
+              : wxString::Format("%s: this row of offsets is not used; patches read the first row",
+                                 cell);
+  } else {
+    if (!m_offsetsRead) {
+      m_offsetsRead = true;
+      const wxString offsetsTable = table + kOffsetsSuffix;
+      try {
+        if (TableExists(m_host.Database(), offsetsTable))
+          m_offsets = ReadFirstRow(m_host.Database(), offsetsTable);
+      } catch (const wxSQLite3Exception&) {
+        // The tooltip says less; the patch names the fault when it runs.
+      }
+    }
+    const wxString offset = m_offsets && column < m_offsets->ColumnCount()
+                                ? m_offsets->Shown(column).Strip(wxString::both)
+                                : wxString();
+    tip = offset.empty()
+              ? wxString::Format("%s: not patched, its offset in %s%s is empty", cell, table,
+                                 kOffsetsSuffix)
+              : wxString::Format("%s: patched at %s%s (from %s%s)", cell, offset,
+                                 offset.StartsWith("~") ? " as text" : "", table, kOffsetsSuffix);
+  }
+  if (m_editor.IsEdited(column))
+    tip += wxString::Format("\nedited \"%s\", saved \"%s\"", m_editor.Text(column),
+                            m_editor.Loaded().Shown(column));
+  return tip;
+}
+
+void CustomPage::ShowTipAt(const wxPoint& position) {
+  wxWindow* window = m_grid->GetGridWindow();
+  const wxPoint at = m_grid->CalcUnscrolledPosition(position);
+  const int row = m_grid->YToRow(at.y);
+  const int col = m_grid->XToCol(at.x);
+  const wxString tip = row != wxNOT_FOUND && col != wxNOT_FOUND ? CellTip(row, col) : wxString();
+  if (window->GetToolTipText() == tip) return;
+  if (tip.empty())
+    window->UnsetToolTip();
+  else
+    window->SetToolTip(tip);
 }
 
 void CustomPage::LoadTable() {
@@ -345,7 +433,8 @@ bool CustomPage::WriteShownPreset() {
   } catch (const wxSQLite3Exception&) {
   }
   m_editor.Saved(std::move(saved));
-  m_host.SetStatus("Ready");
+  m_host.SetStatus(
+      wxString::Format("Saved preset %ld of %s", m_editor.Preset(), m_editor.Table()));
   return true;
 }
 
@@ -370,8 +459,9 @@ bool CustomPage::DeletePreset() {
                  table);
     return false;
   }
-  if (m_host.AskUser(wxString::Format("Delete preset %ld of \"%s\"? The presets after it move down by "
-                               "one. This cannot be undone.",
+  if (m_host.AskUser(wxString::Format(L"Delete preset %ld of \"%s\"? The presets after it move down by "
+                               "one. Should you want it back, Edit \u203A History keeps it: \"Restore as New "
+                               "Preset\" adds it again as the last preset.",
                                preset, table),
               {"Delete", "Cancel"}, 1) != 0)
     return false;
@@ -399,6 +489,7 @@ bool CustomPage::DeletePreset() {
       break;
   }
   m_host.RemoveLastTreeRow(table);
+  m_host.PresetDeleted(table, preset);
   m_host.CompactAfterDeletion();
   m_host.SetStatus("Ready");
   return true;
@@ -409,6 +500,9 @@ bool CustomPage::ResetPreset() {
   CellTexts();  // an edit open in a cell becomes a step, which the copy's undo keeps
   const wxString table = m_editor.Table();
   const long preset = m_editor.Preset();
+  if (const std::optional<PresetRow> first = m_rows.Read(table, 1);
+      first && !m_host.ConfirmDefaults(m_editor, *first))
+    return false;
   try {
     CopyFirstCustomPreset(m_host.Database(), table, preset, &m_editor.Loaded(),
                           HistoryLimitSetting());
@@ -447,13 +541,17 @@ void CustomPage::SaveNewTable() {
     m_host.SetStatus("Ready");
     return;
   }
+  const wxString made = CustomTableName(base);
+  const bool existed = TableExists(m_host.Database(), made);
   CreateCustomTable(m_host.Database(), base);
   m_host.TablesChanged();
   // Choose what was just made, on its newest row.
-  const wxString made = CustomTableName(base);
   const long presets = CountPresets(m_host.Database(), made);
   m_slider->ShowCount(presets, presets);
   FillTableList(made);
+  // The name stored may not be the one typed: custom patch tables end in "_CUST".
+  m_host.SetStatus(existed ? wxString::Format("Added preset %ld to %s", presets, made)
+                           : wxString::Format("Made custom patch table %s", made));
 }
 
 void CustomPage::DeleteTable() {

@@ -13,6 +13,7 @@
 #include <wx/panel.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class wxButton;
@@ -78,6 +79,12 @@ class CustomPage final : public wxPanel, private WindowIds {
   void ShowTexts();
   void OnEditorChanged(const std::vector<int>& columns, bool reloaded);
   bool WriteShownPreset();
+  /// The edited mark (italic, in the edits' colour) of the cell of `column`, as the editor says.
+  void MarkCell(int column);
+  /// The tooltip of the grid cell under the mouse: where its value is patched, or what an offset
+  /// means, and its unsaved edit.
+  void ShowTipAt(const wxPoint& position);
+  wxString CellTip(int row, int col);
   void ToggleOffsets();
   void OnSliderChanged();
   void OnTablePicked();
@@ -101,6 +108,9 @@ class CustomPage final : public wxPanel, private WindowIds {
   wxButton* m_saveNewVersionButton = nullptr;
   wxButton* m_deleteVersionButton = nullptr;
   wxGrid* m_grid = nullptr;
+  /// The offsets row of the table shown, read for the tooltips when first needed after a load.
+  std::optional<PresetRow> m_offsets;
+  bool m_offsetsRead = false;
 };
 
 }  // namespace voraroz

@@ -61,6 +61,9 @@ class DefaultsMarks final {
   }
   /// "12 fields differ from preset 1", or nothing while no version's preset is compared.
   wxString Summary() const { return m_compared ? m_compared->comparison.Summary() : wxString(); }
+  /// How many fields differ from preset 1 as the editor shows them, unsaved edits included; -1
+  /// while no version's preset is compared.
+  int ShownDifferences() const;
   /// The tooltip of a field: its label, the default, the saved value and the unsaved edit, when
   /// it differs or is edited; what keeps it from patching, when it will not; else nothing.
   wxString Tip(int column) const;

@@ -86,11 +86,11 @@ wxScrolledWindow* EditorGrids::BuildPilotNamesPage(wxWindow* notebook) {
              wxALL | kCentred, border);
   wxGrid* thugs = m_grids[static_cast<int>(EditorGrid::ThugNames)] =
       MakeGrid(page, ID_GRID7, 17, 1, VORAROZ_NAME(ID_GRID7));
-  sizer->Add(Box(page, "Random Thug Names (8 char)", thugs, border), 1,
+  sizer->Add(Box(page, "Random Thug Names (8 chars)", thugs, border), 1,
              wxTOP | wxRIGHT | wxBOTTOM | kCentred, border);
   wxGrid* pilots = m_grids[static_cast<int>(EditorGrid::PilotNames)] =
       MakeGrid(page, ID_GRID8, 19, 3, VORAROZ_NAME(ID_GRID8));
-  sizer->Add(Box(page, "Starting Pilot Names (20 char)", pilots, border), 1,
+  sizer->Add(Box(page, "Starting Pilot Names (20 chars)", pilots, border), 1,
              wxTOP | wxRIGHT | wxBOTTOM | kCentred, border);
   SetCentredContents(page, sizer);
   m_pilotNamesRows.push_back({page->GetSizer()->GetItem(static_cast<size_t>(0)), {random, thugs, pilots}});

@@ -18,8 +18,10 @@
 
 #include "presets/editor_layout.h"
 #include "store/database_file.h"
+#include "store/sql_names.h"
 #include "store/version_store.h"
 
+#include <wx/config.h>
 #include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -34,6 +36,7 @@
 #include <wx/combobox.h>
 #include <wx/slider.h>
 
+#include <algorithm>
 #include <exception>
 
 
@@ -41,6 +44,12 @@ namespace {
 
 // The game's program, which "Patch Game" writes, looked for in the working folder.
 const char kGameFileName[] = "RezozuvE.exe";
+
+// Where the window remembers the version and preset it showed last, with the database they are
+// of.
+const char kLastDatabaseKey[] = "/LastShown/Database";
+const char kLastVersionKey[] = "/LastShown/Version";
+const char kLastPresetKey[] = "/LastShown/Preset";
 
 }  // namespace
 
@@ -157,6 +166,13 @@ voraroz::EditedPreset& Voraroz_PatcherFrame::Editor() { return m_versions->Edito
 void Voraroz_PatcherFrame::TablesChanged() {
   m_exchange->MarkStale();
   CompareWithDefaultsAgain();
+  // A report on a table dropped since no longer holds.
+  m_reportBar->TablesChanged(
+      [this](const wxString& table) { return m_db.IsOpen() && voraroz::TableExists(m_db, table); });
+}
+
+void Voraroz_PatcherFrame::PresetDeleted(const wxString& table, long preset) {
+  m_reportBar->PresetDeleted(table, preset);
 }
 
 void Voraroz_PatcherFrame::RefreshTrees() { m_exchange->RefreshTrees(); }
@@ -170,6 +186,20 @@ void Voraroz_PatcherFrame::StartUp() {
   const voraroz::CompanionState companion = voraroz::OpenProgramDatabase(m_db, m_databasePath);
   m_versions->ListVersions();
   m_customPage->ListTables();
+  // The version and preset shown when this database was last closed, while they exist; else the
+  // first version's first preset.
+  wxConfigBase* settings = wxConfigBase::Get();
+  wxString version;
+  long preset = 0;
+  if (settings->Read(kLastDatabaseKey, wxString()) == m_databasePath &&
+      settings->Read(kLastVersionKey, &version) && settings->Read(kLastPresetKey, &preset)) {
+    const std::vector<wxString> listed = m_versions->ListedVersions();
+    if (preset >= 1 && std::find(listed.begin(), listed.end(), version) != listed.end() &&
+        preset <= voraroz::CountPresets(m_db, version)) {
+      wxLogNull quiet;  // should it fail after all, the first preset shows without a word
+      if (m_versions->ShowPresetOf(version, preset)) return;
+    }
+  }
   m_versions->LoadPreset();
   // A companion file that cannot be used costs the history and the builds, said once here: in
   // the status bar, and whole in the report bar, where a text of this length can be read.
@@ -177,6 +207,15 @@ void Voraroz_PatcherFrame::StartUp() {
     SetStatus(companion.Message());
     m_reportBar->Show(companion.Message(), false);
   }
+}
+
+void Voraroz_PatcherFrame::RememberShownPreset() {
+  const voraroz::EditedPreset& editor = m_versions->Editor();
+  if (!editor.IsLoaded() || m_versions->OffsetsShown()) return;
+  wxConfigBase* settings = wxConfigBase::Get();
+  settings->Write(kLastDatabaseKey, m_databasePath);
+  settings->Write(kLastVersionKey, editor.Table());
+  settings->Write(kLastPresetKey, editor.Preset());
 }
 
 void Voraroz_PatcherFrame::RunGuarded(const wxString& what, const std::function<void()>& action) {
@@ -229,6 +268,7 @@ void Voraroz_PatcherFrame::OnClose(wxCloseEvent& event) {
       return;
     }
   }
+  if (!StartupFailed()) RememberShownPreset();
   event.Skip();  // the toolkit's default: the window is destroyed
 }
 
@@ -254,10 +294,8 @@ wxString Voraroz_PatcherFrame::GamePath() const {
 }
 
 void Voraroz_PatcherFrame::ShowGameLocation() {
-  // The unsaved mark keeps the field while there are edits (UpdateUnsavedMark gives it back).
-  if (m_versions->Editor().HasUnsavedEdits() || m_customPage->HasUnsavedEdits()) return;
   const wxString path = GamePath();
   SetStatus("Game: " + path +
                 (wxFileExists(path) ? m_buildWatch->StatusWords() : wxString(L" \u2014 not found")),
-            1);
+            kGameField);
 }

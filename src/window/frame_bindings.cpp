@@ -40,9 +40,13 @@ void Voraroz_PatcherFrame::BindEvents() {
   Bind(wxEVT_MENU, guarded("Restore Original", [this] { m_game->RestoreOriginalGame(); }), ID_MENURESTORE);
   Bind(wxEVT_MENU, guarded("Record Game as Build", [this] { m_game->RecordGameAsBuild(); }),
        ID_MENURECORDBUILD);
+  // The offer to record the game, when it looks like the shown version's build.
+  Bind(wxEVT_BUTTON, guarded("Record Game as Build", [this] { m_game->RecordGameAsBuild(); }),
+       ID_MENURECORDBUILD);
   Bind(wxEVT_BUTTON, guarded("Show Version", [this] { SwitchToGameBuild(); }), ID_INFOBARSWITCH);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnExportPresetClick, this, ID_MENUEXPORTPRESET);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnImportPresetClick, this, ID_MENUIMPORTPRESET);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { OpenGameFolder(); }, ID_MENUOPENFOLDER);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnQuit, this, ID_MENUQUIT);
   Bind(wxEVT_MENU, &Voraroz_PatcherFrame::OnAbout, this, ID_MENUABOUT);
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowKeyboardHelp(this); }, wxID_HELP);

@@ -98,6 +98,9 @@ void Voraroz_PatcherFrame::BuildControls() {
 void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
   auto* menuBar = new wxMenuBar();
   auto* fileMenu = new wxMenu();
+  fileMenu->Append(ID_MENUOPENFOLDER, wxString::FromUTF8("&Open Game Folder\u2026\tCtrl+O"),
+                   "Work in another game's folder");
+  fileMenu->AppendSeparator();
   fileMenu->Append(new wxMenuItem(fileMenu, ID_MENUSAVE, "&Save\tCtrl+S",
                                   "Save the preset shown", wxITEM_NORMAL));
   fileMenu->Append(ID_MENUCOMPARE, wxString::FromUTF8("&Compare with Game\xE2\x80\xA6"),
@@ -147,25 +150,36 @@ void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
   menuBar->Append(helpMenu, "&Help");
   SetMenuBar(menuBar);
 
-  // A text too long for its field ends in "..." and shows whole in a tooltip.
-  m_statusBar = new StatusBar(this, ID_STATUSBAR1, wxSTB_SHOW_TIPS | wxSTB_ELLIPSIZE_END,
+  // A text too long for its field loses its middle ("..."), so that the game's build at the end
+  // of a long path stays in view, and shows whole in a tooltip.
+  m_statusBar = new StatusBar(this, ID_STATUSBAR1, wxSTB_SHOW_TIPS | wxSTB_ELLIPSIZE_MIDDLE,
                               VORAROZ_NAME(ID_STATUSBAR1));
+  const int styles[4] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
+  m_statusBar->SetFieldsCount(4);
+  m_statusBar->SetStatusStyles(4, styles);
+  SizeStatusFields(false);
+  SetStatusBar(m_statusBar);
+}
+
+void Voraroz_PatcherFrame::SizeStatusFields(bool unsavedShown) {
   // Field 0 holds the status words and the menus' help texts: it is as wide as the longest of
-  // them, and field 1 (where the game file is looked for) takes the rest.
+  // them. Field 1 (where the game is, and which build) takes the rest, with the room of the
+  // unsaved mark while there is none to show.
   int statusWidth = 0;
   for (const char* text : {"Deleteing Version", "Reorganizeing", "Show info about this application",
                            "Quit the application", "Compare the preset with the game",
                            "Put the game's backup back", "Save the preset to a preset file",
                            "Add a preset from a preset file", "Save the preset shown",
-                           "Find a field by label, column, item or value"})
+                           "Find a field by label, column, item or value",
+                           "Work in another game's folder"})
     statusWidth = std::max(statusWidth, m_statusBar->GetTextExtent(text).x);
-  // Field 2 says how many fields differ from preset 1.
-  const int differWidth = m_statusBar->GetTextExtent("9,999 fields differ from preset 1").x;
-  const int widths[3] = {statusWidth + FromDIP(16), -1, differWidth + FromDIP(16)};
-  const int styles[3] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
-  m_statusBar->SetFieldsCount(3, widths);
-  m_statusBar->SetStatusStyles(3, styles);
-  SetStatusBar(m_statusBar);
+  // Field 3 says how many fields differ from preset 1 (a version has 941).
+  const int unsavedWidth = m_statusBar->GetTextExtent("Unsaved changes").x + FromDIP(16);
+  const int differWidth =
+      m_statusBar->GetTextExtent("999 fields differ from preset 1, 999 unsaved").x + FromDIP(16);
+  const int widths[4] = {statusWidth + FromDIP(16), -1, unsavedShown ? unsavedWidth : 0,
+                         differWidth};
+  m_statusBar->SetStatusWidths(4, widths);
 }
 
 void Voraroz_PatcherFrame::FitToContents() {
@@ -272,6 +286,17 @@ void Voraroz_PatcherFrame::OnCharHook(wxKeyEvent& event) {
     // The focus may have been on a control that is now out of sight.
     m_notebook->SetFocus();
     return;
+  }
+  // Escape closes the report bar, unless a cell being edited takes it to drop the typing.
+  if (key == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE && m_reportBar->IsShown()) {
+    bool editingCell = false;
+    for (wxWindow* window = wxWindow::FindFocus(); window && !editingCell;
+         window = window->GetParent())
+      if (auto* grid = dynamic_cast<wxGrid*>(window)) editingCell = grid->IsCellEditControlShown();
+    if (!editingCell) {
+      m_reportBar->Dismiss();
+      return;
+    }
   }
   // Ctrl+H reaches the menu from anywhere: a grid would take it for Backspace first.
   if (event.GetModifiers() == wxMOD_CONTROL && key == 'H') {

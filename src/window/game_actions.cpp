@@ -8,6 +8,7 @@
 #include "patch/patch_apply.h"
 #include "patch/patch_compare.h"
 #include "patch/patch_plan.h"
+#include "presets/edited_preset.h"
 #include "window/comparison_window.h"
 #include "window/custom_page.h"
 #include "window/exchange_panel.h"
@@ -56,13 +57,13 @@ bool GameActions::ConfirmGameBuild(const BuildFinding& finding, GameWrite write,
                                                     : "Nothing was written to \"%s\"",
                                             finding.fileName);
   if (!finding.CanBeOverridden()) {
-    wxLogError("%s: %s.", nothing, finding.Summary());
+    wxLogError("%s: %s.", nothing, finding.SummaryWithDetails());
     m_host.SetStatus("Ready");
     return false;
   }
   const wxString anyway = reading ? "Read Anyway" : "Patch Anyway";
   const wxString question =
-      finding.Summary() + ".\n\n" +
+      finding.SummaryWithDetails() + ".\n\n" +
       (reading
            ? wxString::Format("The offsets of %s may point at other code and data in this file: a "
                               "preset read from it may hold values that mean nothing. Read it "
@@ -104,8 +105,33 @@ bool GameActions::ReportMissingGame() {
   return true;
 }
 
+bool GameActions::ConfirmUnsavedBeforePatch(EditedPreset& editor,
+                                            const std::function<bool()>& save,
+                                            wxString& leftOut) {
+  leftOut.clear();
+  if (!editor.HasUnsavedEdits()) return true;
+  const std::size_t unsaved = editor.Changes().size();
+  const wxString fields = unsaved == 1 ? wxString("1 field")
+                                       : FormatCount(unsaved) + " fields";
+  const int answer = m_host.AskUser(
+      wxString::Format("Preset %ld of %s has %s not saved yet. A patch writes the saved values: "
+                       "save the edits first, or patch the saved values without them?",
+                       editor.Preset(), editor.Table(), fields),
+      {"Save and Patch", "Patch Saved Values", "Cancel"}, 0);
+  if (answer == 0) return save();
+  if (answer != 1) {
+    m_host.SetStatus("Ready");
+    return false;
+  }
+  leftOut = wxString::Format("%s not saved %s left out: the game holds the saved values.",
+                             unsaved == 1 ? wxString("The edit of 1 field")
+                                          : "The edits of " + fields,
+                             unsaved == 1 ? "was" : "were");
+  return true;
+}
+
 void GameActions::RunPatch(const wxString& table, long preset, const wxString& target,
-                                    PatchTableKind kind) {
+                           PatchTableKind kind, const wxString& leftOut) {
   m_host.SetStatus("Patching");
   std::string bytes;
   wxString error;
@@ -142,8 +168,8 @@ void GameActions::RunPatch(const wxString& table, long preset, const wxString& t
       const wxString recorded =
           finding ? RecordBuildIfDueOrWarn(m_host.Database(), *finding) : wxString();
       m_report.Show(Sentences({DescribePatchRun(table, preset, FileNameOf(target), outcome),
-                               recorded, overridden}),
-                    target == kGameExecutable);
+                               leftOut, recorded, overridden}),
+                    target == kGameExecutable, table, preset, kind == PatchTableKind::Version);
     }
   }
   m_host.SetStatus("Ready");
@@ -162,7 +188,16 @@ void GameActions::PatchGame() {
     return;
   }
   if (!m_versions.RequireShownVersion() || ReportMissingGame()) return;
-  RunPatch(m_versions.Editor().Table(), m_versions.Editor().Preset(), kGameExecutable, PatchTableKind::Version);
+  m_versions.CommitEdits();
+  wxString leftOut;
+  if (!ConfirmUnsavedBeforePatch(m_versions.Editor(), [this] {
+        if (!m_versions.SavePreset()) return false;
+        m_versions.ShowSavedPreset();
+        return true;
+      }, leftOut))
+    return;
+  RunPatch(m_versions.Editor().Table(), m_versions.Editor().Preset(), kGameExecutable,
+           PatchTableKind::Version, leftOut);
   m_showGameLocation();
   if (m_comparisonWindow && m_comparisonWindow->IsShown() && !m_comparingCustomPage)
     RefreshComparison();
@@ -172,7 +207,13 @@ void GameActions::PatchGame() {
 // value as text even when it reads as a number.
 void GameActions::PatchCustomGame() {
   if (!RequireCustomTableChosen() || !m_custom.RequireShownTable() || ReportMissingGame()) return;
-  RunPatch(m_custom.Editor().Table(), m_custom.Editor().Preset(), kGameExecutable, PatchTableKind::Custom);
+  m_custom.CommitCellEdit();
+  wxString leftOut;
+  if (!ConfirmUnsavedBeforePatch(m_custom.Editor(), [this] { return m_custom.SavePreset(); },
+                                 leftOut))
+    return;
+  RunPatch(m_custom.Editor().Table(), m_custom.Editor().Preset(), kGameExecutable,
+           PatchTableKind::Custom, leftOut);
   m_showGameLocation();
   if (m_comparisonWindow && m_comparisonWindow->IsShown() && m_comparingCustomPage)
     RefreshComparison();
@@ -200,8 +241,14 @@ void GameActions::PatchCustomFileAt(const wxString& path) {
                path);
     return;
   }
+  m_custom.CommitCellEdit();
+  wxString leftOut;
+  if (!ConfirmUnsavedBeforePatch(m_custom.Editor(), [this] { return m_custom.SavePreset(); },
+                                 leftOut))
+    return;
   m_host.SetStatus("Loading: " + path, 1);
-  RunPatch(m_custom.Editor().Table(), m_custom.Editor().Preset(), path, PatchTableKind::Custom);
+  RunPatch(m_custom.Editor().Table(), m_custom.Editor().Preset(), path, PatchTableKind::Custom,
+           leftOut);
 }
 
 void GameActions::CompareWithGame() {
@@ -236,7 +283,7 @@ void GameActions::RefreshComparison() {
                               custom ? PatchTableKind::Custom : PatchTableKind::Version,
                               kGameExecutable, bytes);
   if (finding) {
-    build = Sentences({finding->Summary(), RecordBuildIfDueOrWarn(m_host.Database(), *finding)});
+    build = Sentences({finding->SummaryWithDetails(), RecordBuildIfDueOrWarn(m_host.Database(), *finding)});
     if (finding->RecordIsDue()) m_showGameLocation();
   }
   // Which preset the game holds is worth saying when the version has several.
@@ -267,8 +314,19 @@ void GameActions::RefreshComparison() {
   if (!custom && comparePresets)
     compareWith = [this, preset, closest] { comparePresets(preset, closest); };
   m_comparisonWindow->OfferCompareWith(compareWith);
-  m_comparisonWindow->Show(
-      wxString::Format("Preset %ld of %s beside %s", preset, table, kGameExecutable), build,
+  // The comparison reads the saved preset, as a patch writes it: the title says so, and what it
+  // leaves out.
+  const EditedPreset& editor = custom ? m_custom.Editor() : m_versions.Editor();
+  wxString title = wxString::Format("Preset %ld of %s as saved, beside %s", preset, table,
+                                    kGameExecutable);
+  if (editor.HasUnsavedEdits()) {
+    const std::size_t unsaved = editor.Changes().size();
+    title += wxString::Format(" (%s not saved %s not compared: save to compare the values shown)",
+                              unsaved == 1 ? wxString("the edit of 1 field")
+                                           : "the edits of " + FormatCount(unsaved) + " fields",
+                              unsaved == 1 ? "is" : "are");
+  }
+  m_comparisonWindow->Show(title, build,
       comparison, match, !custom);
 }
 
@@ -289,12 +347,24 @@ void GameActions::ReadIntoNewPreset() {
   // Recorded first: a database that takes neither fails the action with nothing written.
   const wxString recorded = RecordBuildIfDue(m_host.Database(), finding);
   const long added = AppendPresetFromTarget(m_host.Database(), table, kGameExecutable, bytes);
+  // A game that holds a preset already gives a copy of it: worth knowing before it is edited.
+  wxString same;
+  if (const std::optional<PresetRow> read = m_versions.Rows().Read(table, added)) {
+    for (long preset = 1; preset < added && same.empty(); ++preset) {
+      const std::optional<PresetRow> other = m_versions.Rows().Read(table, preset);
+      // Texts compare as the editor shows them: an empty field is empty, stored NULL or not.
+      bool equal = other && other->ColumnCount() == read->ColumnCount();
+      for (int column = 0; equal && column < read->ColumnCount(); ++column)
+        equal = other->Shown(column) == read->Shown(column);
+      if (equal) same = wxString::Format("It holds the same values as preset %ld.", preset);
+    }
+  }
   m_exchange.MarkStale();
   m_versions.LoadPresetAt(added, added);
   m_report.Show(Sentences({wxString::Format("Read %s into preset %ld of %s.", kGameExecutable,
                                             added, table),
-                           recorded, overridden}),
-                false);
+                           same, recorded, overridden}),
+                false, table, added, true);
   if (!recorded.empty()) m_showGameLocation();
   if (m_comparisonWindow && m_comparisonWindow->IsShown() && !m_comparingCustomPage)
     RefreshComparison();

@@ -19,6 +19,7 @@ namespace voraroz {
 struct BuildFinding;
 class ComparisonWindow;
 class CustomPage;
+class EditedPreset;
 class ExchangePanel;
 class PageHost;
 class ReportBar;
@@ -66,8 +67,16 @@ class GameActions final {
   /// refuses is asked about ("Patch Anyway", with Cancel the default), or refused in words when
   /// the version's fields do not fit in it; `overridden` then holds the report's line.
   bool ConfirmGameBuild(const BuildFinding& finding, GameWrite write, wxString& overridden);
-  /// Reports a patch plan's problems, or applies it to `target` and reports what changed.
-  void RunPatch(const wxString& table, long preset, const wxString& target, PatchTableKind kind);
+  /// Before a patch of `editor`'s preset, which writes what is saved: with unsaved edits, asks
+  /// whether to save them first ("Save and Patch", through `save`) or to patch the saved values.
+  /// False when the user cancels or the save fails. `leftOut` then holds the report's sentence
+  /// on the edits that the patch leaves out, if any.
+  bool ConfirmUnsavedBeforePatch(EditedPreset& editor, const std::function<bool()>& save,
+                                 wxString& leftOut);
+  /// Reports a patch plan's problems, or applies it to `target` and reports what changed, with
+  /// `leftOut` after it.
+  void RunPatch(const wxString& table, long preset, const wxString& target, PatchTableKind kind,
+                const wxString& leftOut = wxString());
   /// Computes the comparison for the page last compared and shows it in the comparison window.
   void RefreshComparison();
   /// Stops a run on the game when its file is missing, saying where it was looked for.

@@ -19,8 +19,10 @@ void Voraroz_PatcherFrame::IdentifyGame(bool always) {
   if (!m_buildWatch->Refresh(always)) return;
   ShowGameLocation();
   // While "Display Offsets" lists offsets tables there is no version to switch from.
-  if (!m_versions->OffsetsShown())
+  if (!m_versions->OffsetsShown()) {
     m_buildWatch->OfferSwitch(m_versions->VersionName(), m_versions->ListedVersions());
+    m_buildWatch->OfferRecording();
+  }
 }
 
 void Voraroz_PatcherFrame::IdentifyGameSoon() {
@@ -36,6 +38,8 @@ void Voraroz_PatcherFrame::OnShownVersionChanged() {
   const EditedPreset& editor = m_versions->Editor();
   const wxString version =
       editor.IsLoaded() && !HasOffsetsSuffix(editor.Table()) ? editor.Table() : wxString();
+  // A report on a preset of another version no longer holds.
+  if (editor.IsLoaded()) m_reportBar->TableShown(editor.Table());
   wxMenuBar* menuBar = GetMenuBar();
   if (menuBar && version != m_recordBuildVersion) {
     m_recordBuildVersion = version;
@@ -46,6 +50,11 @@ void Voraroz_PatcherFrame::OnShownVersionChanged() {
         name.empty() ? wxString("Record Game as &Build") : "Record Game as &Build of " + name;
     menuBar->SetLabel(ID_MENURECORDBUILD, label + wxString::FromUTF8("\xE2\x80\xA6"));
     menuBar->Enable(ID_MENURECORDBUILD, !version.empty());
+  }
+  // Whether the game looks like the build of the version shown, when it has none recorded.
+  if (m_buildWatch && version.CmpNoCase(m_buildWatch->ShownVersion()) != 0) {
+    m_buildWatch->SetShownVersion(version);
+    IdentifyGameSoon();
   }
   // The offer is moot once the list shows the game's build.
   if (m_buildWatch && !m_buildWatch->OfferedVersion().empty() && m_buildWatch->IsBuildOf(version))

@@ -28,8 +28,13 @@ class GameBuildWatch final {
   /// with `always` (after the program wrote the game or recorded a build, which a time stamp of
   /// one second may not tell). True when it looked at the file's content.
   bool Refresh(bool always);
-  /// What status field 1 adds after the game's path: " — build UIM06", " — unknown build", or
-  /// nothing before the first identification.
+  /// The version the window shows: when the game is no recorded build and this version has none
+  /// recorded, the next Refresh says whether the game looks like its build.
+  void SetShownVersion(const wxString& version);
+  const wxString& ShownVersion() const { return m_shownVersion; }
+  /// What status field 1 adds after the game's path: " — build UIM06", " — looks like the build
+  /// of UIM06 (not recorded)", " — not like the build of UIM06", " — unknown build", or nothing
+  /// before the first identification.
   wxString StatusWords() const;
   /// The versions whose recorded build the game is, as of the last identification.
   const std::vector<wxString>& Versions() const { return m_versions; }
@@ -39,6 +44,10 @@ class GameBuildWatch final {
   /// After an identification: the first time the game is seen to be a build, offers to switch
   /// the version list to it when the list shows `shownVersion` instead and `listed` holds it.
   void OfferSwitch(const wxString& shownVersion, const std::vector<wxString>& listed);
+  /// After an identification: when the game looks like the build of the version shown, which has
+  /// none recorded, offers once to record it (the button reaches the window as a button event of
+  /// ID_MENURECORDBUILD).
+  void OfferRecording();
   /// Takes the offer away (it was taken, or the list shows the game's build now).
   void Withdraw();
   /// The version the bar offers, empty when it offers none.
@@ -48,6 +57,9 @@ class GameBuildWatch final {
   wxInfoBarGeneric* OfferBar() const { return m_bar; }
 
  private:
+  /// Makes the offers' bar when first needed.
+  void MakeBar();
+
   wxWindow* m_parent;
   wxSizer* m_sizer;
   wxSQLite3Database& m_db;
@@ -61,6 +73,17 @@ class GameBuildWatch final {
 
   bool m_identified = false;
   std::vector<wxString> m_versions;
+  wxString m_shownVersion;
+  /// Whether the game looks like the build of m_shownVersion, when that has no build recorded:
+  /// the build check's count of text fields that hold text.
+  enum class Likeness { NotLooked, Like, Unlike, TooSmall };
+  Likeness m_likeness = Likeness::NotLooked;
+  wxString m_likenessVersion;
+  wxString m_likenessText;  ///< "550 of 557 text fields hold text"
+  /// The versions whose recording was offered, each once.
+  std::set<wxString> m_recordingOffered;
+  /// The version the bar offers to record the game for, while it does.
+  wxString m_recordOfferFor;
   /// The builds the game was seen to be: each is offered once.
   std::set<wxString> m_seenBuilds;
 

@@ -16,6 +16,8 @@
 #include "items/item_slots.h"
 #include "presets/editor_layout.h"
 #include "presets/field_find.h"
+#include "presets/preset_differences.h"
+#include "store/field_catalog.h"
 
 #include <wx/grid.h>
 #include <wx/notebook.h>
@@ -50,10 +52,23 @@ void Voraroz_PatcherFrame::OpenFind() { m_findBar->Open(); }
 
 void Voraroz_PatcherFrame::ShowDifferenceCount() {
   if (!m_statusBar || !m_marks) return;
-  // The count is the main pages' own: the Custom page shows other presets.
+  // The count is the main pages' own: the Custom page shows other presets. It counts what the
+  // pages show, and says how many fields of it are not saved.
   const bool customShown = m_notebook && m_notebook->GetCurrentPage() == m_customPage;
-  const wxString text = customShown ? wxString() : m_marks->Summary();
-  if (m_statusBar->GetStatusText(2) != text) SetStatus(text, 2);
+  wxString text;
+  const int differing = customShown ? -1 : m_marks->ShownDifferences();
+  if (differing >= 0) {
+    DefaultsComparison shown;
+    shown.count = differing;
+    text = shown.Summary();
+    const EditedPreset& editor = m_versions->Editor();
+    int unsaved = 0;
+    for (int column = 0; column < editor.ColumnCount(); ++column)
+      if (editor.IsEdited(column)) ++unsaved;
+    if (unsaved > 0)
+      text += ", " + FormatCount(static_cast<std::uint64_t>(unsaved)) + " unsaved";
+  }
+  if (m_statusBar->GetStatusText(kCountField) != text) SetStatus(text, kCountField);
 }
 
 wxWindow* Voraroz_PatcherFrame::ShowFoundField(int column) {

@@ -13,6 +13,7 @@ namespace voraroz {
 
 class EditedPreset;
 class RowChangedElsewhere;
+struct PresetRow;
 
 class PageHost {
  public:
@@ -29,6 +30,10 @@ class PageHost {
   /// them through `save` when the user says so. False when the user cancels or the save fails:
   /// the caller then stays.
   bool ConfirmLeaving(const EditedPreset& editor, const std::function<bool()>& save);
+  /// Before "Defaults" puts `defaults` (preset 1) into the editor's preset and saves it: asks
+  /// first, naming how many of the fields shown change. True when the user agrees, or when no
+  /// field changes.
+  bool ConfirmDefaults(const EditedPreset& editor, const PresetRow& defaults);
   /// Runs one user action: a failure is caught, an open transaction rolled back, and
   /// "<what>: <reason>" reported.
   virtual void RunGuarded(const wxString& what, const std::function<void()>& action) = 0;
@@ -42,6 +47,9 @@ class PageHost {
   /// After the last preset of `table` was deleted: the "Current Database" tree loses its last
   /// row item, without a rebuild.
   virtual void RemoveLastTreeRow(const wxString& table) = 0;
+  /// After preset `preset` of `table` was deleted (and the later ones moved down): what the
+  /// window says about it no longer holds.
+  virtual void PresetDeleted(const wxString& table, long preset) = 0;
   /// Compacts the database file after a deletion when that is worthwhile.
   virtual void CompactAfterDeletion() = 0;
 };

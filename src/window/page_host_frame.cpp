@@ -24,7 +24,7 @@ using namespace voraroz;
 
 namespace {
 
-// Field 1 of the status bar while the window holds edits not saved.
+// The status bar's unsaved mark, while the window holds edits not saved.
 const char kUnsavedStatus[] = "Unsaved changes";
 
 // Files up to this size compact in well under half a second: no progress dialog for them.
@@ -45,15 +45,14 @@ void Voraroz_PatcherFrame::UpdateUnsavedMark() {
              wxString::Format("%s, preset %ld", editor.Table(), editor.Preset());
   if (unsaved) title += " *";
   if (GetTitle() != title) SetTitle(title);
-  // Field 1 is shared with "Patch File" and the game's location: only this mark's own text is
-  // taken away again.
-  const wxString field = m_statusBar->GetStatusText(1);
-  if (unsaved || customUnsaved) {
-    if (field != kUnsavedStatus) SetStatus(kUnsavedStatus, 1);
-  } else if (field == kUnsavedStatus) {
-    // The field goes back to saying where the game file is looked for.
-    ShowGameLocation();
+  // The mark has a field of its own, beside the game's location.
+  const wxString mark = unsaved || customUnsaved ? wxString(kUnsavedStatus) : wxString();
+  if (m_statusBar->GetStatusText(kUnsavedField) != mark) {
+    SizeStatusFields(!mark.empty());
+    SetStatus(mark, kUnsavedField);
   }
+  // The count of differing fields counts the edits shown.
+  ShowDifferenceCount();
 }
 
 void Voraroz_PatcherFrame::OfferReload(const RowChangedElsewhere& change,

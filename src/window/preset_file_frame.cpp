@@ -61,7 +61,7 @@ void Voraroz_PatcherFrame::ExportPresetTo(const wxString& path, bool changesOnly
     m_reportBar->Show(wxString::Format("Exported preset %ld of %s to %s: %s.", preset,
                                        m_versions->Editor().Table(),
                                        wxFileName(path).GetFullName(), content.DescribeValues()),
-                      false);
+                      false, m_versions->Editor().Table(), preset, true);
     SetStatus("Ready");
   });
 }
@@ -113,6 +113,6 @@ void Voraroz_PatcherFrame::ImportPresetFrom(const wxString& path) {
                                            ? "\nThe build check was overridden (Import Anyway): "
                                              "the file comes from another build of the game."
                                            : ""),
-                      false);
+                      false, version, imported.preset, true);
   });
 }

@@ -16,7 +16,15 @@ constexpr int kMarginsDip = 40;
 }  // namespace
 
 void ReportBar::Show(const wxString& text, bool offerComparison) {
+  Show(text, offerComparison, wxString(), 0, false);
+}
+
+void ReportBar::Show(const wxString& text, bool offerComparison, const wxString& table,
+                     long preset, bool versionTable) {
   m_text = text;
+  m_table = table;
+  m_preset = preset;
+  m_versionTable = versionTable;
   if (!m_bar) {
     // Made when first needed: most sessions start without a report, and the bar costs as much
     // to make as a page of controls.
@@ -28,14 +36,39 @@ void ReportBar::Show(const wxString& text, bool offerComparison) {
       WrapText();
     });
   }
-  // The button stays when it is wanted again: adding one lays the bar out anew.
+  // The buttons stay when they are wanted again: adding one lays the bar out anew. The bar's own
+  // close box goes once it has a button, so "Close" comes with the comparison's.
   const bool offered = m_bar->HasButtonId(WindowIds::ID_INFOBARCOMPARE);
-  if (offered && !offerComparison) m_bar->RemoveButton(WindowIds::ID_INFOBARCOMPARE);
-  if (!offered && offerComparison)
+  if (offered && !offerComparison) {
+    m_bar->RemoveButton(WindowIds::ID_INFOBARCOMPARE);
+    m_bar->RemoveButton(wxID_CLOSE);
+  }
+  if (!offered && offerComparison) {
     m_bar->AddButton(WindowIds::ID_INFOBARCOMPARE, "Compare with Game");
+    m_bar->AddButton(wxID_CLOSE, "Close");
+  }
   m_bar->ShowMessage(text, wxICON_INFORMATION);
   m_wrappedTo = 0;  // the new text is wrapped afresh
   WrapText();
+}
+
+void ReportBar::Dismiss() {
+  m_table.clear();
+  if (IsShown()) m_bar->Dismiss();
+}
+
+bool ReportBar::IsShown() const { return m_bar && m_bar->IsShown(); }
+
+void ReportBar::PresetDeleted(const wxString& table, long preset) {
+  if (!m_table.empty() && m_table.CmpNoCase(table) == 0 && m_preset >= preset) Dismiss();
+}
+
+void ReportBar::TableShown(const wxString& table) {
+  if (m_versionTable && !m_table.empty() && m_table.CmpNoCase(table) != 0) Dismiss();
+}
+
+void ReportBar::TablesChanged(const std::function<bool(const wxString& table)>& exists) {
+  if (!m_table.empty() && IsShown() && !exists(m_table)) Dismiss();
 }
 
 void ReportBar::WrapText() {

@@ -4,6 +4,8 @@
 
 #include <wx/string.h>
 
+#include <functional>
+
 #include <wx/infobar.h>  // declares the base of the generic bar
 #include <wx/generic/infobar.h>
 
@@ -18,8 +20,25 @@ class ReportBar final {
   ReportBar(wxWindow* parent, wxSizer* sizer) : m_parent(parent), m_sizer(sizer) {}
 
   /// Shows `text`; with `offerComparison` the bar has a "Compare with Game" button, whose click
-  /// reaches the window as a button event of ID_INFOBARCOMPARE.
+  /// reaches the window as a button event of ID_INFOBARCOMPARE. Every report can be closed: by
+  /// its close box, its "Close" button beside another, or Escape (Dismiss).
   void Show(const wxString& text, bool offerComparison);
+  /// The same for a report on preset `preset` of `table`: it is closed once it no longer holds
+  /// (PresetDeleted, TableShown, TablesChanged). `versionTable` tells a version's table, which
+  /// the main pages show, from a custom patch table.
+  void Show(const wxString& text, bool offerComparison, const wxString& table, long preset,
+            bool versionTable);
+  /// Closes the bar.
+  void Dismiss();
+  bool IsShown() const;
+  /// A preset of `table` was deleted: a report on it, or on a later one (whose number moved
+  /// down), is closed.
+  void PresetDeleted(const wxString& table, long preset);
+  /// The main pages show `table` now: a report on a preset of another version is closed.
+  void TableShown(const wxString& table);
+  /// Tables were made or dropped: a report on a table that `exists` no longer is closed.
+  void TablesChanged(const std::function<bool(const wxString& table)>& exists);
+
   /// The text the bar shows (or showed last).
   const wxString& Text() const { return m_text; }
   /// The bar, once made.
@@ -33,6 +52,10 @@ class ReportBar final {
   wxInfoBarGeneric* m_bar = nullptr;
   wxString m_text;
   int m_wrappedTo = 0;  ///< the width the text was last wrapped to
+  // What the report shown is on: a preset of a table, or nothing.
+  wxString m_table;
+  long m_preset = 0;
+  bool m_versionTable = false;
 };
 
 }  // namespace voraroz

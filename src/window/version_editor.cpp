@@ -290,7 +290,7 @@ bool VersionEditor::WriteShownPreset() {
   }
   m_editor.Saved(std::move(saved));
   WarnOfUnfitValues();
-  m_host.SetStatus("Ready");
+  m_host.SetStatus(wxString::Format("Saved preset %ld of %s", rowid, table));
   return true;
 }
 
@@ -352,8 +352,9 @@ bool VersionEditor::DeletePreset() {
     Refuse(wxString::Format("preset %ld is the only preset of \"%s\", and a version keeps at "
                             "least one; it was not deleted",
                             rowid, table));
-  if (m_host.AskUser(wxString::Format("Delete preset %ld of \"%s\"? The presets after it move down by "
-                               "one. This cannot be undone.",
+  if (m_host.AskUser(wxString::Format(L"Delete preset %ld of \"%s\"? The presets after it move down by "
+                               "one. Should you want it back, Edit \u203A History keeps it: \"Restore as New "
+                               "Preset\" adds it again as the last preset.",
                                rowid, table),
               {"Delete", "Cancel"}, 1) != 0)
     return false;
@@ -372,6 +373,7 @@ bool VersionEditor::DeletePreset() {
     return false;
   }
   m_host.RemoveLastTreeRow(table);
+  m_host.PresetDeleted(table, rowid);
 
   // The delete is complete and the presets are numbered without a gap by now: a compaction that
   // fails only leaves the file its unused space. The editor is reloaded after it.
@@ -385,6 +387,9 @@ bool VersionEditor::ResetPreset() {
   m_view.commitEdits();
   const wxString table = m_editor.Table();
   const long rowid = m_editor.Preset();
+  if (const std::optional<PresetRow> first = m_rows.Read(table, 1);
+      first && !m_host.ConfirmDefaults(m_editor, *first))
+    return false;
   const std::vector<wxString> names = ColumnsOfTable(m_host.Database(), table, kVersionColumnCount);
   try {
     Transaction transaction(m_host.Database(), Transaction::Kind::Immediate);

@@ -70,6 +70,8 @@ class VersionEditor final : private WindowIds {
   void LoadPreset();
   /// Shows preset `preset` of `count`, the version's newest after an append.
   void LoadPresetAt(long preset, long count);
+  /// Ends a cell edit in progress, so that the editor holds what was typed.
+  void CommitEdits() { m_view.commitEdits(); }
   /// With unsaved edits, asks whether to save them before the editor leaves its preset. False
   /// when the user cancels (or the save fails): the caller then stays.
   bool ConfirmLeavingPreset();

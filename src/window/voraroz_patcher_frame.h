@@ -8,7 +8,7 @@
 // Files: frame.cpp (construction, start-up, the guard, Quit, About), frame_layout.cpp,
 // frame_bindings.cpp, page_host_frame.cpp, edit_menu_frame.cpp,
 // preset_file_frame.cpp, ask_user_frame.cpp, history_frame.cpp, marks_and_find_frame.cpp,
-// game_build_frame.cpp, mods_frame.cpp.
+// game_build_frame.cpp, game_folder_frame.cpp, mods_frame.cpp.
 
 #include "presets/edited_preset.h"
 #include "store/table_lists.h"
@@ -80,8 +80,9 @@ class Voraroz_PatcherFrame final : public wxFrame,
   using AskUserFunction =
       std::function<int(const wxString& question, const std::vector<wxString>& answers,
                         int defaultAnswer)>;
-  /// Asks the user in a modal box whose default button is `defaultAnswer` (the safe one); returns
-  /// the index of the answer chosen, the default when the box is closed otherwise.
+  /// Asks the user in a modal box with the answers as buttons in their order, the last one (the
+  /// way out, "Cancel") at the right end, and `defaultAnswer` the default button; returns the
+  /// index of the answer chosen, the last one when the box is closed or Escape is pressed.
   int AskUser(const wxString& question, const std::vector<wxString>& answers,
               int defaultAnswer) override;
   /// Answers every question instead of the user while set (tests answer through it).
@@ -101,6 +102,14 @@ class Voraroz_PatcherFrame final : public wxFrame,
   void ExportPresetTo(const wxString& path, bool changesOnly);
   void OnImportPresetClick(wxCommandEvent& event);
   void ImportPresetFrom(const wxString& path);
+  /// File › "Open Game Folder…": after the question about unsaved edits, asks for the folder and
+  /// works there (OpenGameFolderAt).
+  void OpenGameFolder();
+  /// Works in `folder` as a start there would: a new window on the database of that folder takes
+  /// this one's place, and the folder is remembered for the next choice. Returns the window that
+  /// works now: the new one, or this one when the user cancelled or the folder cannot be used
+  /// (a message then says why, and nothing changed).
+  Voraroz_PatcherFrame* OpenGameFolderAt(const wxString& folder);
   /// Edit › History: the history window for the version (or custom patch table) shown.
   void OpenHistory();
   /// The history window, once opened.
@@ -137,8 +146,12 @@ class Voraroz_PatcherFrame final : public wxFrame,
   // Construction and the window's own behaviour (frame_layout.cpp, frame_bindings.cpp).
   void BuildControls();
   void BuildMenuAndStatusBar();
+  /// The status bar's field widths; the unsaved mark's field takes room only while it shows.
+  void SizeStatusFields(bool unsavedShown);
   void BindEvents();
   void StartUp();
+  /// Remembers the version and preset shown, for the next start on this database.
+  void RememberShownPreset();
   void FitToContents();
   /// Widens the grids' columns for labels, values and the offsets, and the custom grid's.
   void FitGridColumns();
@@ -161,11 +174,17 @@ class Voraroz_PatcherFrame final : public wxFrame,
   void ShowStatusNow(const wxString& text);
   void OfferReload(const voraroz::RowChangedElsewhere& change,
                    const std::function<void()>& reload) override;
-  /// The title's "*" and status field 1's "Unsaved changes", read from the editors.
+  /// The status bar's fields: the status words, where the game is and which build, the unsaved
+  /// mark, and how many fields differ from preset 1.
+  static constexpr int kGameField = 1;
+  static constexpr int kUnsavedField = 2;
+  static constexpr int kCountField = 3;
+  /// The title's "*" and the status bar's "Unsaved changes", read from the editors.
   void UpdateUnsavedMark();
   void TablesChanged() override;
   void RefreshTrees() override;
   void RemoveLastTreeRow(const wxString& table) override;
+  void PresetDeleted(const wxString& table, long preset) override;
   /// Shows "Reorganizeing" and compacts the file after a deletion, which is complete by then.
   void CompactAfterDeletion() override;
   /// The main pages show the version editor's preset, marked; the item form keeps its item.
@@ -175,7 +194,7 @@ class Voraroz_PatcherFrame final : public wxFrame,
   /// anew from the editor, so that none is left from the comparison dropped.
   void CompareWithDefaultsAgain();
   /// Status field 1: where the game file is looked for, whether it is there and which build it
-  /// is (the unsaved mark keeps the field while it is shown).
+  /// is.
   void ShowGameLocation();
 
   // Which build the game is (game_build_frame.cpp).
@@ -207,7 +226,8 @@ class Voraroz_PatcherFrame final : public wxFrame,
   // The marks of changed fields and the find box (marks_and_find_frame.cpp).
   void BuildFindBar();
   void BindMarksAndFind();
-  /// Status field 2: how many fields of the preset shown differ from preset 1.
+  /// How many fields of the preset shown differ from preset 1, as shown, and how many of them
+  /// are not saved.
   void ShowDifferenceCount();
   /// Shows a field the find box found: its page, its cell selected and in view, or its item
   /// picked and the field given the keyboard (returned).

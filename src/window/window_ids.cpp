@@ -96,3 +96,4 @@ const long WindowIds::ID_MENUCOMPAREPRESETS = wxNewId();
 const long WindowIds::ID_MENUAPPLYMODS = wxNewId();
 const long WindowIds::ID_INFOBAR2 = wxNewId();
 const long WindowIds::ID_INFOBARSWITCH = wxNewId();
+const long WindowIds::ID_MENUOPENFOLDER = wxNewId();

@@ -77,8 +77,8 @@ TEST_F(BuildCheckTest, AnotherBuildIsRefusedUntouchedAndForceWrites) {
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(Lines(refused.err), 1) << refused.err;
-    for (const char* part : {"RezozuvE.exe is not the build of SMALL: its fingerprint is ",
-                             "its build stamp is 0x41000000", ". It is the build of OTHER",
+    for (const char* part : {"RezozuvE.exe is not the build of SMALL: it has another build stamp",
+                             ". It is the build of OTHER",
                              "(--force does it all the same)"})
       EXPECT_TRUE(Contains(refused.err, part)) << part << " in " << refused.err;
     EXPECT_TRUE(ReadFileBytes(Game()) == m_buildB);

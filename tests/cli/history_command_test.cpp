@@ -139,6 +139,17 @@ TEST_F(HistoryCommandTest, ListsShowsAndRestoresWithoutOverwriting) {
   EXPECT_EQ(listed[2].rfind("1  ", 0), 0u);
 }
 
+TEST_F(HistoryCommandTest, AnEntryIsRestoredIntoItsOwnVersionOnly) {
+  // Another version with the same columns: an entry of UIM06 would fit it, and is refused.
+  CreateVersion(m_db, "UIM07");
+  const ProcessResult restore = Run({"restore", "UIM07", "1"});
+  EXPECT_EQ(restore.status, 2);
+  EXPECT_TRUE(Contains(restore.err, "history entry 1 belongs to \"UIM06\", not to \"UIM07\""))
+      << restore.err;
+  EXPECT_EQ(CountTablePresets(m_db, "UIM07"), 1);
+  EXPECT_EQ(Run({"restore", "uim06", "1"}).status, 0);
+}
+
 TEST_F(HistoryCommandTest, ADeletedVersionKeepsItsHistory) {
   DropTablePair(m_db, "UIM06");
   const ProcessResult listed = Run({"history", "UIM06"});

@@ -2,6 +2,7 @@
 // from it into the game or a chosen file.
 
 #include "gui/frame_fixture.h"
+#include "window/defaults_marks.h"
 #include "window/game_actions.h"
 
 #include "custom/custom_tables.h"
@@ -99,7 +100,7 @@ TEST_F(CustomPageTest, WithoutCustomTablesOnlyMakingOneIsPossible) {
   EXPECT_EQ(Tables()->GetValue(), "Engines_CUST");
   ExpectCustomControlsEnabled(true);
   EXPECT_EQ(GridCell(0, 0), "");
-  EXPECT_EQ(Status(), "Ready");
+  EXPECT_EQ(Status(), "Made custom patch table Engines_CUST");
 
   Toggle("ID_CHECKBOX1");
   EXPECT_EQ(ComboEntries("ID_COMBOBOX2"), Names{"Engines_CUST_OFFS"});
@@ -176,8 +177,10 @@ TEST_F(CustomPageTest, SaveSaveNewDeleteAndDefaultsWorkOnTheShownPreset) {
   EXPECT_EQ(RowCount("T_CUST"), 4);
   Answer({0});
   Click("ID_BUTTON14");
-  EXPECT_EQ(m_questions.back(), "Delete preset 2 of \"T_CUST\"? The presets after it move down by "
-                                "one. This cannot be undone.");
+  EXPECT_EQ(m_questions.back(),
+            wxString::FromUTF8("Delete preset 2 of \"T_CUST\"? The presets after it move down "
+                               "by one. Should you want it back, Edit \xE2\x80\xBA History keeps "
+                               "it: \"Restore as New Preset\" adds it again as the last preset."));
   EXPECT_EQ(RowCount("T_CUST"), 3);
   EXPECT_EQ(Value("T_CUST", 1, 0), "T1");
   EXPECT_EQ(Value("T_CUST", 2, 0), "T3");
@@ -189,6 +192,7 @@ TEST_F(CustomPageTest, SaveSaveNewDeleteAndDefaultsWorkOnTheShownPreset) {
   // Defaults on preset 3: it becomes preset 1 (a NULL stays NULL).
   Db().ExecuteUpdate("UPDATE T_CUST SET \"20_10\" = 'x' WHERE rowid = 3;");
   MoveSlider("ID_SLIDER2", 3);
+  Answer({0});
   Click("ID_BUTTON15");
   EXPECT_EQ(Value("T_CUST", 3, 0), "T1");
   EXPECT_EQ(Value("T_CUST", 3, 23), "");
@@ -199,6 +203,7 @@ TEST_F(CustomPageTest, SaveSaveNewDeleteAndDefaultsWorkOnTheShownPreset) {
   // On preset 1 it changes nothing stored; an unsaved edit is gone.
   MoveSlider("ID_SLIDER2", 1);
   SetGridCell(0, 0, "unsaved");
+  Answer({0});
   Click("ID_BUTTON15");
   EXPECT_EQ(Value("T_CUST", 1, 0), "T1");
   EXPECT_EQ(GridCell(0, 0), "T1");
@@ -500,6 +505,52 @@ TEST_F(CustomPatchTest, AnOffsetsTableHasNoOffsetsOfItsOwnToPatchWith) {
   EXPECT_NE(LoggedProblems().Find("P_CUST_OFFS_OFFS"), wxNOT_FOUND) << LoggedProblems();
   EXPECT_EQ(ReadFileBytes(WorkFile("RezozuvE.exe")), kOriginal);
   EXPECT_EQ(Status(), "Ready");
+}
+
+TEST_F(CustomPageTest, ANewcomerIsToldHowToStartAndWhatHappened) {
+  StartFrame();
+  ShowPage("Custom");
+  // The empty list says how a table is made.
+  EXPECT_EQ(Tables()->GetHint(), "type a name, then Save New Version");
+  // The name stored is said, with the "_CUST" that marks custom patch tables.
+  SaveNewTable("Moths");
+  EXPECT_EQ(Status(), "Made custom patch table Moths_CUST");
+  Db().ExecuteUpdate("UPDATE Moths_CUST_OFFS SET \"0_0\" = '0x105D04', \"0_1\" = '~0x105D10';");
+
+  // The grid's tooltips say where a value is patched, and what an offset is.
+  wxGrid* grid = Grid();
+  auto tipAt = [&](int row, int col) {
+    const wxRect rect = grid->CellToRect(row, col);
+    wxMouseEvent motion(wxEVT_MOTION);
+    const wxPoint at = grid->CalcScrolledPosition(rect.GetPosition()) + wxPoint(2, 2);
+    motion.SetPosition(at);
+    motion.m_x = at.x;
+    motion.m_y = at.y;
+    motion.SetEventObject(grid->GetGridWindow());
+    grid->GetGridWindow()->ProcessWindowEvent(motion);
+    return grid->GetGridWindow()->GetToolTipText();
+  };
+  EXPECT_EQ(tipAt(0, 0), "A1: patched at 0x105D04 (from Moths_CUST_OFFS)");
+  EXPECT_EQ(tipAt(0, 1), "B1: patched at ~0x105D10 as text (from Moths_CUST_OFFS)");
+  EXPECT_EQ(tipAt(1, 0), "A2: not patched, its offset in Moths_CUST_OFFS is empty");
+
+  // An edit is marked as on the main pages until it is saved, and Save says so.
+  SetGridCell(0, 0, "7");
+  EXPECT_TRUE(grid->GetCellFont(0, 0).GetStyle() == wxFONTSTYLE_ITALIC);
+  EXPECT_EQ(grid->GetCellTextColour(0, 0), EditedColour());
+  EXPECT_EQ(tipAt(0, 0), "A1: patched at 0x105D04 (from Moths_CUST_OFFS)\nedited \"7\", saved \"\"");
+  EXPECT_FALSE(grid->GetCellFont(0, 1).GetStyle() == wxFONTSTYLE_ITALIC);
+  Click("ID_BUTTON12");
+  EXPECT_EQ(Status(), "Saved preset 1 of Moths_CUST");
+  EXPECT_FALSE(grid->GetCellFont(0, 0).GetStyle() == wxFONTSTYLE_ITALIC);
+  EXPECT_EQ(grid->GetCellTextColour(0, 0), grid->GetDefaultCellTextColour());
+
+  // With "Display Offsets" the tooltips are about offsets.
+  Toggle("ID_CHECKBOX1");
+  ASSERT_EQ(Tables()->GetValue(), "Moths_CUST_OFFS");
+  EXPECT_TRUE(tipAt(0, 0).StartsWith("A1: where the value of cell A1 is patched, a file position"))
+      << tipAt(0, 0);
+  EXPECT_EQ(LoggedProblems(), "");
 }
 
 }  // namespace

@@ -103,8 +103,10 @@ TEST_F(GameBuildTest, AnotherBuildIsRefusedUntouchedAndPatchAnywayWritesIt) {
   AnswerWith({1});
   Click("ID_BUTTON4");
   ASSERT_EQ(m_asked.size(), 1u);
-  EXPECT_TRUE(m_asked[0].question.StartsWith("RezozuvE.exe is not the build of UIM06: its "
-                                             "fingerprint is "))
+  // Words a player can act on first, the figures on a line of their own.
+  EXPECT_TRUE(m_asked[0].question.StartsWith("RezozuvE.exe is not the build of UIM06: it is "
+                                             "the same size, with other bytes outside the "
+                                             "fields.\nDetails: fingerprint "))
       << m_asked[0].question;
   EXPECT_EQ(m_asked[0].answers, (std::vector<wxString>{"Patch Anyway", "Cancel"}));
   EXPECT_EQ(m_asked[0].defaultAnswer, 1);
@@ -164,8 +166,9 @@ TEST_F(GameBuildTest, ReadIntoNewPresetChecksTheGameFirst) {
   ComparisonWindow* window = m_frame->Game().GetComparisonWindow();
   ASSERT_NE(window, nullptr);
   // The comparison's top line says which build the game is.
-  EXPECT_TRUE(window->BuildText().StartsWith("RezozuvE.exe is not the build of UIM06: its "
-                                             "fingerprint is "))
+  EXPECT_TRUE(window->BuildText().StartsWith("RezozuvE.exe is not the build of UIM06: it is "
+                                             "the same size, with other bytes outside the "
+                                             "fields.\nDetails: fingerprint "))
       << window->BuildText();
 
   wxCommandEvent read(wxEVT_BUTTON, ComparisonWindow::ID_COMPAREREAD);
@@ -252,6 +255,45 @@ TEST_F(GameBuildTest, KeepingTheShownVersionClosesTheOffer) {
   ASSERT_TRUE(WaitFor([&] { return watch.OfferedVersion().empty(); }));
   EXPECT_TRUE(WaitFor([&] { return !watch.OfferBar()->IsShown(); }));
   EXPECT_EQ(m_frame->Editor().Table(), "UIM06");
+}
+
+TEST_F(GameBuildTest, WithoutARecordedBuildTheStartSaysWhetherTheGameLooksRight) {
+  // The game at start, and what the status bar says of it while UIM06 has no build recorded.
+  const struct {
+    const char* what;
+    std::string game;
+    const char* words;
+    bool offered;
+  } cases[] = {
+      {"the right build", RightBuild(), "looks like the build of UIM06 (not recorded)", true},
+      {"no texts where UIM06 has them", std::string(kGameSize, '\0'),
+       "not like the build of UIM06", false},
+      {"too small", std::string(1000, 'x'), "too small for UIM06", false},
+  };
+  for (const auto& start : cases) {
+    SCOPED_TRACE(start.what);
+    PutGame(start.game);
+    StartFrame();
+    ASSERT_TRUE(WaitFor([&] { return Status(1).EndsWith(start.words); })) << Status(1);
+    wxInfoBarGeneric* offer = m_frame->BuildWatch().OfferBar();
+    EXPECT_EQ(offer && offer->IsShown(), start.offered);
+  }
+  // The offer records the game as UIM06's build, clicked with the real mouse.
+  PutGame(RightBuild());
+  StartFrame();
+  GameBuildWatch& watch = m_frame->BuildWatch();
+  ASSERT_TRUE(WaitFor([&] { return watch.OfferBar() && watch.OfferBar()->IsShown(); }));
+  EXPECT_TRUE(watch.OfferText().StartsWith("RezozuvE.exe looks like the build of UIM06: 555 of "
+                                           "557 text fields hold text"))
+      << watch.OfferText();
+  wxWindow* record = watch.OfferBar()->FindWindow(Voraroz_PatcherFrame::ID_MENURECORDBUILD);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->GetLabel(), "Record as Build of UIM06");
+  ASSERT_TRUE(ClickWithMouse(record));
+  ASSERT_TRUE(WaitFor([&] { return ReadVersionBuild(Db(), "UIM06").has_value(); }));
+  EXPECT_TRUE(WaitFor([&] { return Status(1).EndsWith("build UIM06"); })) << Status(1);
+  EXPECT_FALSE(watch.OfferBar()->IsShown());
+  EXPECT_EQ(LoggedProblems(), "");
 }
 
 TEST_F(GameBuildTest, RecordGameAsBuildAsksWhenOneIsRecordedAlready) {

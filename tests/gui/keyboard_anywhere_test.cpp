@@ -55,7 +55,8 @@ TEST_F(KeyboardAnywhere, AltGInAGridAfterAnEditPatchesTheGame) {
   ASSERT_TRUE(WaitFor([&] { return !grid->IsCellEditControlEnabled(); }));
   ASSERT_TRUE(GridHasKeyboard(grid));
 
-  // Patch Game writes the saved preset: the cell's edit is not part of it.
+  // Patch Game writes the saved preset: asked about the cell's edit, it leaves it out.
+  Answer({1});
   m_input.Char('g', wxMOD_ALT);
   ASSERT_TRUE(WaitFor([&] { return ReadFileBytes(WorkFile("RezozuvE.exe")) != m_original; }));
   EXPECT_TRUE(m_frame->InfoBarText().StartsWith("Patched preset 1 of UIM06 into RezozuvE.exe"))

@@ -110,7 +110,7 @@ TEST_F(MarksAndFindTest, MarksFollowEditsUndoSaveDefaultsAndRevert) {
   EXPECT_EQ(CellMarks(kCell3Recharge), kPlain);
   EXPECT_EQ(CellTip(kCell2Recharge), recharge2 + kDash + "default \"810\", saved \"900\"");
   EXPECT_EQ(CellTip(kCell3Recharge), "");
-  EXPECT_EQ(Status(2), "2 fields differ from preset 1");
+  EXPECT_EQ(Status(3), "2 fields differ from preset 1");
 
   // An unsaved edit is italic; a value that will not patch stays pink beside the other marks.
   EditColumn(kCell3Recharge, "950");
@@ -123,8 +123,8 @@ TEST_F(MarksAndFindTest, MarksFollowEditsUndoSaveDefaultsAndRevert) {
   EXPECT_EQ(CellTip(kCell2Recharge), recharge2 + kDash +
                                          "default \"810\", saved \"900\", edited \"9OO\"\n\"9OO\" is not a "
                                          "whole number");
-  // The count is of saved values.
-  EXPECT_EQ(Status(2), "2 fields differ from preset 1");
+  // The count is of the values shown, and says how many are not saved.
+  EXPECT_EQ(Status(3), "3 fields differ from preset 1, 2 unsaved");
   Menu(Voraroz_PatcherFrame::ID_MENUUNDO);
   EXPECT_EQ(CellMarks(kCell2Recharge), kBold);
   EXPECT_EQ(CellMarks(kCell3Recharge), kItalic);
@@ -144,14 +144,15 @@ TEST_F(MarksAndFindTest, MarksFollowEditsUndoSaveDefaultsAndRevert) {
   // Saved, the edits are bold: they differ from preset 1 now.
   Click("ID_BUTTON1");
   EXPECT_EQ(CellMarks(kCell3Recharge), kBold);
-  EXPECT_EQ(Status(2), "4 fields differ from preset 1");
+  EXPECT_EQ(Status(3), "4 fields differ from preset 1");
   EXPECT_EQ(ItemLabel(kTrigger), wxString::FromUTF8("\xE2\x80\xA2 Fusion Trigger"));
 
   // Defaults: nothing differs; its undo brings the values back as unsaved edits.
+  Answer({0});
   Click("ID_BUTTON9");
   EXPECT_EQ(CellMarks(kCell2Recharge), kPlain);
   EXPECT_EQ(CellMarks(kCell3Recharge), kPlain);
-  EXPECT_EQ(Status(2), "No field differs from preset 1");
+  EXPECT_EQ(Status(3), "No field differs from preset 1");
   EXPECT_EQ(ItemLabel(kTrigger), "Fusion Trigger");
   Menu(Voraroz_PatcherFrame::ID_MENUUNDO);
   EXPECT_EQ(CellMarks(kCell2Recharge), kItalic);
@@ -163,19 +164,20 @@ TEST_F(MarksAndFindTest, MarksFollowEditsUndoSaveDefaultsAndRevert) {
   // Preset 1 is the defaults: it shows no bold, only its own edits.
   Click("ID_BUTTON1");
   MoveSlider("ID_SLIDER1", 1);
-  EXPECT_EQ(Status(2), "No field differs from preset 1");
+  EXPECT_EQ(Status(3), "No field differs from preset 1");
   EditColumn(kCell2Recharge, "1");
   EXPECT_EQ(CellMarks(kCell2Recharge), kItalic);
+  EXPECT_EQ(Status(3), "1 field differs from preset 1, 1 unsaved");
   // Saved, preset 1 is the new defaults: preset 2 (810) now differs there.
   Click("ID_BUTTON1");
   EXPECT_EQ(CellMarks(kCell2Recharge), kPlain);
   MoveSlider("ID_SLIDER1", 2);
   EXPECT_EQ(CellMarks(kCell2Recharge), kBold);
-  EXPECT_EQ(Status(2), "1 field differs from preset 1");
+  EXPECT_EQ(Status(3), "1 field differs from preset 1");
   // Display Offsets shows offsets, which are not compared.
   Toggle("ID_CHECKBOX2");
   EXPECT_EQ(CellMarks(kCell2Recharge), kPlain);
-  EXPECT_EQ(Status(2), "");
+  EXPECT_EQ(Status(3), "");
   EXPECT_EQ(LoggedProblems(), "");
 }
 

@@ -193,16 +193,18 @@ TEST_F(NoLostWorkTest, TheTitleAndTheStatusBarSayWhenEditsAreNotSaved) {
   EXPECT_TRUE(Status(1).StartsWith("Game: ")) << Status(1);
   EditCell(0, 0, "typed");
   EXPECT_EQ(m_frame->GetTitle(), "Voraroz Patcher" + kDash + "UIM06, preset 3 *");
-  EXPECT_EQ(Status(1), "Unsaved changes");
+  // The mark has its own field: the game's stays.
+  EXPECT_EQ(Status(2), "Unsaved changes");
+  EXPECT_TRUE(Status(1).StartsWith("Game: ")) << Status(1);
   // Typed back to what was loaded: nothing to save.
   EditCell(0, 0, "UIM063");
   EXPECT_EQ(m_frame->GetTitle(), "Voraroz Patcher" + kDash + "UIM06, preset 3");
-  EXPECT_TRUE(Status(1).StartsWith("Game: ")) << Status(1);
+  EXPECT_EQ(Status(2), "");
   // A field of the item form counts too; Save clears the mark.
   ShowPage(kItemsPage);
   Select("ID_LISTBOX1", 0);
   Find<wxTextCtrl>("ID_TEXTCTRL3")->SetValue("999");
-  EXPECT_EQ(Status(1), "Unsaved changes");
+  EXPECT_EQ(Status(2), "Unsaved changes");
   Click("ID_BUTTON1");
   EXPECT_EQ(m_frame->GetTitle(), "Voraroz Patcher" + kDash + "UIM06, preset 3");
   EXPECT_TRUE(Status(1).StartsWith("Game: ")) << Status(1);
@@ -340,7 +342,7 @@ TEST_F(NoLostWorkTest, ImportAndTheCustomPageAskBeforeLeavingToo) {
   EXPECT_EQ(m_questions, (Names{"Save changes to preset 1 of T_CUST?"}));
   EXPECT_EQ(Find<wxSlider>("ID_SLIDER2")->GetValue(), 1);
   EXPECT_EQ(grid->GetCellValue(0, 0), "cell");
-  EXPECT_EQ(Status(1), "Unsaved changes");
+  EXPECT_EQ(Status(2), "Unsaved changes");
   Answer({0});
   MoveSlider("ID_SLIDER2", 2);
   EXPECT_EQ(Value("T_CUST", 1, 0), "cell");
@@ -402,7 +404,7 @@ TEST_F(NoLostWorkTest, ATypedCellIsMarkedAndSavedByCtrlS) {
   wxUIActionSimulator input;
   ASSERT_TRUE(TypeIntoCell(Find<wxGrid>("ID_GRID1"), 1, 1, "777"));
   ASSERT_TRUE(WaitFor([&] { return m_frame->GetTitle().EndsWith(" *"); })) << m_frame->GetTitle();
-  EXPECT_EQ(Status(1), "Unsaved changes");
+  EXPECT_EQ(Status(2), "Unsaved changes");
 
   input.Char('s', wxMOD_CONTROL);
   // Cell (1, 1) of the Cells grid is column 4.
@@ -443,11 +445,11 @@ TEST_F(NoLostWorkTest, AnotherProgramsChangeIsNeverWrittenOverAndCanBeReloaded) 
   const struct {
     const char* note;
     const char* button;
-    std::vector<int> answers;  // the delete's confirmation, then the reload offer
+    std::vector<int> answers;  // the delete's or defaults' confirmation, then the reload offer
   } cases[] = {
       {"Save", "ID_BUTTON1", {0}},
       {"Delete", "ID_BUTTON3", {0, 0}},
-      {"Defaults", "ID_BUTTON9", {0}},
+      {"Defaults", "ID_BUTTON9", {0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.note);

@@ -2,12 +2,15 @@
 // Preset, and Restore Original with its question.
 
 #include "gui/frame_fixture.h"
+#include "presets/editor_layout.h"
+#include "support/game_files.h"
 #include "window/game_actions.h"
 
 #include "window/comparison_window.h"
 
 #include <wx/checkbox.h>
 #include <wx/infobar.h>
+#include <wx/listctrl.h>
 #include <wx/slider.h>
 
 namespace voraroz::testing {
@@ -157,6 +160,108 @@ TEST_F(PatchReportTest, RefusedRunsKeepTheirMessageAndTouchNothing) {
   EXPECT_TRUE(ReadFileBytes(WorkFile("RezozuvE.exe")) == m_original);
   EXPECT_FALSE(FileExists(WorkFile("RezozuvE.exe.bak")));
   EXPECT_EQ(Status(), "Ready");
+}
+
+// The number the game holds at Cell 1's storage (0x1061F4), little-endian.
+std::uint32_t GameStorage1(const std::string& game) {
+  std::uint32_t value = 0;
+  for (int byte = 3; byte >= 0; --byte)
+    value = value << 8 | static_cast<unsigned char>(game[0x1061F4 + byte]);
+  return value;
+}
+
+TEST_F(PatchReportTest, PatchGameAsksAboutUnsavedEditsFirst) {
+  const EditorCell* storage1 = CellOfColumn(0);
+  ASSERT_NE(storage1, nullptr);
+  // The answer, and what the game and the database hold after it.
+  const struct {
+    int answer;
+    std::uint32_t game;  // 0: the game is not written
+    const char* stored;
+    bool unsavedAfter;
+    bool saysLeftOut;
+  } cases[] = {
+      {2, 0, "2000000", true, false},         // Cancel
+      {1, 2000000, "2000000", true, true},    // Patch Saved Values
+      {0, 2222, "2222", false, false},        // Save and Patch
+  };
+  for (const auto& run : cases) {
+    SCOPED_TRACE(run.answer);
+    StartFrame();
+    PutGame();
+    EditCell("ID_GRID1", storage1->row, storage1->col, "2222");
+    m_questions.clear();
+    Answer({run.answer});
+    Click("ID_BUTTON4");
+    ASSERT_EQ(m_questions.size(), 1u);
+    EXPECT_EQ(m_questions[0], "Preset 1 of UIM06 has 1 field not saved yet. A patch writes the "
+                              "saved values: save the edits first, or patch the saved values "
+                              "without them?");
+    const std::string game = ReadFileBytes(WorkFile("RezozuvE.exe"));
+    if (run.game == 0)
+      EXPECT_TRUE(game == m_original);
+    else
+      EXPECT_EQ(GameStorage1(game), run.game);
+    EXPECT_EQ(Value("UIM06", 1, 0), run.stored);
+    EXPECT_EQ(m_frame->Editor().HasUnsavedEdits(), run.unsavedAfter);
+    EXPECT_EQ(m_frame->Editor().Text(0), "2222");
+    EXPECT_EQ(m_frame->InfoBarText().Contains("The edit of 1 field not saved was left out: the "
+                                              "game holds the saved values"),
+              run.saysLeftOut)
+        << m_frame->InfoBarText();
+    EXPECT_EQ(LoggedProblems(), "");
+  }
+  // The comparison says that it compares the saved values, and which it leaves out.
+  Click("ID_BUTTON20");
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(Window()->TitleText(), "Preset 1 of UIM06 as saved, beside RezozuvE.exe");
+  EditCell("ID_GRID1", storage1->row, storage1->col, "3333");
+  Click("ID_BUTTON20");
+  EXPECT_EQ(Window()->TitleText(),
+            "Preset 1 of UIM06 as saved, beside RezozuvE.exe (the edit of 1 field not saved is "
+            "not compared: save to compare the values shown)");
+}
+
+TEST_F(PatchReportTest, AGameThatHoldsAPresetSaysSo) {
+  StartFrame();
+  PutGame();
+  Click("ID_BUTTON4");
+  Click("ID_BUTTON20");
+  ASSERT_NE(Window(), nullptr);
+  // The game holds preset 1 now: only its differences are none, said in words.
+  auto* only =
+      dynamic_cast<wxCheckBox*>(wxWindow::FindWindowByName("ID_ONLYDIFFERENCES", Window()));
+  ASSERT_NE(only, nullptr);
+  EXPECT_EQ(Window()->NothingText(), "");
+  only->SetValue(true);
+  wxCommandEvent toggled(wxEVT_CHECKBOX, ComparisonWindow::ID_ONLYDIFFERENCES);
+  toggled.SetEventObject(only);
+  only->ProcessWindowEvent(toggled);
+  EXPECT_EQ(Window()->ShownLines(), 0);
+  EXPECT_EQ(Window()->NothingText(), "No differences");
+  EXPECT_FALSE(Window()->List()->IsShown());
+
+  // Read into New Preset says when the new preset is a copy of one the version has. (Preset 1
+  // leaves two fields empty, which the game holds other bytes in.)
+  m_frame->Game().ReadIntoNewPreset();
+  EXPECT_EQ(m_frame->InfoBarText(), "Read RezozuvE.exe into preset 2 of UIM06.");
+  m_frame->Game().ReadIntoNewPreset();
+  EXPECT_EQ(m_frame->InfoBarText(),
+            "Read RezozuvE.exe into preset 3 of UIM06.\nIt holds the same values as preset 2.");
+
+  // A differing line stands out in bold; an equal one does not.
+  Db().ExecuteUpdate("UPDATE UIM06 SET Cell1_Storage = '2222' WHERE rowid = 2;");
+  StartFrame();
+  MoveSlider("ID_SLIDER1", 2);
+  Click("ID_BUTTON20");
+  ASSERT_NE(Window(), nullptr);
+  const wxListCtrl* list = Window()->List();
+  EXPECT_EQ(Window()->NothingText(), "");
+  ASSERT_GT(list->GetItemCount(), 1);
+  EXPECT_EQ(list->GetItemText(0, 4), "differs");
+  EXPECT_EQ(list->GetItemFont(0).GetWeight(), wxFONTWEIGHT_BOLD);
+  EXPECT_FALSE(list->GetItemFont(1).IsOk() &&
+               list->GetItemFont(1).GetWeight() == wxFONTWEIGHT_BOLD);
 }
 
 }  // namespace

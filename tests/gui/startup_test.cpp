@@ -4,6 +4,7 @@
 #include "gui/frame_fixture.h"
 
 #include "store/builtin_data.h"
+#include "store/version_store.h"
 
 #include <wx/checkbox.h>
 #include <wx/grid.h>
@@ -118,6 +119,35 @@ TEST_F(StartupTest, AFileThatIsNotADatabaseStopsTheStartWithItsNameAndReason) {
   EXPECT_NE(m_frame->StartupError().Find("not a database"), wxNOT_FOUND) << m_frame->StartupError();
   // The file is left as it was.
   EXPECT_EQ(ReadFileBytes(WorkFile("Voraroz Patcher.db")), std::string(4096, 'x'));
+}
+
+TEST_F(StartupTest, TheWindowReopensOnTheVersionAndPresetShownLast) {
+  StartFrame();
+  CreateVersion(Db(), "UIM07");
+  CreateVersion(Db(), "UIM07");
+  CreateVersion(Db(), "UIM07");
+  StartFrame();
+  Pick("ID_COMBOBOX1", "UIM07");
+  MoveSlider("ID_SLIDER1", 3);
+  ASSERT_EQ(m_frame->Editor().Preset(), 3);
+  // Closed as the user closes it.
+  m_frame->Close();
+  m_frame = nullptr;
+  wxYield();
+  StartFrame();
+  EXPECT_EQ(m_frame->Editor().Table(), "UIM07");
+  EXPECT_EQ(m_frame->Editor().Preset(), 3);
+  EXPECT_EQ(Find<wxSlider>("ID_SLIDER1")->GetValue(), 3);
+
+  // A preset that is gone since: the first version's first preset, without a word.
+  m_frame->Close();
+  m_frame = nullptr;
+  wxYield();
+  Db().ExecuteUpdate("DELETE FROM UIM07 WHERE rowid = 3;");
+  StartFrame();
+  EXPECT_EQ(m_frame->Editor().Table(), "UIM06");
+  EXPECT_EQ(m_frame->Editor().Preset(), 1);
+  EXPECT_EQ(LoggedProblems(), "");
 }
 
 }  // namespace

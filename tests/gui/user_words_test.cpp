@@ -15,6 +15,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 
 namespace voraroz::testing {
@@ -227,6 +228,65 @@ TEST_F(UserWordsTest, AFolderWithoutTheGameOrADatabaseIsUsedOnlyAfterAsking) {
   EXPECT_NE(question.Find("There is no \"RezozuvE.exe\" in \"" + empty + "\""), wxNOT_FOUND)
       << question;
   EXPECT_NE(question.Find("Make a new database in this folder"), wxNOT_FOUND) << question;
+}
+
+TEST_F(UserWordsTest, OpenGameFolderWorksThereAsAStartThereWould) {
+  StartFrame();
+  const wxString first = wxGetCwd();
+  const wxString other = WorkFile("other game");
+  ASSERT_TRUE(wxMkdir(other));
+  WriteFileBytes(other + "/RezozuvE.exe", std::string(0x110000, '\0'));
+  EXPECT_EQ(wxMenuItem::GetLabelText(
+                m_frame->GetMenuBar()->GetLabel(Voraroz_PatcherFrame::ID_MENUOPENFOLDER)),
+            wxString::FromUTF8("Open Game Folder\xE2\x80\xA6"));
+
+  // Unsaved edits are asked about first: Cancel stays, without a folder chooser.
+  EditCell("ID_GRID1", 0, 0, "12345");
+  {
+    DialogAnswer chooser(wxID_CANCEL);
+    Answer({2});
+    Menu(Voraroz_PatcherFrame::ID_MENUOPENFOLDER);
+    EXPECT_EQ(chooser.shown, 0);
+    // "Discard": the chooser opens; cancelled, the window stays as it was.
+    Answer({1});
+    Menu(Voraroz_PatcherFrame::ID_MENUOPENFOLDER);
+    EXPECT_EQ(chooser.shown, 1);
+  }
+  EXPECT_EQ(wxGetCwd(), first);
+
+  // A folder whose database cannot be opened: the window goes on where it was, and says why.
+  const wxString broken = WorkFile("broken");
+  ASSERT_TRUE(wxMkdir(broken));
+  WriteFileBytes(broken + "/Voraroz Patcher.db", "not a database, only text");
+  EXPECT_EQ(m_frame->OpenGameFolderAt(broken), m_frame);
+  EXPECT_EQ(wxGetCwd(), first);
+  EXPECT_NE(LoggedProblems().Find("Voraroz Patcher keeps working in \"" + first + "\""),
+            wxNOT_FOUND)
+      << LoggedProblems();
+  EXPECT_EQ(ProposedGameFolder(), wxGetHomeDir());
+  LoggedMessages().clear();
+
+  // The other game's folder: a new window on its own database and game, and the folder is
+  // proposed by the next choice (and by --choose-folder).
+  Voraroz_PatcherFrame* moved = m_frame->OpenGameFolderAt(other);
+  ASSERT_NE(moved, m_frame);
+  m_frame = moved;
+  wxYield();
+  EXPECT_EQ(wxFileName::DirName(wxGetCwd()), wxFileName::DirName(other));
+  EXPECT_EQ(m_frame->DatabasePath(), wxFileName(other, "Voraroz Patcher.db").GetFullPath());
+  EXPECT_TRUE(FileExists(other + "/Voraroz Patcher.db"));
+  EXPECT_EQ(m_frame->Editor().Table(), "UIM06");
+  EXPECT_EQ(Status(1).BeforeFirst(wxUniChar(0x2014)).Trim(),
+            "Game: " + wxFileName(other, "RezozuvE.exe").GetFullPath());
+  EXPECT_EQ(ProposedGameFolder(), other);
+
+  // A folder with neither game nor database is used only after asking.
+  const wxString empty = WorkFile("empty");
+  ASSERT_TRUE(wxMkdir(empty));
+  Answer({1});
+  EXPECT_EQ(m_frame->OpenGameFolderAt(empty), m_frame);
+  EXPECT_FALSE(FileExists(empty + "/Voraroz Patcher.db"));
+  EXPECT_EQ(LoggedProblems(), "");
 }
 
 }  // namespace

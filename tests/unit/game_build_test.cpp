@@ -7,6 +7,7 @@
 #include "patch/build_check.h"
 #include "patch/build_fingerprint.h"
 #include "patch/patch_apply.h"
+#include "patch/patch_plan.h"
 #include "patch/sha256.h"
 #include "presets/preset_rows.h"
 #include "presets/preset_writes.h"
@@ -175,6 +176,23 @@ TEST_F(GameBuildTest, PatchedCopiesMatchAndOtherChangesDoNot) {
   ASSERT_NE(patched, m_buildA);
   EXPECT_EQ(FingerprintOf(patched, Ranges()), original);
 
+  // Every byte of every field counts as zero, the last ones too: numbers whose top byte
+  // changes and texts that fill their rooms leave the fingerprint as it was.
+  const std::vector<wxString> names = ReadColumnNames(m_db, "SMALL");
+  const std::vector<wxString> offsets = Offsets("SMALL");
+  for (const char* number : {"-1", "2130706432"}) {
+    std::vector<ColumnText> texts;
+    for (const FieldInfo& field : VersionFields())
+      if (field.column < static_cast<int>(offsets.size()) && !offsets[field.column].empty())
+        texts.push_back({field.column, field.kind == FieldKind::Number
+                                           ? wxString(number)
+                                           : wxString(static_cast<size_t>(field.room), 'y')});
+    WriteColumns(m_db, "SMALL", names, 2, texts);
+    const std::string filled = WithPreset(m_db, "SMALL", 2, m_buildA);
+    ASSERT_NE(filled, m_buildA);
+    EXPECT_EQ(FingerprintOf(filled, Ranges()), original) << number;
+  }
+
   std::string changedOutside = m_buildA;
   changedOutside[kStandInSize - 1] ^= 1;
   EXPECT_NE(FingerprintOf(changedOutside, Ranges()).sha256, original.sha256);
@@ -232,26 +250,42 @@ TEST_F(GameBuildTest, CheckRecordsTheFirstPlausibleGameAndRefusesOthers) {
   EXPECT_EQ(other.verdict, BuildVerdict::Differs);
   EXPECT_FALSE(other.AllowsWriting());
   EXPECT_TRUE(other.CanBeOverridden());
-  const std::string summary = U8(other.Summary());
-  EXPECT_EQ(summary.find("RezozuvE.exe is not the build of SMALL: its fingerprint is "), 0u)
-      << summary;
-  EXPECT_NE(summary.find("its build stamp is 0x41000000 (2004-07-22 "), std::string::npos)
-      << summary;
-  EXPECT_NE(summary.find("where the build has 0x3E5A1B2C (2003-02-24 "), std::string::npos)
-      << summary;
-  EXPECT_NE(summary.find(". It is the build of OTHER"), std::string::npos) << summary;
-  EXPECT_EQ(summary.find("size"), std::string::npos) << "the sizes are the same: " << summary;
+  // The summary leads with what a player can act on; the figures go to a details line.
+  EXPECT_EQ(U8(other.Summary()),
+            "RezozuvE.exe is not the build of SMALL: it has another build stamp. It is the build "
+            "of OTHER");
+  const std::string details = U8(other.Details());
+  EXPECT_EQ(details.find("Details: fingerprint "), 0u) << details;
+  EXPECT_NE(details.find("build stamp 0x41000000 (2004-07-22 "), std::string::npos) << details;
+  EXPECT_NE(details.find("where the build has 0x3E5A1B2C (2003-02-24 "), std::string::npos)
+      << details;
+  EXPECT_EQ(details.find("size"), std::string::npos) << "the sizes are the same: " << details;
+  EXPECT_EQ(details.find("\xE2\x80\xA6"), std::string::npos) << "no dots after a hash: " << details;
+  EXPECT_EQ(U8(other.SummaryWithDetails()), U8(other.Summary()) + ".\n" + details);
 
-  // The same build changed by another tool keeps its stamp, and the message says so.
+  // Other copies of build A, against its record.
   std::string changed = m_buildA;
   changed[kStandInSize - 1] ^= 1;
-  const std::string sameStamp =
-      U8(CheckGameBuild(m_db, "SMALL", "RezozuvE.exe", changed).Summary());
-  EXPECT_NE(sameStamp.find("the same build stamp: a copy of this build changed outside the "
-                           "version's fields, by another tool"),
-            std::string::npos)
-      << sameStamp;
-  EXPECT_EQ(sameStamp.find("It is the build of"), std::string::npos) << sameStamp;
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* words;
+  } copies[] = {
+      {"changed outside the fields", changed,
+       "it is the same size, changed outside the fields by another tool"},
+      {"longer", m_buildA + std::string(2048, '\0'), "it is 2,048 bytes longer"},
+      {"shorter by one", m_buildA.substr(0, kStandInSize - 1), "it is 1 byte shorter"},
+      {"longer, another stamp", m_buildB + std::string(2048, '\0'),
+       "it is 2,048 bytes longer and has another build stamp"},
+  };
+  for (const auto& copy : copies) {
+    SCOPED_TRACE(copy.what);
+    const BuildFinding finding = CheckGameBuild(m_db, "SMALL", "RezozuvE.exe", copy.bytes);
+    ASSERT_EQ(finding.verdict, BuildVerdict::Differs);
+    EXPECT_EQ(U8(finding.Summary()),
+              std::string("RezozuvE.exe is not the build of SMALL: ") + copy.words);
+    EXPECT_EQ(U8(finding.Details()).find("Details: "), 0u);
+  }
 }
 
 // A file that cannot hold the fields is one message, whatever the number of fields.
@@ -266,6 +300,17 @@ TEST_F(GameBuildTest, FileTooSmallIsOneMessage) {
             0u)
       << summary;
   EXPECT_EQ(summary.find('\n'), std::string::npos);
+}
+
+// A game that ends exactly where the last field ends holds every field; one byte less does not.
+TEST_F(GameBuildTest, AGameEndingWithTheLastFieldIsNotTooSmall) {
+  const std::uint64_t reach = CheckGameBuild(m_db, "SMALL", "RezozuvE.exe", m_buildA).fieldsReach;
+  ASSERT_GT(reach, 0u);
+  ASSERT_LT(reach, m_buildA.size());
+  const std::string exact = m_buildA.substr(0, reach);
+  EXPECT_EQ(CheckGameBuild(m_db, "SMALL", "RezozuvE.exe", exact).verdict, BuildVerdict::Plausible);
+  EXPECT_EQ(CheckGameBuild(m_db, "SMALL", "RezozuvE.exe", exact.substr(0, reach - 1)).verdict,
+            BuildVerdict::TooSmall);
 }
 
 // Offsets edited after the build was recorded: the game is still told by the fields the build
@@ -494,6 +539,33 @@ TEST(PlausibilityTest, RightAndWrongFiles) {
     EXPECT_EQ(count.Plausible(), test.plausible)
         << test.what << ": " << count.holdingText << " of " << count.textFields;
   }
+
+  // On the boundary: five text fields with offsets, of which exactly four hold text (accepted)
+  // or three (refused).
+  std::vector<wxString> five(offsets.size());
+  std::vector<int> fiveColumns;
+  for (const FieldInfo& field : VersionFields()) {
+    if (field.kind != FieldKind::Text || fiveColumns.size() == 5) continue;
+    std::vector<wxString> single(offsets.size());
+    single[field.column] = offsets[field.column];
+    if (CountTextFields(single, right).holdingText != 1) continue;
+    five[field.column] = offsets[field.column];
+    fiveColumns.push_back(field.column);
+  }
+  ASSERT_EQ(fiveColumns.size(), 5u);
+  std::string emptied = right;
+  auto empty = [&](int column) {
+    const std::uint32_t at = *ParseOffset(offsets[column]);
+    emptied.replace(at, VersionFields()[column].room, std::string(VersionFields()[column].room, '\0'));
+  };
+  empty(fiveColumns[0]);
+  const TextFieldCount four = CountTextFields(five, emptied);
+  EXPECT_EQ(four.holdingText, 4u);
+  EXPECT_EQ(four.textFields, 5u);
+  EXPECT_TRUE(four.Plausible());
+  empty(fiveColumns[1]);
+  EXPECT_EQ(CountTextFields(five, emptied).holdingText, 3u);
+  EXPECT_FALSE(CountTextFields(five, emptied).Plausible());
 }
 
 // Builds recorded by hand for SMALL, and the problems of an import as one text.

@@ -217,6 +217,12 @@ TEST_F(PresetFileTest, AHostileFileIsRefusedInWordsThatNameThePlace) {
        "\"format\" is given twice in one object (again at line 3, column 3)"},
       {"a number too large for a double", R"({"format": "voraroz-preset", "formatVersion": 1e400})",
        "the number at line 1, column 47 is too large to be read (1e400)"},
+      // Columns count characters: "é" is two bytes and one column.
+      {"a syntax error after an accent", "{\"version\": \"\xC3\xA9\", oops}",
+       "not valid JSON at line 1, column 18: found \"o\" where a text in double quotes should be"},
+      {"a raw byte after an accent", "{\"version\": \"\xC3\xA9\xFF\"}",
+       "not UTF-8 text at line 1, column 15: the byte 0xFF begins no character; preset files are "
+       "UTF-8 (save it as UTF-8)"},
       {"a word without quotes", "{\n  \"format\": \"voraroz-preset\",\n  oops\n}",
        "not valid JSON at line 3, column 3: found \"o\" where a text in double quotes should be"},
       {"a cut-off file", head + R"("values": {"Cell1_Storage": "1")",
