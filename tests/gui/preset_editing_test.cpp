@@ -140,7 +140,7 @@ TEST_F(PresetEditingTest, SaveWritesTheGridsTheSelectedItemAndTheNamesIntoTheSho
     LoggedMessages().clear();
     Click("ID_BUTTON1");
     EXPECT_EQ(OtherProblems(), "");
-    EXPECT_EQ(Status(), "Ready");
+    EXPECT_EQ(Status(), "Saved preset 2 of UIM06");
 
     const std::vector<wxString> row = Row("UIM06", 2);
     ASSERT_EQ(row.size(), static_cast<size_t>(kVersionColumnCount));
