@@ -348,6 +348,8 @@ TEST_F(PresetEditingTest, DefaultsCopiesTheFirstPresetAndShowsIt) {
     StartWithPresets({"a", "b", "c"});
     Db().ExecuteUpdate("UPDATE UIM06 SET Cell1_Recharge = NULL WHERE rowid = 1;");
     MoveSlider("ID_SLIDER1", preset);
+    // Asked first where fields change; preset 1 changes none.
+    if (preset != 1) Answer({0});
     Click("ID_BUTTON9");
     EXPECT_EQ(OtherProblems(), "");
     const std::vector<wxString> first = Row("UIM06", 1);
@@ -406,6 +408,8 @@ TEST_F(PresetEditingTest, AFailedOperationWritesNothingAndSaysWhy) {
     LoggedMessages().clear();
     m_questions.clear();
     if (c.asks) Answer({1});
+    // Defaults asks first how many fields it changes.
+    if (wxString(c.button) == "ID_BUTTON9") Answer({0});
     Click(c.button);
     const wxString label = Find<wxControl>(c.button)->GetLabelText();
     if (c.asks) {
@@ -454,6 +458,7 @@ TEST_F(PresetEditingTest, WithDisplayOffsetsTheOperationsActOnTheOffsetsTable) {
   EXPECT_EQ(Row("UIM06_OFFS", 2), Row("UIM06_OFFS", 1));
   EditCell("ID_GRID1", 0, 0, "0xDEF");
   Click("ID_BUTTON1");
+  Answer({0});
   Click("ID_BUTTON9");
   EXPECT_EQ(Value("UIM06_OFFS", 2, 0), "0xABC");
   Answer({0});
