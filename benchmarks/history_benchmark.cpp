@@ -42,8 +42,11 @@ class Editor final {
     m_db.Open(path);
     // "history_benchmark SAVES nosync" leaves the disk's flushes out: what the history costs the
     // processor alone.
-    if (g_noSync) m_db.ExecuteUpdate("PRAGMA synchronous = OFF;");
     PrepareProgramDatabase(m_db);
+    if (g_noSync) {
+      m_db.ExecuteUpdate("PRAGMA main.synchronous = OFF;");
+      m_db.ExecuteUpdate("PRAGMA voraroz_own.synchronous = OFF;");
+    }
     const std::vector<wxString> names = ReadColumnNames(m_db, kVersion);
     const long preset = AppendEmptyPreset(m_db, kVersion, names);
     CopyColumns(m_db, kVersion, names, 1, preset, 0, kVersionColumnCount);
@@ -65,7 +68,15 @@ class Editor final {
     m_loaded = *m_rows.Read(kVersion, 2);
   }
 
-  long long FileSize() { return DatabaseFileSize(m_db); }
+  // The database and its companion file, which holds the history.
+  long long FileSize() {
+    long long size = DatabaseFileSize(m_db);
+    wxSQLite3ResultSet pages = m_db.ExecuteQuery("PRAGMA voraroz_own.page_count;");
+    wxSQLite3ResultSet pageSize = m_db.ExecuteQuery("PRAGMA voraroz_own.page_size;");
+    if (pages.NextRow() && pageSize.NextRow())
+      size += pages.GetInt64(0).GetValue() * pageSize.GetInt64(0).GetValue();
+    return size;
+  }
 
  private:
   wxSQLite3Database m_db;

@@ -84,7 +84,21 @@ if(WIN32)
   # One .exe that imports only system DLLs.
   add_link_options(-static -static-libgcc -static-libstdc++)
 
-  # Icon, version information and the common-controls and DPI-awareness manifest.
+  # The same bytes from every build of one commit, in any folder at any time. Paths that reach the
+  # programs (source file names in the toolkit's checks and messages) are written relative to the
+  # source, build and dependency folders. The linker writes SOURCE_DATE_EPOCH (scripts/build-windows
+  # sets it to the commit's date) as the headers' build stamp; without it, no stamp at all rather
+  # than the time of the build.
+  add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=source
+                      -ffile-prefix-map=${CMAKE_BINARY_DIR}=build
+                      -ffile-prefix-map=${VORAROZ_WINDOWS_DEPS}=deps)
+  if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    add_link_options(-Wl,--no-insert-timestamp)
+  endif()
+
+  # Icon, version information (with the licence's copyright line) and the common-controls and
+  # DPI-awareness manifest.
+  file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE VORAROZ_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
   set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} ${wx_rcflags}")
   set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -DwxUSE_RC_MANIFEST=1 -DwxUSE_DPI_AWARE_MANIFEST=2")
   string(REPLACE ";" " " CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS}")

@@ -2,6 +2,7 @@
 
 #include "app/game_folder.h"
 #include "app/program_log.h"
+#include "app/program_settings.h"
 #include "window/voraroz_patcher_frame.h"
 
 #include <wx/cmdline.h>
@@ -15,22 +16,17 @@ void DescribeProgramOptions(wxCmdLineParser& parser) {
                    "ask for the game's folder and work there (the last one is proposed)");
   parser.AddSwitch("h", "help", "show this help", wxCMD_LINE_OPTION_HELP);
   parser.AddSwitch("", "version", "show the program's version");
+  parser.AddParam("preset files to import (one) or to apply together (several)",
+                  wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
 }
 
 wxString ProgramVersionText() { return "voraroz-patcher (Voraroz Patcher) " VORAROZ_VERSION; }
 
 bool Voraroz_PatcherApp::OnInit() {
   voraroz::NameApplication();
-  // Settings (the window's size and place, the game's folder) go where the desktop keeps them.
-  wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
-  // Their folder (~/.config) is missing on a fresh account; they could not be written without it.
-  // Should it not be made, the end of the program says that the settings were not saved.
-  const wxString settingsFolder = wxStandardPaths::Get().GetUserConfigDir();
-  if (!wxDirExists(settingsFolder)) {
-    wxLogNull quiet;
-    wxFileName::Mkdir(settingsFolder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-  }
+  voraroz::OpenProgramSettings();
   delete wxLog::SetActiveTarget(new voraroz::ProgramLog);
+  m_startFolder = wxGetCwd();
 
   // Started from a desktop menu, the program asks for the game's folder first; started without
   // options it works in the folder it was started in.
@@ -54,6 +50,16 @@ bool Voraroz_PatcherApp::OnInit() {
   }
   frame->Show();
   SetTopWindow(frame);
+  // Files named at the start (dropped onto the program's icon, opened from the desktop) are taken
+  // as dropped onto the window, once it is up. Named relative to the folder the program was
+  // started in, which the game's folder chosen above may have replaced as the working folder.
+  std::vector<wxString> files;
+  for (size_t index = 0; index < commandLine.GetParamCount(); ++index) {
+    wxFileName file(commandLine.GetParam(index));
+    file.MakeAbsolute(m_startFolder);
+    files.push_back(file.GetFullPath());
+  }
+  if (!files.empty()) frame->CallAfter([frame, files] { frame->OpenDroppedFiles(files); });
   return true;
 }
 
@@ -70,7 +76,7 @@ int Voraroz_PatcherApp::OnExit() {
   if (!saved)
     wxLogWarning("Voraroz Patcher could not save its settings (the window's size and place, the "
                  "game's folder) in \"%s\". It starts with its usual ones next time.",
-                 wxStandardPaths::Get().GetUserConfigDir());
+                 voraroz::ProgramSettingsPlace());
   wxLog::FlushActive();
   // Anything logged later goes to the terminal.
   delete wxLog::SetActiveTarget(new wxLogStderr);

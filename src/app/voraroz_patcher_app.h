@@ -16,4 +16,9 @@ class Voraroz_PatcherApp final : public wxApp {
  public:
   bool OnInit() override;
   int OnExit() override;
+
+ private:
+  /// The working folder the program was started in, which files named on its command line are
+  /// relative to.
+  wxString m_startFolder;
 };

@@ -1,5 +1,7 @@
 #include "cli/cli_commands.h"
 
+#include "exchange/mod_merge.h"
+#include "exchange/preset_diff.h"
 #include "exchange/preset_file.h"
 #include "patch/build_check.h"
 #include "patch/file_replace.h"
@@ -9,6 +11,7 @@
 #include "presets/preset_history.h"
 #include "presets/preset_rows.h"
 #include "store/builtin_data.h"
+#include "store/companion_file.h"
 #include "store/field_catalog.h"
 #include "store/message_text.h"
 #include "store/sql_names.h"
@@ -27,9 +30,6 @@ namespace {
 // The file name that stands for standard input or output, as in most command-line tools.
 const char kStandardStream[] = "-";
 
-// How long a statement waits for a database that the window (or another command) is writing.
-constexpr int kBusyTimeoutMilliseconds = 2000;
-
 // The reason of a database error without the engine's code in front ("SQLITE_ERROR[1]: ").
 wxString DatabaseReason(const wxSQLite3Exception& error) {
   wxString message = error.GetMessage();
@@ -43,7 +43,7 @@ wxString DatabaseReason(const wxSQLite3Exception& error) {
 // a missing file is far more often a wrong folder than a first start.
 class OpenDatabase final {
  public:
-  explicit OpenDatabase(const wxString& path) : m_path(path) {
+  explicit OpenDatabase(const wxString& path, std::ostream* warnings = nullptr) : m_path(path) {
     if (!wxFileName::FileExists(path))
       throw CommandFailure(wxString::Format(
           "no database \"%s\" (start Voraroz Patcher in this folder once, or name one with --db)",
@@ -56,6 +56,11 @@ class OpenDatabase final {
     } catch (const wxSQLite3Exception& error) {
       throw CommandFailure(wxString::Format("\"%s\": %s", path, DatabaseReason(error)));
     }
+    // The recorded builds and the history are in the companion file beside the database; one
+    // that cannot be used leaves them off and stops no command.
+    const CompanionState companion = AttachCompanion(m_db);
+    if (warnings && !companion.Message().empty())
+      *warnings << "voraroz: " << Shown(companion.Message()) << '\n';
   }
 
   wxSQLite3Database& Db() { return m_db; }
@@ -65,7 +70,7 @@ class OpenDatabase final {
   /// passes `checkColumns` false: its plan refuses a table without them itself, and the check
   /// costs a statement over all of them.
   void RequireVersion(const wxString& version, bool checkColumns = true) {
-    if (!TableExists(m_db, version) || IsProgramTable(version))
+    if (!TableExists(m_db, version) || IsProgramTable(m_db, version))
       throw CommandFailure(wxString::Format("there is no version \"%s\" in \"%s\"", version,
                                             wxFileName(m_path).GetFullName()));
     if (HasOffsetsSuffix(version))
@@ -154,7 +159,7 @@ std::string Utf8(const wxString& text) { return std::string(text.utf8_str().data
 std::string Shown(const wxString& text) { return Utf8(EscapeControlCharacters(text)); }
 
 int ListVersionsCommand(Session& session) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return Guarded(session.databasePath, [&] {
     for (const wxString& name : ListTables(database.Db(), TableFilters().version))
       session.out << Utf8(name) << '\n';
@@ -163,7 +168,7 @@ int ListVersionsCommand(Session& session) {
 }
 
 int ListPresetsCommand(Session& session, const wxString& version) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version);
     const long presets = CountPresets(database.Db(), version);
@@ -174,7 +179,7 @@ int ListPresetsCommand(Session& session, const wxString& version) {
 
 int ShowCommand(Session& session, const wxString& version, long preset, bool json,
                 bool changesOnly) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version);
     database.RequirePreset(version, preset);
@@ -192,7 +197,7 @@ int ShowCommand(Session& session, const wxString& version, long preset, bool jso
 
 int PatchCommand(Session& session, const wxString& version, long preset, bool dryRun,
                  bool force) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version, false);
     database.RequirePreset(version, preset);
@@ -234,7 +239,7 @@ int PatchCommand(Session& session, const wxString& version, long preset, bool dr
 }
 
 int CompareCommand(Session& session, const wxString& version, long preset, bool all, bool quiet) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version);
     database.RequirePreset(version, preset);
@@ -270,7 +275,7 @@ int CompareCommand(Session& session, const wxString& version, long preset, bool 
 }
 
 int ReadCommand(Session& session, const wxString& version, bool force) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version);
     const std::string bytes = ReadTarget(session.targetPath);
@@ -286,7 +291,7 @@ int ReadCommand(Session& session, const wxString& version, bool force) {
 }
 
 int IdentifyCommand(Session& session, const wxString& recordFor) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return Guarded(session.databasePath, [&] {
     const std::string bytes = ReadTarget(session.targetPath);
     const wxString targetName = FileNameOf(session.targetPath);
@@ -330,7 +335,7 @@ int IdentifyCommand(Session& session, const wxString& recordFor) {
 
 int ExportCommand(Session& session, const wxString& version, long preset, const wxString& file,
                   bool changesOnly) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version);
     database.RequirePreset(version, preset);
@@ -353,7 +358,7 @@ int ExportCommand(Session& session, const wxString& version, long preset, const 
 }
 
 int ImportCommand(Session& session, const wxString& version, const wxString& file, bool force) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return Guarded(session.databasePath, [&] {
     database.RequireVersion(version);
     const bool fromStandardInput = file == kStandardStream;
@@ -381,6 +386,144 @@ int ImportCommand(Session& session, const wxString& version, const wxString& fil
     if (imported.otherBuildAccepted)
       session.out << "The build check was overridden with --force: the file comes from another "
                      "build of the game\n";
+    return kExitSuccess;
+  });
+}
+
+namespace {
+
+// A preset file's text named on the command line, "-" for standard input.
+std::string ReadNamedPresetFile(const wxString& file) {
+  try {
+    if (file == kStandardStream) return ReadPresetText(std::cin, "standard input");
+    return ReadPresetFileText(file);
+  } catch (const std::runtime_error& error) {
+    throw CommandFailure(wxString::FromUTF8(error.what()));
+  }
+}
+
+wxString ShownFileName(const wxString& file) {
+  return file == kStandardStream ? wxString("standard input") : FileNameOf(file);
+}
+
+// "B" of diff: a preset number when it is one, else a file.
+std::optional<long> PresetNumberArgument(const wxString& text) {
+  long number = 0;
+  if (text.empty() || text.length() > 9 || !text.IsNumber() || !text.ToLong(&number) ||
+      number < 1 || text.find_first_not_of("0123456789") != wxString::npos)
+    return std::nullopt;
+  return number;
+}
+
+}  // namespace
+
+int DiffCommand(Session& session, const wxString& version, long a, const wxString& b, bool json,
+                bool force) {
+  OpenDatabase database(session.databasePath);
+  return Guarded(session.databasePath, [&] {
+    database.RequireVersion(version);
+    database.RequirePreset(version, a);
+    wxSQLite3Database& db = database.Db();
+    const std::vector<wxString> names = ReadColumnNames(db, version);
+    // One statement reads the two presets and preset 1.
+    PresetRowReader rows(db);
+    const std::vector<wxString> aTexts = PresetTexts(rows, version, a);
+    std::vector<wxString> bTexts;
+    wxString bName;
+    if (const std::optional<long> preset = PresetNumberArgument(b)) {
+      database.RequirePreset(version, *preset);
+      bTexts = PresetTexts(rows, version, *preset);
+      bName = wxString::Format("preset %ld", *preset);
+    } else {
+      bName = ShownFileName(b);
+      const PresetFileSide side =
+          ReadPresetFileSide(db, version, names, ReadNamedPresetFile(b), force);
+      if (!side.Readable()) {
+        wxString message;
+        for (const wxString& problem : side.problems)
+          message += (message.empty() ? "" : "\n") + bName + ": " + problem;
+        if (side.otherBuild) message += " (--force compares it all the same)";
+        throw CommandFailure(message);
+      }
+      bTexts = side.texts;
+    }
+    const std::vector<wxString> defaults = a == 1 ? aTexts : PresetTexts(rows, version, 1);
+    const PresetComparison comparison = ComparePresetTexts(names, aTexts, bTexts, defaults);
+    if (json) {
+      session.out << ComparisonJson(comparison, version, wxString::Format("preset %ld", a), bName);
+    } else {
+      for (const FieldComparison& field : comparison.fields)
+        if (field.differs)
+          session.out << Shown(field.label) << ": \"" << Shown(field.a) << "\" -> \""
+                      << Shown(field.b) << "\"\n";
+    }
+    return comparison.differing == 0 ? kExitSuccess : kExitDifference;
+  });
+}
+
+int ApplyCommand(Session& session, const wxString& version, long base,
+                 const std::vector<wxString>& files, ApplyConflicts conflicts, bool force) {
+  OpenDatabase database(session.databasePath);
+  return Guarded(session.databasePath, [&] {
+    database.RequireVersion(version);
+    database.RequirePreset(version, base);
+    wxSQLite3Database& db = database.Db();
+    std::vector<ModFile> mods;
+    for (const wxString& file : files) mods.push_back({ShownFileName(file), ReadNamedPresetFile(file)});
+    const std::vector<wxString> names = ReadColumnNames(db, version);
+    const wxString baseName = wxString::Format("preset %ld", base);
+    ModMerge merge = PlanModMerge(db, version, names, PresetTexts(db, version, base), baseName,
+                                  mods, force);
+    if (!merge.Readable()) {
+      wxString message = "nothing was written: ";
+      message += merge.problems.size() == 1 ? "a file cannot be applied" : "files cannot be applied";
+      if (merge.onlyOtherBuild) message += " (--force applies them all the same)";
+      RefuseWithProblems(message, merge.problems);
+    }
+    const ConflictRule rule = conflicts == ApplyConflicts::LaterWins ? ConflictRule::LaterWins
+                              : conflicts == ApplyConflicts::KeepBase ? ConflictRule::KeepBase
+                                                                      : ConflictRule::Refuse;
+    DecideConflicts(merge, rule);
+    if (merge.Undecided() > 0) {
+      const int count = merge.Conflicts();
+      RefuseWithProblems(
+          wxString::Format("nothing was written: %d %s (--later-wins or --keep-base decides "
+                           "them)",
+                           count, count == 1 ? "field is a conflict" : "fields are conflicts"),
+          merge.ConflictLines());
+    }
+    const long preset = AppendMergedPreset(db, names, base, merge);
+    const std::size_t changed = merge.Changes().size();
+    session.out << Shown(wxString::Format("Applied %s to preset %ld of %s as preset %ld: %s "
+                                          "changed",
+                                          files.size() == 1 ? wxString("1 file")
+                                                            : wxString::Format("%zu files",
+                                                                               files.size()),
+                                          base, version, preset,
+                                          changed == 1 ? wxString("1 field")
+                                                       : wxString::Format("%zu fields", changed)))
+                << '\n';
+    for (const ModFileReport& file : merge.files) {
+      wxString line = wxString::Format("%s: sets %d %s, %d applied", file.name, file.sets,
+                                       file.sets == 1 ? "field" : "fields", file.applied);
+      if (file.otherBuildAccepted)
+        line += " (another build of the game: the build check was overridden with --force)";
+      session.out << Shown(line) << '\n';
+    }
+    if (merge.Conflicts() > 0) {
+      session.out << Shown(wxString::Format(
+                         "%d %s decided with %s:", merge.Conflicts(),
+                         merge.Conflicts() == 1 ? "conflict" : "conflicts",
+                         rule == ConflictRule::LaterWins ? "--later-wins (the later file's value)"
+                                                         : "--keep-base (the base's value)"))
+                  << '\n';
+      const std::vector<wxString> lines = merge.ConflictLines();
+      std::size_t line = 0;
+      for (const MergeField& field : merge.fields) {
+        if (!field.conflict) continue;
+        session.out << Shown(lines[line++] + " -> " + QuotedInMessage(field.NewText())) << '\n';
+      }
+    }
     return kExitSuccess;
   });
 }
@@ -417,7 +560,7 @@ int HistoryGuarded(const wxString& databasePath, Work work) {
 }  // namespace
 
 int HistoryCommand(Session& session, const wxString& version, long preset) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return HistoryGuarded(session.databasePath, [&] {
     RequireHistoryName(version);
     const std::vector<HistoryEntry> entries = ListPresetHistory(
@@ -440,7 +583,7 @@ int HistoryCommand(Session& session, const wxString& version, long preset) {
 }
 
 int HistoryEntryCommand(Session& session, const wxString& version, long id) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return HistoryGuarded(session.databasePath, [&] {
     RequireHistoryName(version);
     const HistoryEntryDetail detail = ReadHistoryEntry(database.Db(), id);
@@ -460,7 +603,7 @@ int HistoryEntryCommand(Session& session, const wxString& version, long id) {
 }
 
 int RestoreCommand(Session& session, const wxString& version, long id) {
-  OpenDatabase database(session.databasePath);
+  OpenDatabase database(session.databasePath, session.err);
   return HistoryGuarded(session.databasePath, [&] {
     database.RequireVersion(version);
     const HistoryEntryDetail detail = ReadHistoryEntry(database.Db(), id);

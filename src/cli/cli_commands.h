@@ -8,6 +8,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace voraroz::cli {
 
@@ -29,6 +30,7 @@ struct Session final {
   wxString databasePath;  ///< "Voraroz Patcher.db" in the working folder unless --db names one
   wxString targetPath;    ///< "RezozuvE.exe" in the working folder unless --target names one
   std::ostream& out;
+  std::ostream* err = nullptr;  ///< where warnings go (standard error), when anywhere
 };
 
 int ListVersionsCommand(Session& session);
@@ -49,6 +51,18 @@ int ExportCommand(Session& session, const wxString& version, long preset, const 
                   bool changesOnly);
 /// Imports; `force` takes a file of another build than the version's.
 int ImportCommand(Session& session, const wxString& version, const wxString& file, bool force);
+/// Compares preset `a` with `b`: a preset number, or a preset file ("-": standard input) checked
+/// as Import checks it (`force` takes a file of another build). One differing field a line,
+/// `label: "810" -> "900"`, or JSON; 0 when they are the same, 1 when they differ.
+int DiffCommand(Session& session, const wxString& version, long a, const wxString& b, bool json,
+                bool force);
+/// How "apply" decides conflicts between files.
+enum class ApplyConflicts { Refuse, LaterWins, KeepBase };
+/// Appends preset `base` with each file's changes, in order, as a new preset and prints its
+/// number; conflicts refuse unless `conflicts` decides them, and a file of another build unless
+/// `force`. Nothing is written when anything stops it.
+int ApplyCommand(Session& session, const wxString& version, long base,
+                 const std::vector<wxString>& files, ApplyConflicts conflicts, bool force);
 /// Lists the kept states of a version's presets, newest first (of one preset number when
 /// `preset` is not 0); the version may have been deleted since.
 int HistoryCommand(Session& session, const wxString& version, long preset);

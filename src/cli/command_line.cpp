@@ -18,12 +18,13 @@ namespace {
 
 const char kDescription[] =
     "Voraroz Patcher on the command line: list, show, patch and compare presets, share them "
-    "as preset files, and bring back their saved states. Works on \"Voraroz Patcher.db\" and \"RezozuvE.exe\" in the working "
+    "as preset files, apply several of them at once, and bring back their saved states. Works on \"Voraroz Patcher.db\" and \"RezozuvE.exe\" in the working "
     "folder unless --db and --target name other files.\n\n"
     "Before patch and read write anything, the target is checked against the build of the game "
     "the version was made for; \"identify\" names the versions whose build it is.\n\n"
-    "Exit status: 0 success (compare: the target holds the preset; identify: a version's build), "
-    "1 the target differs (compare) or is no version's build (identify), 2 trouble: a file that "
+    "Exit status: 0 success (compare: the target holds the preset; diff: the two are the same; "
+    "identify: a version's build), 1 the target differs (compare), the two differ (diff) or the "
+    "target is no version's build (identify), 2 trouble: a file that "
     "cannot be read or written, a refusal, or wrong usage.";
 
 const char kVersion[] = "voraroz (Voraroz Patcher) " VORAROZ_VERSION;
@@ -211,6 +212,39 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   addDatabase(importCommand);
   importCommand->add_flag("--force", force,
                           "import even a file made for another build of the game");
+  std::string presetB;
+  std::vector<std::string> files;
+  bool laterWins = false;
+  bool keepBase = false;
+  CLI::App* diff = app.add_subcommand(
+      "diff", "Compare two presets, or a preset with a preset file, field by field; exit status 0 "
+              "when they are the same, 1 when they differ, 2 on trouble");
+  addVersion(diff);
+  addPreset(diff);
+  diff->add_option("B", presetB,
+                   "the other preset's number, or a preset file (\"-\": standard input)")
+      ->required()
+      ->type_name("PRESET|FILE");
+  addDatabase(diff);
+  diff->add_flag("--json", json, "print the differences as JSON");
+  diff->add_flag("--force", force, "compare even a file made for another build of the game");
+  CLI::App* apply = app.add_subcommand(
+      "apply", "Append a new preset: a base preset with the changes of preset files, in the order "
+               "given; conflicts between the files refuse unless decided");
+  addVersion(apply);
+  apply->add_option("BASE", preset, "the preset the files are applied to")
+      ->required()
+      ->check(kPresetNumber);
+  apply->add_option("FILE", files, "the preset files (mods), in order")
+      ->required()
+      ->expected(1, -1)
+      ->type_name("PATH");
+  addDatabase(apply);
+  CLI::Option* laterWinsFlag = apply->add_flag(
+      "--later-wins", laterWins, "decide each conflict for the file given later");
+  apply->add_flag("--keep-base", keepBase, "decide each conflict for the base preset's value")
+      ->excludes(laterWinsFlag);
+  apply->add_flag("--force", force, "apply even files made for another build of the game");
   long entry = 0;
   CLI::App* history = app.add_subcommand(
       "history", "List the kept states of a version's presets, newest first, or show one");
@@ -267,7 +301,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     return kExitSuccess;
   }
 
-  Session session{FromUtf8(database), FromUtf8(target), out};
+  Session session{FromUtf8(database), FromUtf8(target), out, &err};
   const wxString versionName = FromUtf8(version);
   const wxString fileName = FromUtf8(file);
   try {
@@ -281,6 +315,16 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     if (*exportCommand)
       return ExportCommand(session, versionName, preset, fileName, changesOnly);
     if (*importCommand) return ImportCommand(session, versionName, fileName, force);
+    if (*diff) return DiffCommand(session, versionName, preset, FromUtf8(presetB), json, force);
+    if (*apply) {
+      std::vector<wxString> paths;
+      for (const std::string& path : files) paths.push_back(FromUtf8(path));
+      return ApplyCommand(session, versionName, preset, paths,
+                          laterWins  ? ApplyConflicts::LaterWins
+                          : keepBase ? ApplyConflicts::KeepBase
+                                     : ApplyConflicts::Refuse,
+                          force);
+    }
     if (*history)
       return entry > 0 ? HistoryEntryCommand(session, versionName, entry)
                        : HistoryCommand(session, versionName, preset);

@@ -33,6 +33,9 @@ const char kVersionKey[] = "version";
 const char kPresetKey[] = "preset";
 const char kChangesAgainstKey[] = "changesAgainstPreset";
 const char kValuesKey[] = "values";
+const char kFromKey[] = "from";
+// A whole preset needs nothing of the newer format: it stays readable by older programs.
+constexpr int kWholePresetFormatVersion = 1;
 const char kBuildKey[] = "build";
 const char kBuildSizeKey[] = "size";
 const char kBuildSha256Key[] = "sha256";
@@ -174,8 +177,15 @@ PresetFileContent CollectPreset(wxSQLite3Database& db, const wxString& version, 
     content.build = build->fingerprint;
   for (int column = 0; column < row->ColumnCount(); ++column) {
     const wxString text = row->Text(column, wxEmptyString);
-    if (base && column < base->ColumnCount() && base->Text(column, wxEmptyString) == text) continue;
+    if (!base) {
+      content.values.emplace_back(row->Name(column), text);
+      continue;
+    }
+    const wxString baseText =
+        column < base->ColumnCount() ? base->Text(column, wxEmptyString) : wxString();
+    if (column < base->ColumnCount() && baseText == text) continue;
     content.values.emplace_back(row->Name(column), text);
+    content.from.push_back(baseText);
   }
   return content;
 }
@@ -183,7 +193,8 @@ PresetFileContent CollectPreset(wxSQLite3Database& db, const wxString& version, 
 std::string PresetFileText(const PresetFileContent& content) {
   Json document;
   document[kFormatKey] = kPresetFileFormat;
-  document[kFormatVersionKey] = kPresetFileFormatVersion;
+  document[kFormatVersionKey] =
+      content.ChangesOnly() ? kPresetFileFormatVersion : kWholePresetFormatVersion;
   document[kVersionKey] = Utf8(content.version);
   document[kPresetKey] = content.preset;
   if (content.ChangesOnly()) document[kChangesAgainstKey] = content.changesAgainst;
@@ -198,6 +209,12 @@ std::string PresetFileText(const PresetFileContent& content) {
       build[kBuildImageKey] = content.build->pe->sizeOfImage;
     }
     document[kBuildKey] = std::move(build);
+  }
+  if (content.ChangesOnly()) {
+    Json from = Json::object();
+    for (std::size_t i = 0; i < content.values.size() && i < content.from.size(); ++i)
+      from[Utf8(content.values[i].first)] = Utf8(content.from[i]);
+    document[kFromKey] = std::move(from);
   }
   Json values = Json::object();
   for (const auto& [name, text] : content.values) values[Utf8(name)] = Utf8(text);
@@ -228,11 +245,20 @@ PresetFileContent ExportPresetFile(wxSQLite3Database& db, const wxString& versio
   return content;
 }
 
-PresetFileCheck CheckPresetFileText(wxSQLite3Database& db, const wxString& version,
-                                    const std::vector<wxString>& names, const std::string& text) {
-  std::unordered_map<std::string, int> positions;
+PresetColumnIndex IndexPresetColumns(const std::vector<wxString>& names) {
+  PresetColumnIndex positions;
+  positions.reserve(names.size());
   for (int column = 0; column < static_cast<int>(names.size()); ++column)
     positions.emplace(Utf8(names[column]), column);
+  return positions;
+}
+
+PresetFileCheck CheckPresetFileText(wxSQLite3Database& db, const wxString& version,
+                                    const std::vector<wxString>& names, const std::string& text,
+                                    const PresetColumnIndex* index) {
+  PresetColumnIndex made;
+  if (!index) made = IndexPresetColumns(names);
+  const PresetColumnIndex& positions = index ? *index : made;
 
   // The values are checked as they are read; their problems count once the head is known good.
   std::vector<ColumnText> texts;
@@ -267,9 +293,32 @@ PresetFileCheck CheckPresetFileText(wxSQLite3Database& db, const wxString& versi
     texts.push_back({position->second, textValue});
   };
 
+  // What a changes-only file says its values replaced: texts of any length (they were the base
+  // preset's), by known column; an entry of another kind is a problem like a value's.
+  std::map<int, wxString> from;
+  const PresetValueSink checkFrom = [&](const std::string& key, const JsonScalar& value) {
+    const auto position = positions.find(key);
+    if (position == positions.end()) {
+      addProblem([&] {
+        return wxString::Format("\"from\" names %s, which is not a column of version \"%s\"",
+                                QuotedInMessage(FromUtf8(key)), version);
+      });
+      return;
+    }
+    if (!value.IsString()) {
+      addProblem([&] {
+        return wxString::Format("%s: what it replaced (\"from\") is a %s, not a text",
+                                names[position->second], wxString(value.kind));
+      });
+      return;
+    }
+    from[position->second] = FromUtf8(value.text);
+  };
+
   PresetFileCheck check;
   PresetFileHead head;
-  if (std::optional<wxString> problem = ReadPresetFileJson(text, head, checkValue)) {
+  if (std::optional<wxString> problem =
+          ReadPresetFileJson(text, head, checkValue, checkFrom)) {
     check.problems.push_back(*problem);
     return check;
   }
@@ -281,7 +330,9 @@ PresetFileCheck CheckPresetFileText(wxSQLite3Database& db, const wxString& versi
   if (!check.problems.empty()) return check;
   check.build = ReadBuild(head, check);
 
+  check.formatVersion = static_cast<int>(*head.formatVersion->whole);
   if (head.changesAgainst) {
+    check.changesOnly = true;
     const std::optional<long> number = head.changesAgainst->whole;
     if (!number || *number < 1) {
       check.problems.push_back("its \"changesAgainstPreset\" is not a preset number");
@@ -302,8 +353,25 @@ PresetFileCheck CheckPresetFileText(wxSQLite3Database& db, const wxString& versi
   if (unlistedProblems > 0)
     check.problems.push_back(wxString::Format("... and %s more problems like these",
                                               FormatCount(unlistedProblems)));
+  if (head.fromKind && *head.fromKind != "object")
+    check.problems.push_back("its \"from\" is not an object of texts");
   check.texts = std::move(texts);
+  // Format 1 knew no "from"; a whole preset replaces everything and has none to record.
+  if (check.changesOnly && check.formatVersion >= 2) check.from = std::move(from);
   return check;
+}
+
+std::optional<wxString> NotAPresetFile(const std::string& text) {
+  PresetFileHead head;
+  if (std::optional<wxString> problem =
+          ReadPresetFileJson(text, head, [](const std::string&, const JsonScalar&) {}))
+    return "it is not a preset file: " + *problem;
+  if (!head.isObject)
+    return wxString("it is not a Voraroz Patcher preset file (not a JSON object)");
+  PresetFileCheck check;
+  CheckHead(head, check);
+  if (!check.problems.empty()) return check.problems.front();
+  return std::nullopt;
 }
 
 std::string ReadPresetFileText(const wxString& path) {

@@ -5,12 +5,13 @@
 //
 //   {
 //     "format": "voraroz-preset",
-//     "formatVersion": 1,
+//     "formatVersion": 2,
 //     "version": "UIM06",
 //     "preset": 3,
 //     "changesAgainstPreset": 1,
 //     "build": { "size": 1245184, "sha256": "9b04...", "peTimeDateStamp": "0x3E5A1B2C",
 //                "peSizeOfImage": 1306624 },
+//     "from": { "Cell1_Storage": "1500000", "Moth1_Name": "Moon Moth" },
 //     "values": { "Cell1_Storage": "2500000", "Moth1_Name": "Luna Moth" }
 //   }
 //
@@ -20,6 +21,10 @@
 //
 // A whole preset lists every column; a changes-only file (it has "changesAgainstPreset") lists
 // only the values that differ from that preset of its version, which is how a mod is shared.
+// From format version 2 on, a changes-only file also records in "from" the text each value
+// replaced (that preset's), so that applying it elsewhere can tell a field something else has
+// changed meanwhile. Files of format version 1 are still read: what they changed from is unknown.
+// A whole preset is written in format version 1, which it needs no more than.
 // Reading a file checks all of it before anything is written to the database.
 //
 // Failures of the database are thrown (wxSQLite3Exception); so are the checks of the version
@@ -32,8 +37,10 @@
 #include <wx/string.h>
 
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,7 +51,7 @@ namespace voraroz {
 /// The name every preset file carries in "format".
 inline const char kPresetFileFormat[] = "voraroz-preset";
 /// The newest format version this program writes and reads.
-constexpr int kPresetFileFormatVersion = 1;
+constexpr int kPresetFileFormatVersion = 2;
 
 /// One preset as a preset file holds it.
 struct PresetFileContent final {
@@ -54,6 +61,8 @@ struct PresetFileContent final {
   std::optional<BuildFingerprint> build;  ///< the version's recorded build, when it has one
   /// Column name and text, in column order. SQL NULL is written as the empty text.
   std::vector<std::pair<wxString, wxString>> values;
+  /// For changes only: the text each of `values` replaced (the base preset's), in their order.
+  std::vector<wxString> from;
 
   bool ChangesOnly() const { return changesAgainst > 0; }
   /// The values as a report counts them: a whole preset's as a patch counts them, the empty
@@ -83,16 +92,27 @@ struct PresetFileCheck final {
   std::vector<ColumnText> texts;    ///< by column position of the version table
   long base = 1;                    ///< the preset the texts are laid over
   std::optional<BuildFingerprint> build;  ///< the build the file carries
+  bool changesOnly = false;         ///< it names a preset it lists changes against
+  int formatVersion = 1;
+  /// What a changes-only file of format version 2 says each value replaced, by column position;
+  /// empty for older files and whole presets.
+  std::map<int, wxString> from;
   std::vector<wxString> problems;   ///< in the user's words, without the file's name
 };
+
+/// The positions of a version's columns by their UTF-8 names, made once for checking many files.
+using PresetColumnIndex = std::unordered_map<std::string, int>;
+PresetColumnIndex IndexPresetColumns(const std::vector<wxString>& names);
 
 /// Checks a file's text against version `version`: UTF-8 JSON with no key given twice (a fault
 /// names its line and column), the format's name and version, each column known to the version,
 /// each value a text that fits its field, and the base preset of a changes-only file present.
 /// Names and texts from the file are shown escaped and cut short. `names` are the version
 /// table's column names by position. Takes time linear in the text's size.
+/// `index`, when given, is IndexPresetColumns(names).
 PresetFileCheck CheckPresetFileText(wxSQLite3Database& db, const wxString& version,
-                                    const std::vector<wxString>& names, const std::string& text);
+                                    const std::vector<wxString>& names, const std::string& text,
+                                    const PresetColumnIndex* index = nullptr);
 
 /// What an import did: the new preset's number, or the problems that stopped it.
 struct PresetImport final {
@@ -130,6 +150,11 @@ std::string ReadPresetFileText(const wxString& path);
 /// A preset file's text from a stream called `name` in messages ("standard input"), with the
 /// same limit of size.
 std::string ReadPresetText(std::istream& in, const wxString& name);
+
+/// Whether `text` is a preset file at all: nothing when it is JSON that names this format, else the
+/// reason it is not ("it is not valid JSON ...", "it is not a Voraroz Patcher preset file ...").
+/// Whether its values suit a version is the full check's (CheckPresetFileText).
+std::optional<wxString> NotAPresetFile(const std::string& text);
 
 /// The column names of `version`, when it is a version table a preset file can go into;
 /// otherwise throws a message that says why (no such table, an offsets table, too few columns).

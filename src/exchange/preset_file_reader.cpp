@@ -21,6 +21,7 @@ const char kFormatVersionKey[] = "formatVersion";
 const char kChangesAgainstKey[] = "changesAgainstPreset";
 const char kBuildKey[] = "build";
 const char kValuesKey[] = "values";
+const char kFromKey[] = "from";
 
 wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
 
@@ -250,8 +251,8 @@ class KeySet final {
 class PresetFileEvents final {
  public:
   PresetFileEvents(const std::string& text, const char* const& reached, PresetFileHead& head,
-                   const PresetValueSink& sink)
-      : m_text(text), m_reached(reached), m_head(head), m_sink(sink) {}
+                   const PresetValueSink& sink, const PresetValueSink& fromSink)
+      : m_text(text), m_reached(reached), m_head(head), m_sink(sink), m_fromSink(fromSink) {}
 
   const std::optional<wxString>& Problem() const { return m_problem; }
 
@@ -343,7 +344,7 @@ class PresetFileEvents final {
   }
 
   // A value at the place being read: the document itself, a scalar of the head, or an entry of
-  // "values".
+  // "values" or of "from".
   bool Value(JsonScalar&& value) {
     if (m_open.empty()) {
       m_head.isObject = value.kind == "object";
@@ -354,12 +355,16 @@ class PresetFileEvents final {
       else if (key == kChangesAgainstKey) m_head.changesAgainst = std::move(value);
       else if (key == kValuesKey) m_head.valuesKind = value.kind;
       else if (key == kBuildKey) m_head.buildKind = value.kind;
+      else if (key == kFromKey) m_head.fromKind = value.kind;
     } else if (m_open.size() == 2 && m_open[0].object && m_open[0].key == kBuildKey &&
                m_open[1].object) {
       if (m_head.build.size() < kMostBuildKeys) m_head.build[m_open[1].key] = std::move(value);
     } else if (m_open.size() == 2 && m_open[0].object && m_open[0].key == kValuesKey &&
                m_open[1].object) {
       m_sink(m_open[1].key, value);
+    } else if (m_open.size() == 2 && m_open[0].object && m_open[0].key == kFromKey &&
+               m_open[1].object) {
+      if (m_fromSink) m_fromSink(m_open[1].key, value);
     }
     return true;
   }
@@ -385,6 +390,7 @@ class PresetFileEvents final {
   const char* const& m_reached;
   PresetFileHead& m_head;
   const PresetValueSink& m_sink;
+  const PresetValueSink& m_fromSink;
   std::vector<Open> m_open;
   std::optional<wxString> m_problem;
 };
@@ -392,11 +398,12 @@ class PresetFileEvents final {
 }  // namespace
 
 std::optional<wxString> ReadPresetFileJson(const std::string& text, PresetFileHead& head,
-                                           const PresetValueSink& sink) {
+                                           const PresetValueSink& sink,
+                                           const PresetValueSink& fromSink) {
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return wxString("the file is empty");
   if (std::optional<wxString> problem = EncodingProblem(text)) return problem;
   const char* reached = text.data();
-  PresetFileEvents events(text, reached, head, sink);
+  PresetFileEvents events(text, reached, head, sink, fromSink);
   const TrackedIterator begin(text.data(), &reached);
   const TrackedIterator end(text.data() + text.size(), &reached);
   if (Json::sax_parse(begin, end, &events)) return std::nullopt;

@@ -1,11 +1,13 @@
 #include "patch/build_check.h"
 
 #include "presets/preset_rows.h"
+#include "store/companion_file.h"
 #include "store/field_catalog.h"
 #include "store/message_text.h"
 #include "store/sql_names.h"
 #include "store/table_lists.h"
 
+#include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
@@ -196,7 +198,8 @@ wxString Record(wxSQLite3Database& db, const wxString& version, const BuildFinge
   build.fingerprint = game;
   build.fieldRanges = fieldRanges;
   build.fileName = fileName;
-  WriteVersionBuild(db, build);
+  // Without a usable companion file the builds are off, which the program has said already.
+  if (!WriteVersionBuild(db, build)) return wxString();
   return wxString::Format("Recorded %s (%s bytes) as the build of %s", fileName,
                           FormatCount(game.size), version);
 }
@@ -210,6 +213,13 @@ wxString RecordBuildIfDue(wxSQLite3Database& db, const BuildFinding& finding) {
 
 wxString RecordGameAsBuild(wxSQLite3Database& db, const wxString& version,
                            const wxString& fileName, const std::string& bytes) {
+  if (!CompanionAttached(db))
+    throw std::runtime_error(
+        wxString::Format("no build was recorded: the recorded builds are off, because \"%s\" "
+                         "cannot be used",
+                         wxFileName(CompanionPath(db.GetDatabaseFilename("main"))).GetFullName())
+            .utf8_str()
+            .data());
   const std::optional<std::vector<wxString>> offsets = ReadOffsets(db, nullptr, version);
   const std::vector<FieldRange> ranges = offsets ? FieldRangesOf(*offsets) : std::vector<FieldRange>();
   if (ranges.empty())
@@ -257,26 +267,27 @@ GameIdentity IdentifyGame(wxSQLite3Database& db, const std::string& bytes, bool 
   // sets of field ranges among the builds of the file's size (only those can match), one hash
   // for each, and the versions whose build has that hash.
   std::vector<std::string> rangeSets;
-  try {
-    wxSQLite3ResultSet count = db.ExecuteQuery("SELECT count(*) FROM \"main\".\"VersionBuilds\";");
+  if (!CompanionAttached(db)) return identity;
+  {
+    wxSQLite3ResultSet count =
+        db.ExecuteQuery("SELECT count(*) FROM " + QuoteOwn(kVersionBuildsTable) + ";");
     identity.recordedBuilds =
         count.NextRow() ? static_cast<std::size_t>(count.GetInt64(0).GetValue()) : 0;
-  } catch (const wxSQLite3Exception&) {
-    if (TableExists(db, kVersionBuildsTable)) throw;
-    return identity;
   }
   {
     wxSQLite3Statement distinct = db.PrepareStatement(
-        wxString("SELECT DISTINCT FieldRanges FROM \"main\".\"VersionBuilds\"") +
+        "SELECT DISTINCT FieldRanges FROM " + QuoteOwn(kVersionBuildsTable) +
         (everyFingerprint ? "" : " WHERE Size = ?") + " ORDER BY FieldRanges;");
     if (!everyFingerprint) distinct.Bind(1, Sql(bytes.size()));
     wxSQLite3ResultSet rows = distinct.ExecuteQuery();
     while (rows.NextRow()) rangeSets.emplace_back(rows.GetAsString(0).utf8_str().data());
   }
   wxSQLite3Statement members = db.PrepareStatement(
-      "SELECT Version FROM \"main\".\"VersionBuilds\" WHERE FieldRanges = ? ORDER BY Version;");
+      "SELECT Version FROM " + QuoteOwn(kVersionBuildsTable) +
+      " WHERE FieldRanges = ? ORDER BY Version;");
   wxSQLite3Statement matching = db.PrepareStatement(
-      "SELECT Version FROM \"main\".\"VersionBuilds\" WHERE FieldRanges = ?1 AND Size = ?2 AND "
+      "SELECT Version FROM " + QuoteOwn(kVersionBuildsTable) +
+      " WHERE FieldRanges = ?1 AND Size = ?2 AND "
       "Sha256 = ?3 AND PeTimeDateStamp IS ?4 AND PeSizeOfImage IS ?5 ORDER BY Version;");
   for (const std::string& rangeSet : rangeSets) {
     const std::optional<std::vector<FieldRange>> ranges = DecodeFieldRanges(rangeSet);

@@ -22,7 +22,8 @@ DefaultsComparison Compare(int columns, const TextOf& textOf, const PresetRow& d
 }
 
 wxString Shown(const wxString& text) {
-  return text.empty() ? wxString("(empty)") : ShownInMessage(text);
+  // Quoted, so that blanks at either end can be seen.
+  return text.empty() ? wxString("(empty)") : QuotedInMessage(text);
 }
 
 }  // namespace

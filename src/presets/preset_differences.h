@@ -42,9 +42,9 @@ DefaultsComparison CompareWithDefaults(const PresetRow& row, const PresetRow& de
 DefaultsComparison CompareWithDefaults(const std::vector<wxString>& texts,
                                        const PresetRow& defaults);
 
-/// The tooltip of a marked field: "Cells › Cell 2 › Recharge Time — default 810, saved 900",
-/// and ", edited 950" after it while an unsaved edit is shown. Empty texts read "(empty)"; long
-/// texts are cut short and control characters escaped.
+/// The tooltip of a marked field: `Cells › Cell 2 › Recharge Time — default "810", saved "900"`,
+/// and `, edited "950"` after it while an unsaved edit is shown. Values are quoted so that blanks
+/// show; empty texts read "(empty)"; long texts are cut short and control characters escaped.
 wxString DifferenceTip(const wxString& label, const wxString& defaultText,
                        const wxString& savedText,
                        const std::optional<wxString>& editedText = std::nullopt);

@@ -29,8 +29,8 @@ std::string Utf8(const wxString& text) { return std::string(text.utf8_str().data
 
 wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
 
-wxString HistoryTable() { return QuoteMain(kPresetHistoryTable); }
-wxString BaseTable() { return QuoteMain(kPresetHistoryBaseTable); }
+wxString HistoryTable() { return QuoteOwn(kPresetHistoryTable); }
+wxString BaseTable() { return QuoteOwn(kPresetHistoryBaseTable); }
 
 // A row's value as the history keeps it: its text, or null for SQL NULL.
 Json ValueOf(const PresetRow& row, int column) {
@@ -229,9 +229,11 @@ class HistoryWriter final {
     // Only inside the write's own transaction: an entry must never land without its write.
     if (m_db.GetAutoCommit())
       throw std::logic_error("a history entry is written inside its write's transaction");
-    // A database whose tables of these names are not the program's keeps no history.
-    if (!CreateHistoryTablesIfMissing(m_db)) m_limit = -1;
+    // Without a usable companion file the program keeps no history.
+    if (!HasHistoryTables(m_db)) m_limit = -1;
   }
+
+  bool Off() const { return m_limit < 0; }
 
   long Keep(long preset, HistoryAction action, const PresetRow& before, const PresetRow* after) {
     if (m_limit <= 0) return 0;
@@ -377,6 +379,35 @@ class HistoryWriter final {
   std::deque<BaseRow> m_bases;
 };
 
+// Runs the history's part of a write inside the write's transaction, under a savepoint of its
+// own. A companion file found damaged meanwhile (a page the engine cannot read, a table another
+// program changed) costs the entry, not the write: the entry's part is undone, the history turns
+// off with a message that says how to repair it, and the write goes on. Other failures (a full
+// disk, a lock) fail the write as before.
+template <typename Work>
+long KeepingWriteGoing(wxSQLite3Database& db, Work work) {
+  constexpr int kSqliteError = 1;
+  constexpr int kSqliteCorrupt = 11;
+  constexpr int kSqliteNotADatabase = 26;
+  db.ExecuteUpdate("SAVEPOINT voraroz_history;");
+  try {
+    const long id = work();
+    db.ExecuteUpdate("RELEASE voraroz_history;");
+    return id;
+  } catch (const wxSQLite3Exception& error) {
+    const int code = error.GetErrorCode();
+    try {
+      db.ExecuteUpdate("ROLLBACK TO voraroz_history;");
+      db.ExecuteUpdate("RELEASE voraroz_history;");
+    } catch (const wxSQLite3Exception&) {
+      throw error;  // the engine ended the whole transaction: the write fails with its reason
+    }
+    if (code != kSqliteError && code != kSqliteCorrupt && code != kSqliteNotADatabase) throw;
+    MarkCompanionDamaged(db);
+    return 0;
+  }
+}
+
 }  // namespace
 
 wxString HistoryActionName(HistoryAction action) {
@@ -398,21 +429,25 @@ wxString HistoryActionName(HistoryAction action) {
 long RecordPresetHistory(wxSQLite3Database& db, const wxString& table, long preset,
                          HistoryAction action, const PresetRow& before, int limit) {
   HistoryWriter writer(db, table, limit);
+  if (writer.Off()) return 0;
   const bool removes = action != HistoryAction::Save && action != HistoryAction::Defaults;
   std::optional<PresetRow> after;
   if (!removes) {
     after = ReadPresetRow(db, table, preset);
     if (!after) Fail(wxString::Format("\"%s\" has no preset %ld", table, preset));
   }
-  const long id = writer.Keep(preset, action, before, after ? &*after : nullptr);
-  writer.Prune();
-  return id;
+  return KeepingWriteGoing(db, [&] {
+    const long id = writer.Keep(preset, action, before, after ? &*after : nullptr);
+    writer.Prune();
+    return id;
+  });
 }
 
 long RecordPresetHistory(wxSQLite3Database& db, const wxString& table, long preset,
                          HistoryAction action, const PresetRow& before,
                          const std::vector<ColumnText>& written, int limit) {
   HistoryWriter writer(db, table, limit);
+  if (writer.Off()) return 0;
   PresetRow after = before;
   for (const ColumnText& text : written) {
     if (text.column < 0 || text.column >= after.ColumnCount())
@@ -420,22 +455,28 @@ long RecordPresetHistory(wxSQLite3Database& db, const wxString& table, long pres
     after.nulls[text.column] = text.null;
     after.values[text.column] = text.null ? wxString() : text.text;
   }
-  const long id = writer.Keep(preset, action, before, &after);
-  writer.Prune();
-  return id;
+  return KeepingWriteGoing(db, [&] {
+    const long id = writer.Keep(preset, action, before, &after);
+    writer.Prune();
+    return id;
+  });
 }
 
 void RecordWholeTableHistory(wxSQLite3Database& db, const wxString& table, HistoryAction action,
                              int limit) {
   HistoryWriter writer(db, table, limit);
-  if (limit > 0) {
-    PresetRowReader rows(db);
-    const long presets = CountPresets(db, table);
-    for (long preset = 1; preset <= presets; ++preset)
-      if (const std::optional<PresetRow> row = rows.Read(table, preset))
-        writer.Keep(preset, action, *row, nullptr);
-  }
-  writer.Prune();
+  if (writer.Off()) return;
+  KeepingWriteGoing(db, [&] {
+    if (limit > 0) {
+      PresetRowReader rows(db);
+      const long presets = CountPresets(db, table);
+      for (long preset = 1; preset <= presets; ++preset)
+        if (const std::optional<PresetRow> row = rows.Read(table, preset))
+          writer.Keep(preset, action, *row, nullptr);
+    }
+    writer.Prune();
+    return 0L;
+  });
 }
 
 wxString HistoryEntry::Summary() const {

@@ -50,7 +50,8 @@ std::runtime_error FolderNotWritable(const wxString& folder) {
 
 }  // namespace
 
-void OpenProgramDatabase(wxSQLite3Database& db, const wxString& path, int busyTimeoutMilliseconds) {
+CompanionState OpenProgramDatabase(wxSQLite3Database& db, const wxString& path,
+                                   int busyTimeoutMilliseconds) {
   const wxString folder = wxFileName(path).GetPath();
   const bool existed = Exists(path);
   std::vector<wxString> madeHere = {path};
@@ -65,10 +66,10 @@ void OpenProgramDatabase(wxSQLite3Database& db, const wxString& path, int busyTi
     if (db.IsReadOnly())
       throw MayNotWrite(wxString::Format(
           "this user may not write \"%s\" (it is read-only or belongs to another user)", path));
-    PrepareProgramDatabase(db);
     // Each later write needs a journal beside the database: a folder that takes no new file
     // would fail every save.
     if (!FolderTakesNewFiles(folder)) throw FolderNotWritable(folder);
+    return PrepareProgramDatabase(db);
   } catch (...) {
     if (db.IsOpen()) db.Close();
     // What this call made is removed: the database while it is still empty (the transaction

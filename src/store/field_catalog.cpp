@@ -99,6 +99,11 @@ const wxString& LabelSeparator() {
   return separator;
 }
 
+wxString RoomMessage(const FieldInfo& field) {
+  return wxString::Format("%s holds at most %u characters", field.label,
+                          static_cast<unsigned>(field.room));
+}
+
 const GridCaptions& CellsCaptions() { return Captions(0); }
 const GridCaptions& EnginesCaptions() { return Captions(1); }
 const GridCaptions& MothsCaptions() { return Captions(2); }

@@ -35,6 +35,10 @@ const FieldInfo* FindVersionField(const wxString& columnName);
 /// Gives the problem in the user's words (without the field's label), or nothing when it fits.
 std::optional<wxString> CheckFieldValue(const FieldInfo& field, const wxString& value);
 
+/// What the window says when a text would not fit its field's room, as typing past it or a paste
+/// is cut: "Moths › Moon Moth › Name holds at most 32 characters".
+wxString RoomMessage(const FieldInfo& field);
+
 /// The separator of the parts of a label: " › ".
 const wxString& LabelSeparator();
 

@@ -1,6 +1,8 @@
 #pragma once
-// The tables the program keeps for itself beside the versions: the history of presets' saved
-// states. They are made when missing, and the table lists never show them.
+// The tables of the history of presets' saved states. They live in the companion file beside the
+// version database (store/companion_file.h), which makes them when it is made.
+
+#include "store/companion_file.h"
 
 #include <wx/string.h>
 
@@ -17,17 +19,7 @@ inline const char kPresetHistoryBaseTable[] = "PresetHistoryBase";
 /// How many history entries a table keeps unless the user's setting says otherwise.
 constexpr int kDefaultHistoryLimit = 200;
 
-/// Creates the history tables and their index when missing, and returns true when the database
-/// holds them. A table of either name that another program made (a version someone called
-/// "PresetHistory") is left as it is, and false is returned: the history is not kept there, and
-/// the user's table stays listed as before. Version tables are not touched.
-bool CreateHistoryTablesIfMissing(wxSQLite3Database& db);
-
-/// True when the database holds the program's own history tables.
+/// True when the history is kept: the companion file is attached and sound.
 bool HasHistoryTables(wxSQLite3Database& db);
-
-/// The condition that keeps the program's own history tables out of a query on sqlite_master
-/// (main or ext): it continues a WHERE clause (" AND NOT (...)").
-const wxString& ProgramTablesLeftOut();
 
 }  // namespace voraroz

@@ -1,10 +1,11 @@
 #include "store/table_lists.h"
 
-#include "store/history_tables.h"
+#include "store/companion_file.h"
 #include "store/sql_names.h"
-#include "store/version_builds.h"
 
 #include <wx/wxsqlite3.h>
+
+#include <algorithm>
 
 namespace voraroz {
 
@@ -39,18 +40,21 @@ wxString QuoteTable(const wxString& name, Schema schema) {
 }
 
 std::vector<wxString> ListTables(wxSQLite3Database& db, const wxString& filter, Schema schema) {
-  // The program's own tables (its history) are no version, whatever their names say.
   wxString sql = wxString::Format("SELECT name FROM %s WHERE type='table'", MasterTable(schema));
-  sql += ProgramTablesLeftOut();
   sql += filter;
   if (!sql.EndsWith(";")) sql += ";";
   std::vector<wxString> names;
   wxSQLite3ResultSet rows = db.ExecuteQuery(sql);
-  while (rows.NextRow()) {
-    // The program's own tables match the patterns too, but they are no versions or custom tables.
-    wxString name = rows.GetAsString(0);
-    if (!IsProgramTable(name)) names.push_back(std::move(name));
-  }
+  while (rows.NextRow()) names.push_back(rows.GetAsString(0));
+  rows.Finalize();
+  // The tables of the program's that an earlier release kept in the database match the patterns
+  // too, but they are no versions: they are told by their columns, so that another tool's table
+  // of the same name stays listed.
+  names.erase(std::remove_if(names.begin(), names.end(),
+                             [&](const wxString& name) {
+                               return HasProgramTableName(name) && IsProgramTable(db, name, schema);
+                             }),
+              names.end());
   return names;
 }
 

@@ -41,8 +41,8 @@ struct TableRef final {
   wxString Sql() const;
 };
 
-/// Names of the tables that pass the filter, in creation order, leaving out the tables the
-/// program keeps for itself (IsProgramTable, and the history tables of store/history_tables.h).
+/// Names of the tables that pass the filter, in creation order, leaving out the program's tables
+/// that an earlier release kept inside the database (IsProgramTable).
 std::vector<wxString> ListTables(wxSQLite3Database& db, const wxString& filter,
                                  Schema schema = Schema::Main);
 

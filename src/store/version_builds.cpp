@@ -1,27 +1,22 @@
 #include "store/version_builds.h"
 
+#include "store/companion_file.h"
+#include "store/history_tables.h"
 #include "store/sql_names.h"
 #include "store/table_lists.h"
+#include "store/version_store.h"
 
 #include <wx/wxsqlite3.h>
+
+#include <stdexcept>
 
 namespace voraroz {
 namespace {
 
-// The version names compare as table names do: ASCII letters in any case.
-const char kCreateTable[] =
-    "CREATE TABLE IF NOT EXISTS \"main\".\"VersionBuilds\" ("
-    "Version TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, "
-    "Size INTEGER NOT NULL, "
-    "Sha256 TEXT NOT NULL, "
-    "PeTimeDateStamp INTEGER, "
-    "PeSizeOfImage INTEGER, "
-    "FieldRanges TEXT NOT NULL, "
-    "FileName TEXT NOT NULL, "
-    "RecordedAt TEXT NOT NULL);";
-
 const char kColumns[] =
     "Version, Size, Sha256, PeTimeDateStamp, PeSizeOfImage, FieldRanges, FileName, RecordedAt";
+
+wxString Builds() { return QuoteOwn(kVersionBuildsTable); }
 
 VersionBuild RowToBuild(wxSQLite3ResultSet& rows) {
   VersionBuild build;
@@ -42,65 +37,35 @@ VersionBuild RowToBuild(wxSQLite3ResultSet& rows) {
 
 }  // namespace
 
-bool IsProgramTable(const wxString& name) {
-  return name.length() == wxStrlen(kVersionBuildsTable) &&
-         EndsWithSuffix(name, kVersionBuildsTable);
-}
-
-bool CreateVersionBuildsTableIfMissing(wxSQLite3Database& db) {
-  if (TableExists(db, kVersionBuildsTable)) return false;
-  db.ExecuteUpdate(kCreateTable);
-  return true;
-}
-
-namespace {
-
-// Runs a read of the table, which older databases lack: a read that fails looks whether the table
-// is there (a look at the whole schema, too slow to make before every read) and, when it is not,
-// gives `missing`.
-template <typename Read, typename Result>
-Result ReadIfTableExists(wxSQLite3Database& db, Read read, Result missing) {
-  try {
-    return read();
-  } catch (const wxSQLite3Exception&) {
-    if (TableExists(db, kVersionBuildsTable)) throw;
-    return missing;
-  }
-}
-
-}  // namespace
-
 std::optional<VersionBuild> ReadVersionBuild(wxSQLite3Database& db, const wxString& version) {
-  return ReadIfTableExists(
-      db,
-      [&]() -> std::optional<VersionBuild> {
-        wxSQLite3Statement statement = db.PrepareStatement(
-            wxString("SELECT ") + kColumns + " FROM \"main\".\"VersionBuilds\" WHERE Version = ?;");
-        statement.Bind(1, version);
-        wxSQLite3ResultSet rows = statement.ExecuteQuery();
-        if (!rows.NextRow()) return std::nullopt;
-        return RowToBuild(rows);
-      },
-      std::optional<VersionBuild>());
+  if (!CompanionAttached(db)) return std::nullopt;
+  wxSQLite3Statement statement = db.PrepareStatement(wxString("SELECT ") + kColumns + " FROM " +
+                                                     Builds() + " WHERE Version = ?;");
+  statement.Bind(1, version);
+  wxSQLite3ResultSet rows = statement.ExecuteQuery();
+  if (!rows.NextRow()) return std::nullopt;
+  return RowToBuild(rows);
 }
 
 std::vector<VersionBuild> ReadVersionBuilds(wxSQLite3Database& db) {
-  return ReadIfTableExists(
-      db,
-      [&] {
-        std::vector<VersionBuild> builds;
-        wxSQLite3ResultSet rows = db.ExecuteQuery(
-            wxString("SELECT ") + kColumns + " FROM \"main\".\"VersionBuilds\" ORDER BY Version;");
-        while (rows.NextRow()) builds.push_back(RowToBuild(rows));
-        return builds;
-      },
-      std::vector<VersionBuild>());
+  std::vector<VersionBuild> builds;
+  if (!CompanionAttached(db)) return builds;
+  wxSQLite3ResultSet rows = db.ExecuteQuery(wxString("SELECT ") + kColumns + " FROM " + Builds() +
+                                            " ORDER BY Version;");
+  while (rows.NextRow()) builds.push_back(RowToBuild(rows));
+  return builds;
 }
 
-void WriteVersionBuild(wxSQLite3Database& db, const VersionBuild& build) {
-  CreateVersionBuildsTableIfMissing(db);
+bool WriteVersionBuild(wxSQLite3Database& db, const VersionBuild& build) {
+  if (!IsVersionTable(db, build.version))
+    throw std::runtime_error(
+        wxString::Format("\"%s\" is no version; a build is recorded for versions only",
+                         build.version)
+            .utf8_str()
+            .data());
+  if (!CompanionAttached(db)) return false;
   wxSQLite3Statement statement = db.PrepareStatement(
-      wxString("INSERT OR REPLACE INTO \"main\".\"VersionBuilds\" (") + kColumns +
+      "INSERT OR REPLACE INTO " + Builds() + " (" + kColumns +
       ") VALUES (?, ?, ?, ?, ?, ?, ?, datetime('now'));");
   statement.Bind(1, build.version);
   statement.Bind(2, wxLongLong(static_cast<wxLongLong_t>(build.fingerprint.size)));
@@ -115,31 +80,32 @@ void WriteVersionBuild(wxSQLite3Database& db, const VersionBuild& build) {
   statement.Bind(6, wxString::FromUTF8(build.fieldRanges.c_str()));
   statement.Bind(7, build.fileName);
   statement.ExecuteUpdate();
+  return true;
 }
 
 void DeleteVersionBuild(wxSQLite3Database& db, const wxString& version) {
-  ReadIfTableExists(
-      db,
-      [&] {
-        wxSQLite3Statement statement =
-            db.PrepareStatement("DELETE FROM \"main\".\"VersionBuilds\" WHERE Version = ?;");
-        statement.Bind(1, version);
-        statement.ExecuteUpdate();
-        return true;
-      },
-      false);
+  if (!CompanionAttached(db)) return;
+  wxSQLite3Statement statement =
+      db.PrepareStatement("DELETE FROM " + Builds() + " WHERE Version = ?;");
+  statement.Bind(1, version);
+  statement.ExecuteUpdate();
 }
 
 void ForgetBuildsOfMissingVersions(wxSQLite3Database& db) {
-  ReadIfTableExists(
-      db,
-      [&] {
-        db.ExecuteUpdate(
-            "DELETE FROM \"main\".\"VersionBuilds\" WHERE Version NOT IN "
-            "(SELECT name FROM main.sqlite_master WHERE type='table');");
-        return true;
-      },
-      false);
+  if (!CompanionAttached(db)) return;
+  // The names the version list shows, by the format's own patterns; a table of the program's
+  // that an earlier release left in the database is no version, whatever its name.
+  std::vector<wxString> forget;
+  {
+    wxSQLite3ResultSet rows = db.ExecuteQuery(
+        "SELECT Version FROM " + Builds() +
+        " WHERE Version NOT IN (SELECT name FROM main.sqlite_master WHERE type='table'" +
+        TableFilters().version + ") OR Version IN ('" + kVersionBuildsTable + "', '" +
+        kPresetHistoryTable + "', '" + kPresetHistoryBaseTable + "');");
+    while (rows.NextRow()) forget.push_back(rows.GetAsString(0));
+  }
+  for (const wxString& version : forget)
+    if (!IsVersionTable(db, version)) DeleteVersionBuild(db, version);
 }
 
 }  // namespace voraroz

@@ -1,8 +1,9 @@
 #pragma once
 // The builds of the game that versions belong to, kept in the program's own table
-// "VersionBuilds": one row per version that has one, with the fingerprint of the game file it
-// was taken from. Version tables are not touched, so older databases and other tools keep
-// working; a database without the table simply knows no build yet.
+// "VersionBuilds" of the companion file beside the database (store/companion_file.h): one row per
+// version that has one, with the fingerprint of the game file it was taken from. The version
+// database is not touched, so older copies of the program and other tools keep working; without
+// the companion file the program simply knows no build.
 
 #include <wx/string.h>
 
@@ -17,10 +18,6 @@ namespace voraroz {
 
 /// The name of the table.
 inline const char kVersionBuildsTable[] = "VersionBuilds";
-
-/// True for the tables the program keeps for itself: they are neither versions nor custom patch
-/// tables, and the table lists leave them out (names compare as the database compares them).
-bool IsProgramTable(const wxString& name);
 
 /// Two values a Windows executable's headers carry, which change with every build the linker
 /// makes: the COFF header's TimeDateStamp and the optional header's SizeOfImage.
@@ -56,25 +53,25 @@ struct VersionBuild final {
   wxString recordedAt;  ///< when, "YYYY-MM-DD HH:MM:SS" in UTC
 };
 
-/// Creates the table when it is missing; returns true when it created it.
-bool CreateVersionBuildsTableIfMissing(wxSQLite3Database& db);
-
-/// The build recorded for a version; nothing when none is (or the table is missing).
+/// The build recorded for a version; nothing when none is (or the builds are off).
 std::optional<VersionBuild> ReadVersionBuild(wxSQLite3Database& db, const wxString& version);
 
 /// Every recorded build, in the order of the versions' names.
 std::vector<VersionBuild> ReadVersionBuilds(wxSQLite3Database& db);
 
-/// Records a version's build (replacing the one it had), with the time of now; creates the
-/// table when it is missing.
-void WriteVersionBuild(wxSQLite3Database& db, const VersionBuild& build);
+/// Records a version's build (replacing the one it had), with the time of now. Returns false,
+/// recording nothing, when the builds are off (no usable companion file). Throws
+/// std::runtime_error when `build.version` is no version of the database: a build is recorded
+/// for versions only, never for an offsets table, a custom table or a table of the program's.
+bool WriteVersionBuild(wxSQLite3Database& db, const VersionBuild& build);
 
-/// Forgets a version's build; nothing happens when it has none or the table is missing.
+/// Forgets a version's build; nothing happens when it has none or the builds are off.
 void DeleteVersionBuild(wxSQLite3Database& db, const wxString& version);
 
-/// Forgets the builds of versions whose table is gone (dropped by another tool, or by a program
-/// that knew no builds), so that no build outlives its version or passes to a new one of its
-/// name. Runs at start, where it looks at the schema once.
+/// Forgets the builds recorded for names that are no version of the database (a version dropped
+/// by another tool or by a program that knew no builds, an offsets table), so that no build
+/// outlives its version or passes to a new one of its name. Runs when the companion file is
+/// attached; writes only when there is something to forget.
 void ForgetBuildsOfMissingVersions(wxSQLite3Database& db);
 
 }  // namespace voraroz

@@ -2,6 +2,7 @@
 
 #include "presets/preset_history.h"
 #include "store/builtin_data.h"
+#include "store/companion_file.h"
 #include "store/history_tables.h"
 #include "store/sql_names.h"
 #include "store/table_lists.h"
@@ -18,8 +19,7 @@ namespace {
 // A table of the program's own database whose name passes a filter of the table lists.
 bool IsListedTable(wxSQLite3Database& db, const wxString& name, const wxString& filter) {
   wxSQLite3Statement statement = db.PrepareStatement(
-      "SELECT 1 FROM main.sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE" +
-      ProgramTablesLeftOut() + filter);
+      "SELECT 1 FROM main.sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE" + filter);
   statement.Bind(1, name);
   wxSQLite3ResultSet rows = statement.ExecuteQuery();
   return rows.NextRow();
@@ -34,7 +34,7 @@ bool CreateTableIfMissing(wxSQLite3Database& db, const TableRef& table, TableKin
   return true;
 }
 
-void PrepareProgramDatabase(wxSQLite3Database& db) {
+CompanionState PrepareProgramDatabase(wxSQLite3Database& db) {
   const wxString version = kBuiltinVersionName;
   const wxString offsets = version + kOffsetsSuffix;
   Transaction preparing(db);
@@ -46,13 +46,12 @@ void PrepareProgramDatabase(wxSQLite3Database& db) {
     db.ExecuteUpdate("insert into " + QuoteMain(version) + " Values (" + DefaultValues() + ");");
   if (CountPresets(db, offsets) == 0)
     db.ExecuteUpdate("insert into " + QuoteMain(offsets) + " Values (" + DefaultOffsets() + ");");
-  if (!CreateVersionBuildsTableIfMissing(db)) ForgetBuildsOfMissingVersions(db);
-  CreateHistoryTablesIfMissing(db);
   preparing.Commit();
+  return AttachCompanion(db);
 }
 
 void CreateVersion(wxSQLite3Database& db, const wxString& name) {
-  if (IsProgramTable(name))
+  if (IsProgramTable(db, name))
     throw std::runtime_error(
         wxString::Format("\"%s\" is the name of a table the program keeps for itself; choose "
                          "another name for the version",
@@ -71,7 +70,7 @@ void CreateVersion(wxSQLite3Database& db, const wxString& name) {
 }
 
 bool IsVersionTable(wxSQLite3Database& db, const wxString& name) {
-  return !IsProgramTable(name) && IsListedTable(db, name, TableFilters().version);
+  return IsListedTable(db, name, TableFilters().version) && !IsProgramTable(db, name);
 }
 
 bool IsCustomPatchTable(wxSQLite3Database& db, const wxString& name) {

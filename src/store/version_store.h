@@ -1,6 +1,7 @@
 #pragma once
 // Creating, seeding and deleting versions: a version is a version table and its offsets table.
 
+#include "store/companion_file.h"
 #include "store/history_tables.h"
 #include "store/table_lists.h"
 
@@ -23,22 +24,25 @@ bool CreateTableIfMissing(wxSQLite3Database& db, const TableRef& table, TableKin
 
 /// Makes sure the built-in version exists: creates "UIM06" and "UIM06_OFFS" when missing, seeds
 /// "UIM06" with the default values when it has no row, and "UIM06_OFFS" with the default offsets
-/// when it has no row, each independently of the other, and creates the table of the versions'
-/// builds (version_builds.h) when it is missing, all in one transaction.
-void PrepareProgramDatabase(wxSQLite3Database& db);
+/// when it has no row, each independently of the other, all in one transaction. Then attaches
+/// the companion file beside the database (AttachCompanion), which keeps the builds and the
+/// history, and returns what became of it: a companion file that cannot be used turns the
+/// history and the builds off and stops nothing.
+CompanionState PrepareProgramDatabase(wxSQLite3Database& db);
 
 /// Makes a version from the built-in data set: creates the table `name` and its offsets table
 /// `name` + "_OFFS" when they are missing, then appends one preset of default values to the first
 /// and one row of default offsets to the second. For an existing version this adds a preset.
 /// Everything runs in one transaction, so a failure (a name the database refuses, a table of that
 /// name with other columns) leaves the database as it was. `name` must not be empty; the name of
-/// a table the program keeps for itself is refused (std::runtime_error).
+/// a table of the program's that an earlier release left in the database is refused
+/// (std::runtime_error).
 void CreateVersion(wxSQLite3Database& db, const wxString& name);
 
 /// True when the program's own database holds a version table of that name: a table that the
 /// version list shows (its name ends neither in "_OFFS" nor in "_CUST", as the list's patterns
-/// read them) and that is not one of the program's own tables. Names compare as the database
-/// compares them.
+/// read them) and that is not one of the program's tables an earlier release left there
+/// (IsProgramTable). Names compare as the database compares them.
 bool IsVersionTable(wxSQLite3Database& db, const wxString& name);
 
 /// True when the program's own database holds a custom patch table of that name: a table whose

@@ -33,6 +33,7 @@ const long ComparisonWindow::ID_ONLYDIFFERENCES = wxNewId();
 const long ComparisonWindow::ID_COMPAREPATCH = wxNewId();
 const long ComparisonWindow::ID_COMPAREREAD = wxNewId();
 const long ComparisonWindow::ID_COMPARECLOSE = wxNewId();
+const long ComparisonWindow::ID_COMPAREWITHPRESET = wxNewId();
 
 ComparisonWindow::ComparisonWindow(wxWindow* parent, std::function<void()> onPatch,
                                    std::function<void()> onRead)
@@ -81,6 +82,13 @@ ComparisonWindow::ComparisonWindow(wxWindow* parent, std::function<void()> onPat
                                    wxDefaultSize, 0, wxDefaultValidator, "ID_COMPARECLOSE");
   buttons->Add(patchButton, 0, wxALL, border);
   buttons->Add(m_readButton, 0, wxALL, border);
+  m_compareWithButton =
+      new wxButton(this, ID_COMPAREWITHPRESET, wxString::FromUTF8("Compare with\u2026"),
+                   wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "ID_COMPAREWITHPRESET");
+  m_compareWithButton->SetToolTip("Compare this preset with the one the game holds most of, or "
+                                  "another, field by field");
+  m_compareWithButton->Hide();
+  buttons->Add(m_compareWithButton, 0, wxALL, border);
   buttons->AddStretchSpacer();
   buttons->Add(closeButton, 0, wxALL, border);
   sizer->Add(buttons, 0, wxEXPAND);
@@ -92,6 +100,9 @@ ComparisonWindow::ComparisonWindow(wxWindow* parent, std::function<void()> onPat
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { FillList(); }, ID_ONLYDIFFERENCES);
   Bind(wxEVT_BUTTON, [onPatch](wxCommandEvent&) { onPatch(); }, ID_COMPAREPATCH);
   Bind(wxEVT_BUTTON, [onRead](wxCommandEvent&) { onRead(); }, ID_COMPAREREAD);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    if (m_compareWith) m_compareWith();
+  }, ID_COMPAREWITHPRESET);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, ID_COMPARECLOSE);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
 }
@@ -132,6 +143,12 @@ void ComparisonWindow::Show(const wxString& title, const wxString& build,
   }
   wxDialog::Show(true);
   Raise();
+}
+
+void ComparisonWindow::OfferCompareWith(std::function<void()> compareWith) {
+  m_compareWith = std::move(compareWith);
+  m_compareWithButton->Show(static_cast<bool>(m_compareWith));
+  Layout();
 }
 
 void ComparisonWindow::FillList() {

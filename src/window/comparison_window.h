@@ -30,6 +30,10 @@ class ComparisonWindow final : public wxDialog {
   void Show(const wxString& title, const wxString& build, const Comparison& comparison,
             const wxString& match, bool offerRead);
 
+  /// Offers "Compare with…" (the preset beside another in the Compare Presets window) while
+  /// `compareWith` is set; an empty function hides the button.
+  void OfferCompareWith(std::function<void()> compareWith);
+
   const Comparison& Shown() const { return m_comparison; }
   /// The lines the list shows now (all of them, or the differing ones).
   int ShownLines() const;
@@ -45,7 +49,7 @@ class ComparisonWindow final : public wxDialog {
   const wxListCtrl* List() const { return m_list; }
 
   static const long ID_COMPARELIST, ID_ONLYDIFFERENCES, ID_COMPAREPATCH, ID_COMPAREREAD,
-      ID_COMPARECLOSE;
+      ID_COMPARECLOSE, ID_COMPAREWITHPRESET;
 
  private:
   void FillList();
@@ -65,6 +69,8 @@ class ComparisonWindow final : public wxDialog {
   wxListCtrl* m_list = nullptr;
   wxStaticText* m_nothing = nullptr;
   wxButton* m_readButton = nullptr;
+  wxButton* m_compareWithButton = nullptr;
+  std::function<void()> m_compareWith;
 };
 
 }  // namespace voraroz

@@ -12,6 +12,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace voraroz {
@@ -45,15 +46,21 @@ class DefaultsMarks final {
   /// another version than the one kept, or taking its own row when it shows preset 1.
   void Update();
   /// Preset 1 may have changed in the database (a preset or version was deleted, tables were
-  /// written): it is read again at the next Update().
+  /// written): it is dropped with the comparison made from it, so that nothing is marked until
+  /// the next Update() reads it again. The window calls Update() and marks its views anew at once.
   void Forget();
 
+  /// True while a comparison is held: the editor shows a version's preset and its preset 1 was
+  /// read.
+  bool Active() const { return m_compared.has_value(); }
   /// The saved value of `column` differs from the defaults (never for preset 1).
-  bool Differs(int column) const { return m_active && m_comparison.Differs(column); }
+  bool Differs(int column) const { return m_compared && m_compared->comparison.Differs(column); }
   /// An item (0..88) has a field whose saved value differs from the defaults.
-  bool ItemDiffers(int item) const { return m_active && m_comparison.ItemDiffers(item); }
+  bool ItemDiffers(int item) const {
+    return m_compared && m_compared->comparison.ItemDiffers(item);
+  }
   /// "12 fields differ from preset 1", or nothing while no version's preset is compared.
-  wxString Summary() const { return m_active ? m_comparison.Summary() : wxString(); }
+  wxString Summary() const { return m_compared ? m_compared->comparison.Summary() : wxString(); }
   /// How many fields differ from preset 1 as the editor shows them, unsaved edits included; -1
   /// while no version's preset is compared.
   int ShownDifferences() const;
@@ -62,14 +69,21 @@ class DefaultsMarks final {
   wxString Tip(int column) const;
 
  private:
+  /// A comparison and the defaults it was made from, held together: what the marks say and what
+  /// their tooltips quote as the default can never come from two different reads.
+  struct Compared {
+    std::shared_ptr<const PresetRow> defaults;
+    DefaultsComparison comparison;
+  };
+
   const EditedPreset& m_editor;
   ReadDefaults m_readDefaults;
   std::function<bool()> m_off;
-  /// Preset 1 of m_defaultsTable, as last read.
-  std::optional<PresetRow> m_defaults;
+  /// Preset 1 of m_defaultsTable, as last read; null when it is to be read again.
+  std::shared_ptr<const PresetRow> m_defaults;
   wxString m_defaultsTable;
-  DefaultsComparison m_comparison;
-  bool m_active = false;
+  /// Nothing while nothing is compared.
+  std::optional<Compared> m_compared;
 };
 
 }  // namespace voraroz

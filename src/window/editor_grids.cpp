@@ -13,15 +13,19 @@
 
 #include <wx/grid.h>
 #include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
 namespace voraroz {
 
-EditorGrids::EditorGrids(EditedPreset& editor, std::function<bool()> offsetsShown)
-    : m_editor(editor), m_offsetsShown(std::move(offsetsShown)) {}
+EditorGrids::EditorGrids(EditedPreset& editor, std::function<bool()> offsetsShown,
+                         std::function<void(const wxString&)> say)
+    : m_editor(editor), m_offsetsShown(std::move(offsetsShown)), m_say(std::move(say)) {}
 
 wxScrolledWindow* EditorGrids::BuildCellsPage(wxWindow* notebook) {
   wxScrolledWindow* page = m_cellsPage = MakePage(notebook, ID_PANEL1, VORAROZ_NAME(ID_PANEL1));
@@ -34,17 +38,26 @@ wxScrolledWindow* EditorGrids::BuildCellsPage(wxWindow* notebook) {
   };
 
   auto* topRow = new wxFlexGridSizer(0, 3, 0, 0);
+  // Each row of the page keeps its grids within the page's width (FitGridsToPage).
   topRow->Add(Box(page, "Cells", make(EditorGrid::Cells, ID_GRID1, 5, 3, VORAROZ_NAME(ID_GRID1)), 0),
               1, wxALL | kCentred, border);
   topRow->Add(Box(page, "Pods", make(EditorGrid::Pods, ID_GRID4, 5, 6, VORAROZ_NAME(ID_GRID4)), 0),
               1, wxALL | kCentred, border);
-  sizer->Add(topRow, 1, wxALL | kCentred, border);
-  sizer->Add(Box(page, "Moths", make(EditorGrid::Moths, ID_GRID3, 8, 11, VORAROZ_NAME(ID_GRID3)), 0),
+  m_cellsRows.push_back({sizer->Add(topRow, 1, wxALL | kCentred, border),
+                         {Grid(EditorGrid::Cells), Grid(EditorGrid::Pods)}});
+  wxSizerItem* moths =
+      sizer->Add(Box(page, "Moths", make(EditorGrid::Moths, ID_GRID3, 8, 11, VORAROZ_NAME(ID_GRID3)), 0),
              1, wxALL | kCentred, border);
-  sizer->Add(
+  wxSizerItem* engines = sizer->Add(
       Box(page, "Engines", make(EditorGrid::Engines, ID_GRID2, 3, 6, VORAROZ_NAME(ID_GRID2)), 0), 1,
       wxALL | kCentred, border);
+  m_cellsRows.push_back({moths, {Grid(EditorGrid::Moths)}});
+  m_cellsRows.push_back({engines, {Grid(EditorGrid::Engines)}});
   SetCentredContents(page, sizer);
+  page->Bind(wxEVT_SIZE, [this, page](wxSizeEvent& event) {
+    event.Skip();
+    FitGridsToPage(page);
+  });
   return page;
 }
 
@@ -66,6 +79,11 @@ wxScrolledWindow* EditorGrids::BuildPilotNamesPage(wxWindow* notebook) {
   sizer->Add(Box(page, "Starting Pilot Names (20 chars)", pilots, border), 1,
              wxTOP | wxRIGHT | wxBOTTOM | kCentred, border);
   SetCentredContents(page, sizer);
+  m_pilotNamesRows.push_back({page->GetSizer()->GetItem(static_cast<size_t>(0)), {random, thugs, pilots}});
+  page->Bind(wxEVT_SIZE, [this, page](wxSizeEvent& event) {
+    event.Skip();
+    FitGridsToPage(page);
+  });
   // Both pages are made by now.
   SetCaptions();
   SetUpCells();
@@ -97,12 +115,33 @@ void EditorGrids::SetUpCells() {
         Grid(cell.grid)->SetCellEditor(cell.row, cell.col, new wxGridCellTextEditor(field.room));
     }
   }
+  // A cell that holds no field (the last row of "Random Names" has one name part only) takes no
+  // typing, and looks inactive.
+  const wxColour inactive = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+  for (int index = 0; index < static_cast<int>(m_grids.size()); ++index) {
+    wxGrid* grid = m_grids[index];
+    for (int row = 0; row < grid->GetNumberRows(); ++row)
+      for (int col = 0; col < grid->GetNumberCols(); ++col)
+        if (!ColumnOfCell(static_cast<EditorGrid>(index), row, col)) {
+          grid->SetReadOnly(row, col);
+          grid->SetCellBackgroundColour(row, col, inactive);
+        }
+  }
   // A cell typed into becomes a step of the editor, which tells ShowColumn; so does a paste.
   for (int index = 0; index < static_cast<int>(m_grids.size()); ++index) {
     const auto grid = static_cast<EditorGrid>(index);
     wxGrid* control = m_grids[index];
     BindPaste(control, [this, grid](int row, int col, const wxString& text) {
       Paste(grid, row, col, text);
+    });
+    // Typing past a text's room is refused by the cell's editor: a beep and a word say so.
+    control->Bind(wxEVT_TEXT_MAXLEN, [this, grid, control](wxCommandEvent& event) {
+      event.Skip();
+      if (const std::optional<int> column =
+              ColumnOfCell(grid, control->GetGridCursorRow(), control->GetGridCursorCol())) {
+        wxBell();
+        m_say(RoomMessage(VersionFields()[*column]));
+      }
     });
     control->Bind(wxEVT_GRID_CELL_CHANGED, [this, grid, control](wxGridEvent& event) {
       event.Skip();
@@ -115,6 +154,7 @@ void EditorGrids::SetUpCells() {
 }
 
 void EditorGrids::Fill(const std::vector<EditorCell>& cells) {
+  SizeColumnsForTable();
   wxGrid* batched = nullptr;
   for (const EditorCell& cell : cells) {
     wxGrid* grid = Grid(cell.grid);
@@ -134,10 +174,11 @@ void EditorGrids::ShowText(const EditorCell& cell, const wxString& text) {
   wxGrid* grid = Grid(cell.grid);
   if (grid->GetCellValue(cell.row, cell.col) != text) grid->SetCellValue(cell.row, cell.col, text);
   if (!m_columnsFitted) return;
-  const int width = TextWidth(grid, text);
-  if (width == m_textWidths[cell.column]) return;
-  m_textWidths[cell.column] = width;
+  // A text wider than its column widens it, for as long as the version is shown.
   ColumnFit& fit = m_columnFits[static_cast<int>(cell.grid)][cell.col];
+  const int width = TextWidth(grid, text) + m_cellsPage->FromDIP(kColumnMarginDip);
+  if (width <= fit.width) return;
+  fit.width = width;
   if (!fit.changed) {
     fit.changed = true;
     m_changedColumns.emplace_back(static_cast<int>(cell.grid), cell.col);
@@ -146,50 +187,129 @@ void EditorGrids::ShowText(const EditorCell& cell, const wxString& text) {
 
 int EditorGrids::TextWidth(wxGrid* grid, const wxString& text) const {
   if (text.empty()) return 0;
+  // Measured in bold, the widest font a mark uses, so that a marked value is never cut off.
   // Measuring a text costs as much as showing it; presets mostly hold the same texts, so each is
   // measured once for the grids' font.
   const wxFont font = grid->GetDefaultCellFont();
   if (font != m_measuredFont) {
     m_measuredWidths.clear();
     m_measuredFont = font;
+    m_boldFont = MarkedFont(font, kDiffersMark);
+    m_boldItalicFont = MarkedFont(font, kDiffersMark | kEditedMark);
   }
   const auto measured = m_measuredWidths.find(text);
   if (measured != m_measuredWidths.end()) return measured->second;
   int width = 0;
   int height = 0;
-  grid->GetTextExtent(text, &width, &height, nullptr, nullptr, &font);
+  grid->GetTextExtent(text, &width, &height, nullptr, nullptr, &m_boldFont);
+  // Bold and italic together may lean out a little further.
+  int leaning = 0;
+  grid->GetTextExtent(text, &leaning, &height, nullptr, nullptr, &m_boldItalicFont);
+  width = std::max(width, leaning);
   constexpr std::size_t kMostMeasuredTexts = 20000;
   if (m_measuredWidths.size() >= kMostMeasuredTexts) m_measuredWidths.clear();
   m_measuredWidths.emplace(text, width);
   return width;
 }
 
+int EditorGrids::RoomWidth(wxGrid* grid, int column) const {
+  // A number field holds at most eleven characters; a text field as many letters as its room,
+  // measured as a letter of middle width (a text of wider letters widens its column when shown).
+  const FieldInfo& field = VersionFields()[column];
+  return TextWidth(grid, field.kind == FieldKind::Number
+                             ? wxString("-2147483648")
+                             : wxString('n', static_cast<size_t>(field.room)));
+}
+
+void EditorGrids::SizeColumnsForTable() {
+  const wxString table = m_editor.IsLoaded() ? m_editor.Table() : wxString();
+  if (!m_columnsFitted || table == m_sizedTable) return;
+  m_sizedTable = table;
+  // Another version (or its offsets): each column goes back to its own width.
+  for (int index = 0; index < static_cast<int>(m_grids.size()); ++index)
+    for (int col = 0; col < static_cast<int>(m_columnFits[index].size()); ++col) {
+      ColumnFit& fit = m_columnFits[index][col];
+      if (fit.width == fit.baseWidth) continue;
+      fit.width = fit.baseWidth;
+      if (!fit.changed) {
+        fit.changed = true;
+        m_changedColumns.emplace_back(index, col);
+      }
+    }
+}
+
 void EditorGrids::FitChangedColumns() {
   if (m_changedColumns.empty()) return;
-  const int margin = m_cellsPage->FromDIP(12);
-  std::vector<wxWindow*> pages;
+  std::vector<wxScrolledWindow*> pages;
   for (const auto& [gridIndex, col] : m_changedColumns) {
     ColumnFit& fit = m_columnFits[gridIndex][col];
     fit.changed = false;
-    int width = fit.labelWidth;
-    for (int column : fit.columns)
-      width = std::max({width, m_textWidths[column], m_offsetWidths[column]});
     wxGrid* grid = m_grids[gridIndex];
-    width += margin;
-    if (width == grid->GetColSize(col)) continue;
-    grid->SetColSize(col, width);
-    const auto kind = static_cast<EditorGrid>(gridIndex);
-    wxWindow* page = kind == EditorGrid::RandomNames || kind == EditorGrid::ThugNames ||
-                             kind == EditorGrid::PilotNames
-                         ? static_cast<wxWindow*>(m_pilotNamesPage)
-                         : static_cast<wxWindow*>(m_cellsPage);
+    if (fit.width == grid->GetColSize(col)) continue;
+    grid->SetColSize(col, fit.width);
+    wxScrolledWindow* page = PageOf(static_cast<EditorGrid>(gridIndex));
     if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
   }
   m_changedColumns.clear();
-  for (wxWindow* page : pages) {
+  for (wxScrolledWindow* page : pages) FitGridsToPage(page);
+}
+
+wxScrolledWindow* EditorGrids::PageOf(EditorGrid grid) const {
+  return grid == EditorGrid::RandomNames || grid == EditorGrid::ThugNames ||
+                 grid == EditorGrid::PilotNames
+             ? m_pilotNamesPage
+             : m_cellsPage;
+}
+
+namespace {
+
+// The size a grid needs to show all of its cells without scrolling.
+wxSize WholeGridSize(wxGrid* grid) {
+  wxSize size(grid->GetRowLabelSize(), grid->GetColLabelSize());
+  for (int col = 0; col < grid->GetNumberCols(); ++col) size.x += grid->GetColSize(col);
+  for (int row = 0; row < grid->GetNumberRows(); ++row) size.y += grid->GetRowSize(row);
+  return size + grid->GetWindowBorderSize();
+}
+
+}  // namespace
+
+void EditorGrids::FitGridsToPage(wxScrolledWindow* page) {
+  if (!m_columnsFitted || m_fittingPage) return;
+  m_fittingPage = true;
+  const std::vector<GridRow>& rows = page == m_cellsPage ? m_cellsRows : m_pilotNamesRows;
+  // A grid wider than the page's view scrolls sideways itself, with its row labels in view,
+  // instead of the page scrolling them away; the widest grid of a row gives way first, down to
+  // its labels and its widest column, so that any one cell can be seen whole.
+  const int bar = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, page);
+  for (int round = 0; round < 2; ++round) {
+    const int available = page->GetClientSize().x;
+    for (const GridRow& row : rows) {
+      for (wxGrid* grid : row.grids) grid->SetMinSize(WholeGridSize(grid));
+      row.item->CalcMin();
+      int excess = row.item->GetMinSizeWithBorder().x - available;
+      std::vector<wxGrid*> widestFirst = row.grids;
+      std::sort(widestFirst.begin(), widestFirst.end(), [](wxGrid* a, wxGrid* b) {
+        return WholeGridSize(a).x > WholeGridSize(b).x;
+      });
+      for (wxGrid* grid : widestFirst) {
+        if (excess <= 0) break;
+        const wxSize whole = WholeGridSize(grid);
+        int widest = 0;
+        for (int col = 0; col < grid->GetNumberCols(); ++col)
+          widest = std::max(widest, grid->GetColSize(col));
+        const int least = grid->GetRowLabelSize() + widest + grid->GetWindowBorderSize().x;
+        const int give = std::min(excess, whole.x - least);
+        if (give <= 0) continue;
+        grid->SetMinSize(wxSize(whole.x - give, whole.y + bar));
+        excess -= give;
+      }
+    }
     page->Layout();
-    static_cast<wxScrolledWindow*>(page)->FitInside();
+    page->FitInside();
+    // A vertical scrollbar that came or went changes the width in view: once more.
+    if (page->GetClientSize().x == available) break;
   }
+  m_fittingPage = false;
 }
 
 void EditorGrids::Paste(EditorGrid grid, int row, int col, const wxString& text) {
@@ -270,10 +390,10 @@ void EditorGrids::MarkUnfitCells() {
 }
 
 void EditorGrids::FitColumns(const PresetRow* offsets) {
-  // The same columns show offsets while "Display Offsets" is checked: they are made wide enough
-  // for those too, so that switching does not change them.
-  m_textWidths.assign(kVersionColumnCount, 0);
-  m_offsetWidths.assign(kVersionColumnCount, 0);
+  // Each column is as wide as its label, the room of each field it shows and, as the same
+  // columns show offsets while "Display Offsets" is checked, the version's offsets: moving
+  // between presets moves no column. Values are measured in bold, as marks show them.
+  const int margin = m_cellsPage->FromDIP(kColumnMarginDip);
   for (int index = 0; index < static_cast<int>(m_grids.size()); ++index) {
     wxGrid* grid = m_grids[index];
     const wxFont labelFont = grid->GetLabelFont();
@@ -283,28 +403,33 @@ void EditorGrids::FitColumns(const PresetRow* offsets) {
       int height = 0;
       grid->GetTextExtent(grid->GetColLabelValue(col), &width, &height, nullptr, nullptr,
                           &labelFont);
-      m_columnFits[index][col].labelWidth = width;
+      m_columnFits[index][col].baseWidth = width + margin;
     }
   }
-  m_changedColumns.clear();
   for (const std::vector<EditorCell>* cells : {&ValueGridCells(), &NameGridCells()})
     for (const EditorCell& cell : *cells) {
       wxGrid* grid = Grid(cell.grid);
       ColumnFit& fit = m_columnFits[static_cast<int>(cell.grid)][cell.col];
-      fit.columns.push_back(cell.column);
-      m_textWidths[cell.column] = TextWidth(grid, grid->GetCellValue(cell.row, cell.col));
-      if (offsets) m_offsetWidths[cell.column] = TextWidth(grid, offsets->Text(cell.column, wxEmptyString));
-      if (!fit.changed) {
-        fit.changed = true;
-        m_changedColumns.emplace_back(static_cast<int>(cell.grid), cell.col);
-      }
+      int width = RoomWidth(grid, cell.column);
+      if (offsets) width = std::max(width, TextWidth(grid, offsets->Text(cell.column, wxEmptyString)));
+      fit.baseWidth = std::max(fit.baseWidth, width + margin);
+    }
+  m_changedColumns.clear();
+  for (int index = 0; index < static_cast<int>(m_grids.size()); ++index)
+    for (int col = 0; col < static_cast<int>(m_columnFits[index].size()); ++col) {
+      ColumnFit& fit = m_columnFits[index][col];
+      fit.width = fit.baseWidth;
+      fit.changed = true;
+      m_changedColumns.emplace_back(index, col);
     }
   m_columnsFitted = true;
+  m_sizedTable = m_editor.IsLoaded() ? m_editor.Table() : wxString();
+  // The values shown now, when one is wider still.
+  for (const std::vector<EditorCell>* cells : {&ValueGridCells(), &NameGridCells()})
+    for (const EditorCell& cell : *cells)
+      ShowText(cell, Grid(cell.grid)->GetCellValue(cell.row, cell.col));
   FitChangedColumns();
-  for (wxScrolledWindow* page : {m_cellsPage, m_pilotNamesPage}) {
-    page->Layout();
-    page->FitInside();
-  }
+  for (wxScrolledWindow* page : {m_cellsPage, m_pilotNamesPage}) FitGridsToPage(page);
 }
 
 void EditorGrids::UseDefaultsMarks(const DefaultsMarks* marks) {

@@ -19,6 +19,7 @@
 
 class wxGrid;
 class wxScrolledWindow;
+class wxSizerItem;
 class wxWindow;
 
 namespace voraroz {
@@ -29,8 +30,10 @@ struct PresetRow;
 
 class EditorGrids final : private WindowIds {
  public:
-  /// `offsetsShown` tells when the cells hold offsets, which are not checked as values.
-  EditorGrids(EditedPreset& editor, std::function<bool()> offsetsShown);
+  /// `offsetsShown` tells when the cells hold offsets, which are not checked as values; `say`
+  /// puts a short message in the status bar.
+  EditorGrids(EditedPreset& editor, std::function<bool()> offsetsShown,
+              std::function<void(const wxString&)> say);
 
   /// Make the two pages with their grids on `notebook`.
   wxScrolledWindow* BuildCellsPage(wxWindow* notebook);
@@ -59,9 +62,10 @@ class EditorGrids final : private WindowIds {
   void Paste(EditorGrid grid, int row, int col, const wxString& text);
   /// Marks every cell whose text will not patch.
   void MarkUnfitCells();
-  /// Sizes every column so that its label, the values shown and `offsets` (the version's offsets
-  /// row, when there is one) all fit. From then on a column is fitted again whenever a text it
-  /// shows changes (a load, an edit), never narrower than its label.
+  /// Sizes every column for its label, the rooms of its fields and `offsets` (the version's
+  /// offsets row, when there is one), in bold as marks show values, so that moving between
+  /// presets moves no column. A value wider still widens its column until another version is
+  /// shown. A grid wider than its page scrolls sideways itself, its row labels in view.
   void FitColumns(const PresetRow* offsets);
   /// Marks cells as `marks` tells (bold: the saved value differs from preset 1; italic and
   /// coloured: an unsaved edit), from now on, and gives marked cells their tooltips.
@@ -76,32 +80,55 @@ class EditorGrids final : private WindowIds {
   void MarkChange(const EditorCell& cell);
   /// The tooltip of the cell under the mouse in grid `index`.
   void ShowTipAt(int index, const wxPoint& position);
-  /// Shows `text` in `cell` (when it shows another); once the columns are fitted, its width is
-  /// measured and its column marked for fitting when the width changes.
+  /// Shows `text` in `cell` (when it shows another); once the columns are sized, a text wider
+  /// than its column marks the column for widening.
   void ShowText(const EditorCell& cell, const wxString& text);
-  /// Gives each column marked by ShowText the width it needs now, and lays out the pages whose
-  /// grids changed width.
+  /// Gives each column marked by ShowText or SizeColumnsForTable its width, and fits the pages
+  /// whose grids changed width.
   void FitChangedColumns();
+  /// When the editor shows another table than the columns were sized for, each column goes back
+  /// to its own width (label, rooms, offsets).
+  void SizeColumnsForTable();
+  /// The width of `text` in the widest font a mark uses, measured once per text.
   int TextWidth(wxGrid* grid, const wxString& text) const;
+  /// The width of the widest value that version column `column` can hold, about.
+  int RoomWidth(wxGrid* grid, int column) const;
+  wxScrolledWindow* PageOf(EditorGrid grid) const;
+  /// Keeps each grid of `page` within the page's width: a grid that does not fit scrolls sideways
+  /// itself, its row labels in view.
+  void FitGridsToPage(wxScrolledWindow* page);
 
-  /// What a grid column must show: its label's width and the version columns of its cells.
+  /// A grid column's widths: its own (label, rooms of its fields and the version's offsets, with
+  /// a margin), and the one it has now, wider while the version shows a value wider still.
   struct ColumnFit {
-    int labelWidth = 0;
-    std::vector<int> columns;
+    int baseWidth = 0;
+    int width = 0;
     bool changed = false;
   };
-  /// Widths measured once per text: each version column's shown text and its offset.
-  std::vector<int> m_textWidths;
-  std::vector<int> m_offsetWidths;
+  static constexpr int kColumnMarginDip = 12;
   std::array<std::vector<ColumnFit>, 7> m_columnFits;
   std::vector<std::pair<int, int>> m_changedColumns;
   bool m_columnsFitted = false;
+  /// The table the columns are sized for.
+  wxString m_sizedTable;
   /// The widths of the texts measured so far, in the font they were measured in (TextWidth).
   mutable std::unordered_map<wxString, int, wxStringHash, wxStringEqual> m_measuredWidths;
   mutable wxFont m_measuredFont;
+  /// That font in bold, and in bold and italic, as the marks show values.
+  mutable wxFont m_boldFont;
+  mutable wxFont m_boldItalicFont;
+  /// The rows of grids of each page, as their sizer items hold them, left to right.
+  struct GridRow {
+    wxSizerItem* item;
+    std::vector<wxGrid*> grids;
+  };
+  std::vector<GridRow> m_cellsRows;
+  std::vector<GridRow> m_pilotNamesRows;
+  bool m_fittingPage = false;
 
   EditedPreset& m_editor;
   std::function<bool()> m_offsetsShown;
+  std::function<void(const wxString&)> m_say;
   wxScrolledWindow* m_cellsPage = nullptr;
   wxScrolledWindow* m_pilotNamesPage = nullptr;
   std::array<wxGrid*, 7> m_grids = {};

@@ -44,11 +44,6 @@
 
 namespace {
 
-// How long a statement waits for a database file that another program has locked before it
-// fails with "database is locked": long enough for a short write elsewhere, short enough that
-// the window does not seem to hang.
-constexpr int kBusyTimeoutMilliseconds = 2000;
-
 // The game's program, which "Patch Game" writes, looked for in the working folder.
 const char kGameFileName[] = "RezozuvE.exe";
 
@@ -92,7 +87,7 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
   m_versions = std::make_unique<voraroz::VersionEditor>(
       host, m_filters, *m_exchange,
       voraroz::VersionEditor::View{[this] { ShowLoadedPreset(); },
-                                   [this] { ShowLoadedPreset(true); },
+                                   [this] { ShowLoadedPreset(); },
                                    [this] {
                                      m_grids->Clear();
                                      m_itemsPage->Clear();
@@ -103,8 +98,9 @@ Voraroz_PatcherFrame::Voraroz_PatcherFrame(wxWindow* parent, wxWindowID id) {
                                    },
                                    [this] { m_grids->CommitEdits(); },
                                    [this] { m_itemsPage->IdleTypeFlags(); }});
-  m_grids = std::make_unique<voraroz::EditorGrids>(m_versions->Editor(),
-                                                   [this] { return m_versions->OffsetsShown(); });
+  m_grids = std::make_unique<voraroz::EditorGrids>(
+      m_versions->Editor(), [this] { return m_versions->OffsetsShown(); },
+      [this](const wxString& text) { SetStatus(text); });
   // Preset 1 is read through the editor's reader, whose statement stays prepared for the
   // version; marks that cannot be read are left off, and the preset shows all the same.
   m_marks = std::make_unique<voraroz::DefaultsMarks>(
@@ -171,7 +167,7 @@ voraroz::EditedPreset& Voraroz_PatcherFrame::Editor() { return m_versions->Edito
 
 void Voraroz_PatcherFrame::TablesChanged() {
   m_exchange->MarkStale();
-  m_marks->Forget();
+  CompareWithDefaultsAgain();
   // A report on a table dropped since no longer holds.
   m_reportBar->TablesChanged(
       [this](const wxString& table) { return m_db.IsOpen() && voraroz::TableExists(m_db, table); });
@@ -189,7 +185,7 @@ void Voraroz_PatcherFrame::RemoveLastTreeRow(const wxString& table) {
 
 void Voraroz_PatcherFrame::StartUp() {
   SetStatus("Opening: " + m_databasePath);
-  voraroz::OpenProgramDatabase(m_db, m_databasePath, kBusyTimeoutMilliseconds);
+  const voraroz::CompanionState companion = voraroz::OpenProgramDatabase(m_db, m_databasePath);
   m_versions->ListVersions();
   m_customPage->ListTables();
   // The version and preset shown when this database was last closed, while they exist; else the
@@ -197,16 +193,19 @@ void Voraroz_PatcherFrame::StartUp() {
   wxConfigBase* settings = wxConfigBase::Get();
   wxString version;
   long preset = 0;
+  bool shown = false;
   if (settings->Read(kLastDatabaseKey, wxString()) == m_databasePath &&
       settings->Read(kLastVersionKey, &version) && settings->Read(kLastPresetKey, &preset)) {
     const std::vector<wxString> listed = m_versions->ListedVersions();
     if (preset >= 1 && std::find(listed.begin(), listed.end(), version) != listed.end() &&
         preset <= voraroz::CountPresets(m_db, version)) {
       wxLogNull quiet;  // should it fail after all, the first preset shows without a word
-      if (m_versions->ShowPresetOf(version, preset)) return;
+      shown = m_versions->ShowPresetOf(version, preset);
     }
   }
-  m_versions->LoadPreset();
+  if (!shown) m_versions->LoadPreset();
+  // A companion file that cannot be used costs the history and the builds, said once here.
+  if (!companion.Message().empty()) SetStatus(companion.Message());
 }
 
 void Voraroz_PatcherFrame::RememberShownPreset() {

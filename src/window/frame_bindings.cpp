@@ -55,6 +55,7 @@ void Voraroz_PatcherFrame::BindEvents() {
   Bind(wxEVT_MENU, guarded("Redo", [this] { RedoShownPage(); }), ID_MENUREDO);
   Bind(wxEVT_MENU, guarded("Revert to Saved", [this] { RevertShownPage(); }), ID_MENUREVERT);
   Bind(wxEVT_MENU, guarded("History", [this] { OpenHistory(); }), ID_MENUHISTORY);
+  BindModsAndCompare();
   // The editors tell the pages what changed: an edit, an undo, a save, a load. The title's "*",
   // the status word and the Edit menu follow them, and nothing else.
   m_versions->Editor().Observe([this](const std::vector<int>& columns, bool reloaded) {

@@ -115,6 +115,8 @@ void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
                    "Save the preset to a preset file");
   fileMenu->Append(ID_MENUIMPORTPRESET, wxString::FromUTF8("&Import Preset\u2026"),
                    "Add a preset from a preset file");
+  fileMenu->Append(ID_MENUAPPLYMODS, wxString::FromUTF8("Apply &Mod Files\u2026"),
+                   "Apply several preset files (mods) at once, with their conflicts shown");
   fileMenu->AppendSeparator();
   // Alt+F4 and the close box quit as well, through the window manager.
   fileMenu->Append(new wxMenuItem(fileMenu, ID_MENUQUIT, "&Quit\tCtrl+Q", "Quit the application",
@@ -132,6 +134,8 @@ void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
   editMenu->AppendSeparator();
   editMenu->Append(ID_MENUHISTORY, wxString::FromUTF8("&History\u2026\tCtrl+H"),
                    "See and restore saved states");
+  editMenu->Append(ID_MENUCOMPAREPRESETS, wxString::FromUTF8("Compare &Presets\u2026\tCtrl+D"),
+                   "Compare two presets, or a preset and a preset file, field by field");
   editMenu->Append(ID_MENUFIND, wxString::FromUTF8("&Find Field\u2026\tCtrl+F"),
                    "Find a field by label, column, item or value");
   editMenu->Enable(ID_MENUUNDO, false);

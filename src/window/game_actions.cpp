@@ -285,10 +285,14 @@ void GameActions::RefreshComparison() {
                               kGameExecutable, bytes);
   // Which preset the game holds is worth saying when the version has several.
   wxString match;
+  std::optional<long> closest;
   if (!custom && TableExists(m_host.Database(), table) && CountPresets(m_host.Database(), table) > 1) {
     if (const std::optional<PresetMatch> best =
             FindBestMatchingPreset(m_host.Database(), table, kGameExecutable, bytes))
+    {
       match = best->Summary(table);
+      if (best->preset != preset) closest = best->preset;
+    }
   }
   if (!m_comparisonWindow) {
     m_comparisonWindow = new ComparisonWindow(
@@ -303,6 +307,10 @@ void GameActions::RefreshComparison() {
         },
         [this] { m_host.RunGuarded("Read into New Preset", [this] { ReadIntoNewPreset(); }); });
   }
+  std::function<void()> compareWith;
+  if (!custom && comparePresets)
+    compareWith = [this, preset, closest] { comparePresets(preset, closest); };
+  m_comparisonWindow->OfferCompareWith(compareWith);
   // The comparison reads the saved preset, as a patch writes it: the title says so, and what it
   // leaves out.
   const EditedPreset& editor = custom ? m_custom.Editor() : m_versions.Editor();

@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <optional>
 
 class wxFileDialog;
 class wxSQLite3Database;
@@ -38,6 +39,9 @@ class GameActions final {
   PresetRowReader& OffsetRows() { return m_offsetRows; }
   /// The comparison window while it is open.
   ComparisonWindow* GetComparisonWindow() const { return m_comparisonWindow; }
+  /// What the comparison window's "Compare with…" does for a version's preset: the preset
+  /// compared and the one the game holds most of (when another); unset, it is not offered.
+  std::function<void(long preset, std::optional<long> closest)> comparePresets;
 
   // The runs act on the preset shown, and refuse when the list names another.
   void PatchGame();

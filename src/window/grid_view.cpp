@@ -42,7 +42,9 @@ void ScrollCellIntoView(wxGrid* grid, int row, int col) {
   wxScrolledWindow* page = ScrolledAround(grid);
   if (!page || row < 0 || col < 0 || row >= grid->GetNumberRows() || col >= grid->GetNumberCols())
     return;
-  // The grid's own scrolling comes first: the cell's place in the grid's window follows it.
+  // The grid's own scrolling comes first (a grid narrower than its cells scrolls sideways
+  // itself): the cell's place in the grid's window follows it.
+  grid->MakeCellVisible(row, col);
   const wxRect cell = grid->CellToRect(row, col);
   const wxPoint inGrid = grid->CalcScrolledPosition(cell.GetTopLeft());
   const wxPoint inPage = page->ScreenToClient(grid->GetGridWindow()->ClientToScreen(inGrid));
@@ -59,7 +61,14 @@ void ScrollCellIntoView(wxGrid* grid, int row, int col) {
 void KeepGridCursorInView(wxGrid* grid) {
   grid->Bind(wxEVT_GRID_SELECT_CELL, [grid](wxGridEvent& event) {
     event.Skip();
-    ScrollCellIntoView(grid, event.GetRow(), event.GetCol());
+    // The grid scrolls itself to its new cursor once this event is handled: the page follows,
+    // for what the grid's own scrolling could not bring into view.
+    const int row = event.GetRow();
+    const int col = event.GetCol();
+    grid->CallAfter([grid, row, col] {
+      if (grid->GetGridCursorRow() == row && grid->GetGridCursorCol() == col)
+        ScrollCellIntoView(grid, row, col);
+    });
   });
   // Tab brings the keyboard into a grid at its cursor. The page's own scrolling to the grid
   // (when the grid fits its view) has run by then.

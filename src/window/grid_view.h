@@ -11,8 +11,8 @@ namespace voraroz {
 /// cursor's cell into view in the scrolled window around the grid.
 void KeepGridCursorInView(wxGrid* grid);
 
-/// Scrolls the scrolled window around `grid` (when there is one) so that cell `row`, `col` is
-/// wholly in view, as little as it takes.
+/// Scrolls `grid` and then the scrolled window around it (when there is one) so that cell `row`,
+/// `col` is wholly in view, as little as it takes.
 void ScrollCellIntoView(wxGrid* grid, int row, int col);
 
 }  // namespace voraroz

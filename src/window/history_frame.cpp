@@ -3,6 +3,7 @@
 
 #include "window/voraroz_patcher_frame.h"
 
+#include "window/compare_presets_window.h"
 #include "window/custom_page.h"
 #include "window/history_window.h"
 #include "window/version_editor.h"
@@ -47,6 +48,15 @@ void Voraroz_PatcherFrame::OpenHistory() {
       if (!columns.empty()) RevealColumn(columns.front());
     };
     target.appended = [this, table] { m_versions->PresetAppended(table); };
+    target.compareWith = [this, table](const wxString& name, std::vector<wxString> texts,
+                                       std::optional<long> presetNow) {
+      // The comparison is of the version the editor shows.
+      if (m_versions->Editor().Table() != table &&
+          !m_versions->ShowPresetOf(table, presetNow.value_or(1)))
+        return;
+      if (ComparePresetsWindow* window = ComparePresetsOf(presetNow.value_or(1), presetNow.value_or(1)))
+        window->AddSide(true, name, std::move(texts));
+    };
   }
   if (!m_historyWindow) m_historyWindow = new HistoryWindow(this, *this);
   m_historyWindow->ShowFor(std::move(target));

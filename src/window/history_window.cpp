@@ -2,6 +2,7 @@
 
 #include "window/history_window.h"
 
+#include "presets/preset_rows.h"
 #include "store/builtin_data.h"
 #include "store/message_text.h"
 #include "window/controls.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 
 namespace voraroz {
 
@@ -29,6 +31,7 @@ const long HistoryWindow::ID_HISTORYRESTORE = wxNewId();
 const long HistoryWindow::ID_HISTORYRESTORENEW = wxNewId();
 const long HistoryWindow::ID_HISTORYLIMIT = wxNewId();
 const long HistoryWindow::ID_HISTORYCLOSE = wxNewId();
+const long HistoryWindow::ID_HISTORYCOMPARE = wxNewId();
 
 namespace {
 
@@ -115,6 +118,11 @@ HistoryWindow::HistoryWindow(wxWindow* parent, PageHost& host)
   m_restoreNewButton->SetToolTip("Append the values this entry kept as a new preset");
   restoreRow->Add(m_restoreButton, 0, wxALL, border);
   restoreRow->Add(m_restoreNewButton, 0, wxALL, border);
+  m_compareButton = MakeButton(this, ID_HISTORYCOMPARE, wxString::FromUTF8("Com&pare with\u2026"),
+                               "ID_HISTORYCOMPARE");
+  m_compareButton->SetToolTip("Compare the values this entry kept with the preset as it is now, "
+                              "field by field");
+  restoreRow->Add(m_compareButton, 0, wxALL, border);
   sizer->Add(restoreRow, 0, wxEXPAND);
 
   auto* settingRow = new wxBoxSizer(wxHORIZONTAL);
@@ -161,6 +169,7 @@ void HistoryWindow::BindEvents() {
        ID_HISTORYRESTORE);
   Bind(wxEVT_BUTTON, guarded("Restore as New Preset", [this] { RestoreAsNewPreset(); }),
        ID_HISTORYRESTORENEW);
+  Bind(wxEVT_BUTTON, guarded("Compare Presets", [this] { CompareWith(); }), ID_HISTORYCOMPARE);
   // The setting takes effect at the next write that keeps an entry: lowering it removes
   // nothing until then, so passing through a small number while typing loses nothing.
   m_limit->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { SetHistoryLimitSetting(m_limit->GetValue()); });
@@ -299,6 +308,8 @@ void HistoryWindow::DescribePickedEntry() {
   const std::optional<long> now = entry ? PresetNumberNow(m_history, entry->id) : std::nullopt;
   m_restoreButton->Enable(entry && now && m_target.editor);
   m_restoreNewButton->Enable(entry != nullptr);
+  m_compareButton->Show(static_cast<bool>(m_target.compareWith));
+  m_compareButton->Enable(entry != nullptr);
   if (m_history.empty()) {
     SetMessage(wxString::Format("No states of %s's presets are kept yet: each Save, Defaults and "
                                 "Delete keeps the values it replaces.",
@@ -377,6 +388,24 @@ void HistoryWindow::RestoreIntoEditor() {
                               "yet: Save keeps them, Undo takes them back.",
                               *now, m_target.table, action,
                               FieldCount(static_cast<int>(changed.size()))));
+}
+
+void HistoryWindow::CompareWith() {
+  const HistoryEntry* entry = PickedHistoryEntry();
+  if (!entry || !m_target.compareWith) return;
+  const PresetRow kept = KeptPresetRow(m_host.Database(), entry->id);
+  // The kept row's columns by the table's names now: a column added or moved since still lines up.
+  const std::vector<wxString> names = ReadColumnNames(m_host.Database(), m_target.table);
+  std::map<wxString, int> keptColumns;
+  for (int column = 0; column < kept.ColumnCount(); ++column)
+    keptColumns.emplace(kept.Name(column).Lower(), column);
+  std::vector<wxString> texts(names.size());
+  for (size_t now = 0; now < names.size(); ++now) {
+    const auto found = keptColumns.find(names[now].Lower());
+    if (found != keptColumns.end()) texts[now] = kept.Shown(found->second);
+  }
+  m_target.compareWith(wxString::Format("Entry %ld (before %s)", entry->id, entry->action),
+                       std::move(texts), PresetNumberNow(m_history, entry->id));
 }
 
 void HistoryWindow::RestoreAsNewPreset() {

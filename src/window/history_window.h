@@ -40,6 +40,11 @@ class HistoryWindow final : public wxDialog {
     std::function<void(const std::vector<int>& columns)> restored;
     /// After a preset was appended to the table.
     std::function<void()> appended;
+    /// Compares a kept state (`texts`, by the table's columns, called `name`) with the preset it
+    /// belongs to now (nothing when it is gone); not given for tables that are no versions.
+    std::function<void(const wxString& name, std::vector<wxString> texts,
+                       std::optional<long> presetNow)>
+        compareWith;
   };
 
   HistoryWindow(wxWindow* parent, PageHost& host);
@@ -58,6 +63,9 @@ class HistoryWindow final : public wxDialog {
   void RestoreIntoEditor();
   /// "Restore as New Preset": the picked entry's values are appended to the table.
   void RestoreAsNewPreset();
+  /// "Compare with…": the picked entry's values beside the preset as it is now, in the Compare
+  /// Presets window.
+  void CompareWith();
 
   const wxString& Table() const { return m_target.table; }
   wxListCtrl* Entries() const { return m_entries; }
@@ -67,7 +75,7 @@ class HistoryWindow final : public wxDialog {
   wxString Message() const;
 
   static const long ID_HISTORYENTRIES, ID_HISTORYFIELDS, ID_HISTORYMESSAGE, ID_HISTORYRESTORE,
-      ID_HISTORYRESTORENEW, ID_HISTORYLIMIT, ID_HISTORYCLOSE;
+      ID_HISTORYRESTORENEW, ID_HISTORYLIMIT, ID_HISTORYCLOSE, ID_HISTORYCOMPARE;
 
  private:
   void BindEvents();
@@ -94,6 +102,7 @@ class HistoryWindow final : public wxDialog {
   wxStaticText* m_message = nullptr;
   wxButton* m_restoreButton = nullptr;
   wxButton* m_restoreNewButton = nullptr;
+  wxButton* m_compareButton = nullptr;
   wxSpinCtrl* m_limit = nullptr;
   /// The message as said, before it was wrapped, and the width it was wrapped to.
   wxString m_messageText;

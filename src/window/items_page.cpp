@@ -20,6 +20,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -152,9 +153,27 @@ void ItemsPage::BindEvents() {
     fields[field]->Bind(wxEVT_TEXT, [this, field](wxCommandEvent& event) {
       // A new font puts a field's text in again, which is no typing (MarkChangedFields).
       if (m_settingFonts) return event.Skip();
-      OnFieldTyped(field);
-      MarkUnfitFields();
+      // The toolkit may still be inserting the text (a paste into the description): the marks
+      // wait until it is done (MarkUnfitFields), since a new font rewrites the field's text.
+      m_inTextEvent = true;
+      try {
+        OnFieldTyped(field);
+      } catch (...) {
+        m_inTextEvent = false;
+        throw;
+      }
+      m_inTextEvent = false;
+      MarkFieldsSoon();
       event.Skip();
+    });
+  }
+  for (int field = 0; field < kItemFieldCount; ++field) {
+    // Typing past a text's room is refused by the field: a beep and a word say so.
+    fields[field]->Bind(wxEVT_TEXT_MAXLEN, [this, field](wxCommandEvent& event) {
+      event.Skip();
+      if (m_formItem < 0) return;
+      wxBell();
+      m_host.SetStatus(RoomMessage(VersionFields()[ItemColumn(m_formItem, static_cast<ItemField>(field))]));
     });
   }
   m_typeText->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
@@ -169,20 +188,14 @@ std::array<wxTextCtrl*, kItemFieldCount> ItemsPage::Fields() const {
 }
 
 void ItemsPage::ShowPreset() {
-  m_formItem = -1;
-  if (!Built()) return;
-  FillList();
-  ClearForm();
-}
-
-void ItemsPage::ShowSavedPreset() {
   if (!Built()) return;
   const int item = m_formItem;
   FillList();
-  if (item < 0) {
+  if (item < 0 || item >= kItemCount) {
     ClearForm();
     return;
   }
+  // The item picked stays picked, shown from the preset loaded now.
   m_list->SetSelection(item);
   ShowItemInForm(item);
 }
@@ -229,7 +242,12 @@ void ItemsPage::FitList() {
 
 void ItemsPage::ClearForm() {
   if (!Built()) return;
-  for (wxTextCtrl* field : Fields()) field->ChangeValue(wxEmptyString);
+  m_formItem = -1;
+  // A form without an item takes no typing: there would be nothing to keep it in.
+  for (wxTextCtrl* field : Fields()) {
+    field->ChangeValue(wxEmptyString);
+    field->Disable();
+  }
   MarkUnfitFields();
   IdleTypeFlags();
 }
@@ -264,9 +282,11 @@ void ItemsPage::ShowItemInForm(int item) {
   m_formItem = item;
   // Text fields take no more characters than their room (a longer stored text is shown whole).
   const std::array<wxTextCtrl*, kItemFieldCount> fields = Fields();
-  for (int field = 0; field < kItemFieldCount; ++field)
+  for (int field = 0; field < kItemFieldCount; ++field) {
     SetFieldValue(fields[field], field,
                   m_editor.Text(ItemColumn(item, static_cast<ItemField>(field))));
+    fields[field]->Enable();
+  }
   // While offsets are shown the type field holds an offset, not flags: the boxes stay idle.
   if (m_links.offsetsShown()) {
     IdleTypeFlags();
@@ -283,11 +303,14 @@ void ItemsPage::ShowColumn(int column) {
   const int field = column - ItemColumn(item, ItemField::TerminalName);
   const wxString text = m_editor.Text(column);
   wxTextCtrl* control = Fields()[field];
-  if (control->GetValue() == text) return;
-  SetFieldValue(control, field, text);
-  if (field == static_cast<int>(ItemField::Type) && m_typeFlags[0]->IsEnabled())
-    SetTypeFlags(ParseItemType(text));
-  MarkUnfitFields();
+  // A field typed into or set by the type boxes shows its text already; its marks follow all
+  // the same.
+  if (control->GetValue() != text) {
+    SetFieldValue(control, field, text);
+    if (field == static_cast<int>(ItemField::Type) && m_typeFlags[0]->IsEnabled())
+      SetTypeFlags(ParseItemType(text));
+  }
+  MarkFieldsSoon();
 }
 
 void ItemsPage::OnFieldTyped(int field) {
@@ -316,6 +339,19 @@ void ItemsPage::SyncTypeFlagsFromText() {
   // while they are idle (no item, or offsets shown) there is nothing to show.
   if (!m_typeFlags[0]->IsEnabled()) return;
   SetTypeFlags(ParseItemType(m_typeText->GetValue()));
+}
+
+void ItemsPage::MarkFieldsSoon() {
+  if (!m_inTextEvent) {
+    MarkUnfitFields();
+    return;
+  }
+  if (m_marksPending) return;
+  m_marksPending = true;
+  CallAfter([this] {
+    m_marksPending = false;
+    MarkUnfitFields();
+  });
 }
 
 void ItemsPage::MarkUnfitFields() {

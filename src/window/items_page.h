@@ -44,20 +44,18 @@ class ItemsPage final : public wxScrolledWindow, private WindowIds {
   void BuildControls();
   bool Built() const { return m_list != nullptr; }
 
-  /// As a load leaves the page: the preset's names in the list, no item in the form.
+  /// After a load or a save: the preset's names in the list, and the item the form held still
+  /// picked, shown from the preset now loaded.
   void ShowPreset();
-  /// After a save: the preset's names in the list, and the item the form held still picked,
-  /// with its saved values.
-  void ShowSavedPreset();
   /// The editor shows nothing: the list and the form are emptied.
   void Clear();
   /// Selects item `item` and shows it in the form.
   void ShowItem(int item);
-  /// The item the form holds; -1 before one is picked after a load.
+  /// The item the form holds; -1 while none is picked (its fields are disabled then).
   int FormItem() const { return m_formItem; }
   /// The editor changed column `column`: the form shows it when it holds its item.
   void ShowColumn(int column);
-  /// Marks the fields whose text will not patch.
+  /// Marks the fields: pink when their text will not patch, and as the defaults marks say.
   void MarkUnfitFields();
   /// Puts the eight type boxes into their idle state: unchecked, then disabled.
   void IdleTypeFlags();
@@ -75,7 +73,10 @@ class ItemsPage final : public wxScrolledWindow, private WindowIds {
   void BindEvents();
   void FillList();
   void FitList();
+  /// Empties the form and disables its fields: no item is picked.
   void ClearForm();
+  /// MarkUnfitFields, at once, or once the toolkit is done with the text being put into a field.
+  void MarkFieldsSoon();
   void ShowItemInForm(int item);
   void OnListSelect();
   void OnFieldTyped(int field);
@@ -114,6 +115,10 @@ class ItemsPage final : public wxScrolledWindow, private WindowIds {
   wxFont m_fieldFont;
   /// True while a field's font is set: the toolkit then sends its text again as if typed.
   bool m_settingFonts = false;
+  /// True while a field's text event is handled: the toolkit may be inserting text into it still.
+  bool m_inTextEvent = false;
+  /// The fields are to be marked once the text event is done.
+  bool m_marksPending = false;
 };
 
 }  // namespace voraroz

@@ -75,7 +75,7 @@ void Voraroz_PatcherFrame::SaveShownPage() {
 
 void Voraroz_PatcherFrame::CompactAfterDeletion() {
   // A deletion may have moved another preset into the place of preset 1.
-  m_marks->Forget();
+  CompareWithDefaultsAgain();
   // Compacting rebuilds the whole file: only when a good part of it is unused.
   if (!CompactionWorthwhile(m_db)) return;
   ShowStatusNow("Reorganizeing");
@@ -101,14 +101,19 @@ void Voraroz_PatcherFrame::MarkUnfitValues() {
   m_itemsPage->MarkUnfitFields();
 }
 
+void Voraroz_PatcherFrame::CompareWithDefaultsAgain() {
+  m_marks->Forget();
+  m_marks->Update();
+  MarkUnfitValues();
+  m_itemsPage->MarkChangedItems();
+  ShowDifferenceCount();
+}
 
-void Voraroz_PatcherFrame::ShowLoadedPreset(bool saved) {
+
+void Voraroz_PatcherFrame::ShowLoadedPreset() {
   m_marks->Update();
   m_grids->ShowValues();
-  if (saved)
-    m_itemsPage->ShowSavedPreset();
-  else
-    m_itemsPage->ShowPreset();
+  m_itemsPage->ShowPreset();
   m_grids->ShowNames();
   MarkUnfitValues();
   m_itemsPage->MarkChangedItems();

@@ -31,7 +31,7 @@ class VersionEditor final : private WindowIds {
  public:
   /// What the editor needs of the pages that show its preset.
   struct View {
-    /// Shows the loaded preset: cells, item list, the item form empty, unfit values marked.
+    /// Shows the loaded preset: cells, item list, the item form's item, values marked.
     std::function<void()> showPreset;
     /// Shows the preset just saved: as showPreset, but the item being edited stays in the form.
     std::function<void()> showSavedPreset;

@@ -8,7 +8,7 @@
 // Files: frame.cpp (construction, start-up, the guard, Quit, About), frame_layout.cpp,
 // frame_bindings.cpp, page_host_frame.cpp, edit_menu_frame.cpp,
 // preset_file_frame.cpp, ask_user_frame.cpp, history_frame.cpp, marks_and_find_frame.cpp,
-// game_build_frame.cpp, game_folder_frame.cpp.
+// game_build_frame.cpp, mods_frame.cpp, game_folder_frame.cpp.
 
 #include "presets/edited_preset.h"
 #include "store/table_lists.h"
@@ -31,6 +31,8 @@ class wxPanel;
 class wxSizer;
 
 namespace voraroz {
+class ApplyModsWindow;
+class ComparePresetsWindow;
 class ComparisonWindow;
 class CustomPage;
 class DefaultsMarks;
@@ -113,6 +115,21 @@ class Voraroz_PatcherFrame final : public wxFrame,
   /// The history window, once opened.
   voraroz::HistoryWindow* History() const { return m_historyWindow; }
 
+  // Comparing presets and applying mod files (mods_frame.cpp).
+  /// Edit › Compare Presets: A is the preset shown, B preset 1 (or 2 when 1 is shown).
+  void OpenComparePresets();
+  /// The Compare Presets window for the version shown with presets `a` and `b`; returned so that
+  /// a caller can add a side of its own. Nothing when no version is shown (a message says so).
+  voraroz::ComparePresetsWindow* ComparePresetsOf(long a, long b);
+  voraroz::ComparePresetsWindow* ComparePresets() const { return m_comparePresetsWindow; }
+  void OnApplyModFilesClick(wxCommandEvent& event);
+  /// The preview of applying the files at `paths`, in order, to the preset shown.
+  void ApplyModFilesFrom(const std::vector<wxString>& paths);
+  voraroz::ApplyModsWindow* ApplyMods() const { return m_applyModsWindow; }
+  /// Files dropped onto the window or named when the program starts: preset files go to Import
+  /// (one) or Apply Mod Files (several); any other file is refused with the reason.
+  void OpenDroppedFiles(const std::vector<wxString>& paths);
+
   /// The About box's text: thanks, author, licence, the version number and the full paths of the
   /// database and of the game file.
   wxString AboutText() const;
@@ -170,10 +187,12 @@ class Voraroz_PatcherFrame final : public wxFrame,
   void PresetDeleted(const wxString& table, long preset) override;
   /// Shows "Reorganizeing" and compacts the file after a deletion, which is complete by then.
   void CompactAfterDeletion() override;
-  /// The main pages show the version editor's preset, unfit values marked. After a save the
-  /// item form keeps its item.
-  void ShowLoadedPreset(bool saved = false);
+  /// The main pages show the version editor's preset, marked; the item form keeps its item.
+  void ShowLoadedPreset();
   void MarkUnfitValues();
+  /// Preset 1 may have changed: it is read again and every mark, bullet and the count are made
+  /// anew from the editor, so that none is left from the comparison dropped.
+  void CompareWithDefaultsAgain();
   /// Status field 1: where the game file is looked for, whether it is there and which build it
   /// is.
   void ShowGameLocation();
@@ -194,6 +213,8 @@ class Voraroz_PatcherFrame final : public wxFrame,
   /// The offer's button: the version list shows the game's build, after the usual question
   /// about unsaved edits.
   void SwitchToGameBuild();
+
+  void BindModsAndCompare();
 
   // The editors' history in the window (edit_menu_frame.cpp).
   void OnEditorChanged(const std::vector<int>& columns, bool reloaded);
@@ -237,6 +258,8 @@ class Voraroz_PatcherFrame final : public wxFrame,
   voraroz::CustomPage* m_customPage = nullptr;
   std::unique_ptr<voraroz::GameActions> m_game;
   voraroz::HistoryWindow* m_historyWindow = nullptr;
+  voraroz::ComparePresetsWindow* m_comparePresetsWindow = nullptr;
+  voraroz::ApplyModsWindow* m_applyModsWindow = nullptr;
   std::unique_ptr<voraroz::DefaultsMarks> m_marks;
   voraroz::FindBar* m_findBar = nullptr;
   std::unique_ptr<voraroz::GameBuildWatch> m_buildWatch;

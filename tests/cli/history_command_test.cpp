@@ -5,12 +5,14 @@
 #include "presets/preset_rows.h"
 #include "presets/preset_writes.h"
 #include "store/builtin_data.h"
+#include "store/companion_file.h"
 #include "store/transaction.h"
 #include "store/version_store.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
@@ -145,6 +147,32 @@ TEST_F(HistoryCommandTest, ADeletedVersionKeepsItsHistory) {
   const ProcessResult restore = Run({"restore", "UIM06", "1"});
   EXPECT_EQ(restore.status, 2);
   EXPECT_TRUE(Contains(restore.err, "there is no version \"UIM06\"")) << restore.err;
+}
+
+// The history is in the companion file beside the database that --db names, wherever the
+// command runs; one that cannot be used is said in words, and the command goes on without it.
+TEST_F(HistoryCommandTest, TheCompanionFileIsFoundBesideTheDatabase) {
+  TempFolder elsewhere;
+  const std::string database = std::string(m_folder.File("Voraroz Patcher.db").utf8_str().data());
+  const ProcessResult listed =
+      RunProcess(kProgram, {"--db", database, "history", "UIM06"}, elsewhere.Path());
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(Lines(listed.out).size(), 3u) << listed.out;
+  EXPECT_EQ(listed.err, "");
+  EXPECT_FALSE(wxFileExists(elsewhere.File("Voraroz Patcher.db-history")));
+
+  WriteFileBytes(CompanionPath(m_folder.File("Voraroz Patcher.db")), "not a database");
+  const ProcessResult versions = RunProcess(kProgram, {"--db", database, "versions"}, elsewhere.Path());
+  EXPECT_EQ(versions.status, 0) << versions.err;
+  EXPECT_EQ(versions.out, "UIM06\n");
+  EXPECT_TRUE(Contains(versions.err,
+                       "voraroz: History and recorded builds are off: \"Voraroz Patcher.db-history\" "
+                       "is damaged."))
+      << versions.err;
+  const ProcessResult history =
+      RunProcess(kProgram, {"--db", database, "history", "UIM06"}, elsewhere.Path());
+  EXPECT_EQ(history.status, 0) << history.err;
+  EXPECT_EQ(history.out, "No saved state of UIM06 is kept\n");
 }
 
 }  // namespace

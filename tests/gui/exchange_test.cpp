@@ -268,7 +268,7 @@ TEST_F(ExchangeTest, CancellingTheFileDialogChangesNothing) {
   EXPECT_EQ(ListingOf("ID_TREECTRL1"), current);
   EXPECT_EQ(ShownTree("ID_TREECTRL2")->GetCount(), 0u);
   EXPECT_TRUE(m_statuses.seen.empty());
-  EXPECT_EQ(AttachedSchemas(), std::vector<wxString>{"main"});
+  EXPECT_EQ(AttachedSchemas(), (std::vector<wxString>{"main", kCompanionSchema}));
 }
 
 TEST_F(ExchangeTest, ANewFileIsCreatedAttachedAndUnloaded) {
@@ -276,7 +276,7 @@ TEST_F(ExchangeTest, ANewFileIsCreatedAttachedAndUnloaded) {
   const wxString path = m_files.File("new's file.db");
   m_frame->Exchange().LoadDatabase(path);
   EXPECT_TRUE(FileExists(path));
-  EXPECT_EQ(AttachedSchemas(), (std::vector<wxString>{"main", "ext"}));
+  EXPECT_EQ(AttachedSchemas(), (std::vector<wxString>{"main", kCompanionSchema, "ext"}));
   EXPECT_EQ(Buttons(), kAttached);
   auto* loaded = ShownTree("ID_TREECTRL2");
   EXPECT_TRUE(loaded->GetRootItem().IsOk());
@@ -286,7 +286,7 @@ TEST_F(ExchangeTest, ANewFileIsCreatedAttachedAndUnloaded) {
   EXPECT_EQ(Status(0), "Ready");
 
   Click("ID_BUTTON11");
-  EXPECT_EQ(AttachedSchemas(), std::vector<wxString>{"main"});
+  EXPECT_EQ(AttachedSchemas(), (std::vector<wxString>{"main", kCompanionSchema}));
   EXPECT_EQ(Buttons(), kDetached);
   EXPECT_EQ(loaded->GetCount(), 0u);
   EXPECT_EQ(ListingOf("ID_TREECTRL1"), (Listing{{"UIM06", 1}}));
@@ -323,7 +323,7 @@ TEST_F(ExchangeTest, AFailedAttachLeavesTheProgramDetached) {
     const wxString name = wxFileName(c.path).GetFullName();
     EXPECT_TRUE(LoggedProblems().Contains("Cannot load \"" + name + "\": ")) << LoggedProblems();
     EXPECT_TRUE(LoggedProblems().Contains(c.reason)) << LoggedProblems();
-    EXPECT_EQ(AttachedSchemas(), std::vector<wxString>{"main"});
+    EXPECT_EQ(AttachedSchemas(), (std::vector<wxString>{"main", kCompanionSchema}));
     EXPECT_EQ(Buttons(), kDetached);
     EXPECT_EQ(ShownTree("ID_TREECTRL2")->GetCount(), 0u);
     EXPECT_EQ(Status(0), "Ready");

@@ -1,6 +1,7 @@
 #include "gui/frame_fixture.h"
 
 #include "patch/build_check.h"
+#include "store/companion_file.h"
 #include "store/sql_names.h"
 
 #include <wx/checkbox.h>
@@ -215,7 +216,11 @@ std::string FrameTest::PutPatternedGame() {
 }
 
 wxSQLite3Database& FrameTest::Db() {
-  if (!m_db.IsOpen()) m_db.Open(WorkFile("Voraroz Patcher.db"));
+  if (!m_db.IsOpen()) {
+    m_db.Open(WorkFile("Voraroz Patcher.db"));
+    // The history and the builds, as the window sees them.
+    AttachCompanion(m_db);
+  }
   return m_db;
 }
 

@@ -1,5 +1,6 @@
 // The grids in their scrolled pages: a cursor moved by the keyboard past the view scrolls the
-// page to it, and columns fit the values loaded or typed later, never narrower than their labels.
+// page or the grid to it, row labels stay in view, and columns keep their widths across presets,
+// showing bold values whole, never narrower than their labels.
 
 #include "gui/frame_fixture.h"
 
@@ -28,7 +29,9 @@ class GridView : public FrameTest {
     const wxRect cell = grid->CellToRect(row, col);
     const wxPoint at = page->ScreenToClient(
         grid->GetGridWindow()->ClientToScreen(grid->CalcScrolledPosition(cell.GetTopLeft())));
-    return wxRect(wxPoint(0, 0), page->GetClientSize()).Contains(wxRect(at, cell.GetSize()));
+    const wxPoint inGrid = grid->CalcScrolledPosition(cell.GetTopLeft());
+    return wxRect(wxPoint(0, 0), page->GetClientSize()).Contains(wxRect(at, cell.GetSize())) &&
+           wxRect(grid->GetGridWindow()->GetClientSize()).Contains(wxRect(inGrid, cell.GetSize()));
   }
   bool GridHasKeyboard(wxGrid* grid) {
     for (wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent())
@@ -75,22 +78,30 @@ TEST_F(GridView, ACursorMovedPastTheViewScrollsThePage) {
     grid->SetFocus();
     grid->SetGridCursor(c.row, c.col);
     ASSERT_TRUE(WaitFor([&] { return GridHasKeyboard(grid); }));
-    ASSERT_TRUE(CellInView(grid, c.row, c.col));
+    ASSERT_TRUE(WaitFor([&] { return CellInView(grid, c.row, c.col); }));
     ASSERT_FALSE(CellInView(grid, c.toRow, c.toCol)) << "the window shows the whole grid";
     for (int press = 0; press < c.presses; ++press) input.Char(c.key);
     ASSERT_TRUE(WaitFor([&] {
       return grid->GetGridCursorRow() == c.toRow && grid->GetGridCursorCol() == c.toCol;
     }));
-    EXPECT_TRUE(CellInView(grid, c.toRow, c.toCol));
+    EXPECT_TRUE(WaitFor([&] { return CellInView(grid, c.toRow, c.toCol); }))
+        << grid->CalcScrolledPosition(grid->CellToRect(c.toRow, c.toCol).GetPosition()).x << " "
+        << PageOf(grid)->GetViewStart().x;
   }
 
   // Tab brings the keyboard into the next grid at its cursor, which comes into view.
   ShowPage("Pilot Names");
   auto* thugs = Find<wxGrid>("ID_GRID7");
+  // The page follows a grid's cursor once the grid has scrolled itself: after these events.
+  auto settle = [] {
+    for (int round = 0; round < 10; ++round) wxYield();
+  };
   thugs->SetGridCursor(16, 0);
+  settle();
   PageOf(thugs)->Scroll(0, 0);
   auto* names = Find<wxGrid>("ID_GRID6");
   names->SetGridCursor(0, 0);
+  settle();
   // A click into the grid, as a user gives it the keyboard.
   const wxRect cell = names->CellToRect(1, 0);
   input.MouseMove(names->GetGridWindow()->ClientToScreen(
@@ -110,33 +121,120 @@ TEST_F(GridView, ACursorMovedPastTheViewScrollsThePage) {
   EXPECT_EQ(LoggedProblems(), "");
 }
 
-TEST_F(GridView, ColumnsFitValuesLoadedOrTypedLater) {
-  const wxString longName = wxString::FromUTF8("Mondmotte \xC3\x9C \xC3\xA9 der langen N\xC3\xA4""chte");
+TEST_F(GridView, ColumnsStayPutAcrossPresetsAndShowBoldValuesWhole) {
+  const char* const gridNames[] = {"ID_GRID1", "ID_GRID2", "ID_GRID3", "ID_GRID4",
+                                   "ID_GRID6", "ID_GRID7", "ID_GRID8"};
   StartFrame();
   Db().ExecuteUpdate("INSERT INTO UIM06 SELECT * FROM UIM06;");
-  wxSQLite3Statement update = Db().PrepareStatement("UPDATE UIM06 SET Moth1_Name = ? WHERE rowid = 2;");
-  update.Bind(1, longName);
-  update.ExecuteUpdate();
+  Db().ExecuteUpdate(
+      "UPDATE UIM06 SET Engine1_Idle = '-2000000000', Cell2_Recharge = '900', "
+      "Moth1_Name = 'Silver Yacht of the Long Long Na', Moth1_Price = '2000000000' "
+      "WHERE rowid = 2;");
   StartFrame();
-  auto* moths = Find<wxGrid>("ID_GRID3");
-  const wxFont font = moths->GetDefaultCellFont();
-  const int before = moths->GetColSize(1);
-  ASSERT_LT(before, TextWidth(moths, longName, font)) << "the name fits already";
-
+  auto widths = [&] {
+    std::vector<int> all;
+    for (const char* name : gridNames) {
+      auto* grid = Find<wxGrid>(name);
+      for (int col = 0; col < grid->GetNumberCols(); ++col) all.push_back(grid->GetColSize(col));
+    }
+    return all;
+  };
+  // Where "Engine 1 › Idle" is on the screen.
+  auto* engines = Find<wxGrid>("ID_GRID2");
+  auto idleAt = [&] {
+    return engines->GetGridWindow()->ClientToScreen(
+        engines->CalcScrolledPosition(engines->CellToRect(0, 2).GetPosition()));
+  };
+  // Every value is whole in its column, in bold as the marks show it.
+  auto expectBoldValuesWhole = [&] {
+    for (const char* name : gridNames) {
+      auto* grid = Find<wxGrid>(name);
+      const wxFont bold = grid->GetDefaultCellFont().Bold();
+      for (int row = 0; row < grid->GetNumberRows(); ++row)
+        for (int col = 0; col < grid->GetNumberCols(); ++col)
+          EXPECT_LT(TextWidth(grid, grid->GetCellValue(row, col), bold), grid->GetColSize(col))
+              << name << " " << row << "," << col << " " << grid->GetCellValue(row, col);
+    }
+  };
+  const std::vector<int> before = widths();
+  const wxPoint idle = idleAt();
+  expectBoldValuesWhole();
   MoveSlider("ID_SLIDER1", 2);
-  ASSERT_EQ(Cell("ID_GRID3", 0, 1), longName);
-  EXPECT_GT(moths->GetColSize(1), TextWidth(moths, longName, font));
-  // Back at preset 1 the column fits its values again.
-  MoveSlider("ID_SLIDER1", 1);
-  EXPECT_EQ(moths->GetColSize(1), before);
+  ASSERT_EQ(Cell("ID_GRID3", 0, 1), "Silver Yacht of the Long Long Na");
+  EXPECT_EQ(widths(), before);
+  EXPECT_EQ(idleAt(), idle);
+  expectBoldValuesWhole();
 
-  // A value typed in widens its column; an empty column keeps its label whole.
-  const wxString typed = "Ein sehr langer Name, Cell 1 x";
-  EditCell("ID_GRID1", 0, 0, typed);
-  auto* cells = Find<wxGrid>("ID_GRID1");
-  EXPECT_GT(cells->GetColSize(0), TextWidth(cells, typed, cells->GetDefaultCellFont()));
-  for (int row = 0; row < moths->GetNumberRows(); ++row) EditCell("ID_GRID3", row, 1, "");
-  for (wxGrid* grid : {cells, moths}) ExpectColumnsNotNarrowerThanLabels(grid);
+  // A text of wide letters widens its column, which stays so while the version is shown.
+  auto* names = Find<wxGrid>("ID_GRID6");
+  const wxString wide = "WWWWWWWW";
+  ASSERT_GE(TextWidth(names, wide, names->GetDefaultCellFont().Bold()), names->GetColSize(0));
+  EditCell("ID_GRID6", 0, 0, wide);
+  EXPECT_GT(names->GetColSize(0), TextWidth(names, wide, names->GetDefaultCellFont().Bold()));
+  const int widened = names->GetColSize(0);
+  Click("ID_BUTTON1");
+  MoveSlider("ID_SLIDER1", 1);
+  EXPECT_EQ(names->GetColSize(0), widened);
+  for (const char* name : gridNames) ExpectColumnsNotNarrowerThanLabels(Find<wxGrid>(name));
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+// A grid wider than its page scrolls sideways itself: a click on its far right and the arrow
+// keys to its last column keep the row labels ("Moon Moth") in view.
+TEST_F(GridView, RowLabelsStayInViewWhileAGridScrollsSideways) {
+  StartSmall();
+  ShowPage("Cells/Engines");
+  auto* moths = Find<wxGrid>("ID_GRID3");
+  wxScrolledWindow* page = PageOf(moths);
+  wxWindow* cells = moths->GetGridWindow();
+  ASSERT_TRUE(WaitFor([&] { return cells->GetClientSize().x < moths->CellToRect(0, 10).GetRight(); }))
+      << "the window shows the whole grid";
+  EXPECT_LE(page->GetVirtualSize().x, page->GetClientSize().x);
+  // The grid takes the keyboard, and the page shows its first row.
+  moths->SetGridCursor(0, 0);
+  moths->SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return GridHasKeyboard(moths) && CellInView(moths, 0, 0); }));
+  auto labelsInView = [&] {
+    const int left = page->ClientToScreen(wxPoint(0, 0)).x;
+    const wxRect labels = moths->GetGridRowLabelWindow()->GetScreenRect();
+    return labels.GetLeft() >= left && labels.GetRight() < left + page->GetClientSize().x;
+  };
+  ASSERT_TRUE(labelsInView());
+
+  wxUIActionSimulator input;
+  input.MouseMove(cells->ClientToScreen(wxPoint(cells->GetClientSize().x - 4, moths->GetRowSize(0) / 2)));
+  wxYield();
+  input.MouseClick();
+  ASSERT_TRUE(WaitFor([&] { return GridHasKeyboard(moths) && moths->GetGridCursorRow() == 0; }));
+  for (int round = 0; round < 10; ++round) wxYield();
+  EXPECT_TRUE(labelsInView());
+  const int clicked = moths->GetGridCursorCol();
+  for (int press = clicked; press < 10; ++press) input.Char(WXK_RIGHT);
+  ASSERT_TRUE(WaitFor([&] { return moths->GetGridCursorCol() == 10; }));
+  for (int round = 0; round < 10; ++round) wxYield();
+  EXPECT_TRUE(CellInView(moths, 0, 10));
+  EXPECT_TRUE(labelsInView());
+  EXPECT_EQ(moths->GetRowLabelValue(0), "Moon Moth");
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+// The cells of "Random Names" that hold no field (B24, C24 and D24) take no typing and look
+// inactive; the cell beside them (A24) is a field like any other.
+TEST_F(GridView, CellsThatHoldNoFieldTakeNoTyping) {
+  StartFrame();
+  m_frame->Raise();
+  ShowPage("Pilot Names");
+  auto* names = Find<wxGrid>("ID_GRID6");
+  for (int col = 1; col < 4; ++col) {
+    EXPECT_TRUE(names->IsReadOnly(23, col)) << col;
+    EXPECT_NE(names->GetCellBackgroundColour(23, col), names->GetDefaultCellBackgroundColour());
+  }
+  EXPECT_FALSE(names->IsReadOnly(23, 0));
+  EXPECT_FALSE(TypeIntoCell(names, 23, 2, "Zed"));
+  EXPECT_EQ(Cell("ID_GRID6", 23, 2), "");
+  EXPECT_FALSE(m_frame->Editor().CanUndo());
+  EXPECT_TRUE(TypeIntoCell(names, 23, 0, "Zed"));
+  EXPECT_TRUE(WaitFor([&] { return m_frame->Editor().CanUndo(); }));
   EXPECT_EQ(LoggedProblems(), "");
 }
 

@@ -6,6 +6,7 @@
 #include "store/builtin_data.h"
 
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
@@ -196,6 +197,91 @@ TEST_F(ItemFormTest, CtrlSKeepsTheItemBeingEditedInTheForm) {
   input.Text("1");
   ASSERT_TRUE(WaitFor([&] { return price->GetValue() == "165001"; }));
   EXPECT_EQ(m_frame->Editor().Text(ItemColumn(24, ItemField::Price)), "165001");
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+// Moving the slider keeps the item picked, shown from the new preset, and typing goes on into it;
+// a form that holds no item takes no typing.
+TEST_F(ItemFormTest, TheItemPickedStaysPickedAcrossPresets) {
+  const int pureWater = 1;
+  const char* const fields[] = {"ID_TEXTCTRL1", "ID_TEXTCTRL2", "ID_TEXTCTRL3", "ID_TEXTCTRL4",
+                                "ID_TEXTCTRL5", "ID_TEXTCTRL6", "ID_TEXTCTRL7"};
+  StartFrame();
+  Db().ExecuteUpdate("INSERT INTO UIM06 SELECT * FROM UIM06;");
+  Db().ExecuteUpdate("UPDATE UIM06 SET Pure_Water_Price = '175' WHERE rowid = 2;");
+  StartFrame();
+  m_frame->Raise();
+  ShowPage(kItemsPage);
+  for (const char* name : fields) EXPECT_FALSE(Find<wxTextCtrl>(name)->IsEnabled()) << name;
+
+  SelectItem(pureWater);
+  EXPECT_EQ(Text("ID_TEXTCTRL3"), "150");
+  MoveSlider("ID_SLIDER1", 2);
+  EXPECT_EQ(Find<wxListBox>("ID_LISTBOX1")->GetSelection(), pureWater);
+  EXPECT_EQ(Text("ID_TEXTCTRL2"), "Pure Water");
+  EXPECT_EQ(Text("ID_TEXTCTRL3"), "175");
+  EXPECT_EQ(Flags(), 1u);
+  for (const char* name : fields) EXPECT_TRUE(Find<wxTextCtrl>(name)->IsEnabled()) << name;
+
+  auto* price = Find<wxTextCtrl>("ID_TEXTCTRL3");
+  ASSERT_TRUE(ClickWithMouse(price));
+  ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == price; }));
+  price->SelectAll();
+  wxUIActionSimulator input;
+  input.Text("777");
+  ASSERT_TRUE(WaitFor([&] { return price->GetValue() == "777"; })) << price->GetValue();
+  EXPECT_EQ(m_frame->Editor().Text(ItemColumn(pureWater, ItemField::Price)), "777");
+  EXPECT_TRUE(m_frame->GetTitle().EndsWith(" *"));
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+// Ctrl+V into the description of a preset not edited yet: the text goes in, and the field is
+// marked once the toolkit has inserted it (a new font rewrites the field's text).
+TEST_F(ItemFormTest, CtrlVIntoTheDescriptionIsKeptAndMarked) {
+  StartFrame();
+  m_frame->Raise();
+  SelectItem(1);
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTheClipboard->SetData(new wxTextDataObject(" Cold."));
+  wxTheClipboard->Close();
+  auto* description = Find<wxTextCtrl>("ID_TEXTCTRL6");
+  ASSERT_TRUE(ClickWithMouse(description));
+  ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == description; }));
+  description->SetInsertionPointEnd();
+  wxUIActionSimulator input;
+  input.Char('v', wxMOD_CONTROL);
+  const wxString pasted = "Clean water distilled for drinking and for the hydroponic farms. Cold.";
+  ASSERT_TRUE(WaitFor([&] { return description->GetValue() == pasted; }))
+      << description->GetValue();
+  EXPECT_TRUE(WaitFor([&] { return description->GetFont().GetStyle() == wxFONTSTYLE_ITALIC; }));
+  EXPECT_EQ(m_frame->Editor().Text(ItemColumn(1, ItemField::Description)), pasted);
+  // The caret stays at the end of the text pasted.
+  input.Text("x");
+  EXPECT_TRUE(WaitFor([&] { return description->GetValue() == pasted + "x"; }))
+      << description->GetValue();
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+// Ticking "Weapon" is an edit of Item Type, marked at once, taken back by one Undo.
+TEST_F(ItemFormTest, ATypeBoxIsOneMarkedEditOfItemType) {
+  const int scrapMetal = 3;
+  StartFrame();
+  m_frame->Raise();
+  SelectItem(scrapMetal);
+  auto* type = Find<wxTextCtrl>("ID_TEXTCTRL7");
+  ASSERT_EQ(type->GetValue(), "1");
+  ASSERT_TRUE(ClickWithMouse(Find<wxCheckBox>("ID_CHECKBOX5")));
+  ASSERT_TRUE(WaitFor([&] { return type->GetValue() == "5"; }));
+  EXPECT_EQ(type->GetFont().GetStyle(), wxFONTSTYLE_ITALIC);
+  EXPECT_TRUE(type->GetToolTipText().EndsWith("saved \"1\", edited \"5\"")) << type->GetToolTipText();
+  EXPECT_TRUE(m_frame->GetTitle().EndsWith(" *"));
+
+  Menu(Voraroz_PatcherFrame::ID_MENUUNDO);
+  EXPECT_EQ(type->GetValue(), "1");
+  EXPECT_EQ(Flags(), 1u);
+  EXPECT_NE(type->GetFont().GetStyle(), wxFONTSTYLE_ITALIC);
+  EXPECT_EQ(type->GetToolTipText(), "");
+  EXPECT_FALSE(m_frame->GetTitle().EndsWith(" *"));
   EXPECT_EQ(LoggedProblems(), "");
 }
 

@@ -7,10 +7,12 @@
 
 #include "items/item_slots.h"
 #include "presets/editor_layout.h"
+#include "store/field_catalog.h"
 #include "window/controls.h"
 #include "window/defaults_marks.h"
 #include "window/find_bar.h"
 
+#include <wx/combobox.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
@@ -86,6 +88,7 @@ class MarksAndFindTest : public FrameTest {
     grid->GetGridWindow()->ProcessWindowEvent(motion);
     return grid->GetGridWindow()->GetToolTipText();
   }
+  static int ColumnOf(const char* name) { return FindVersionField(name)->column; }
   wxString ItemLabel(int item) {
     return Find<wxListBox>("ID_LISTBOX1")->GetString(static_cast<unsigned>(item));
   }
@@ -105,7 +108,7 @@ TEST_F(MarksAndFindTest, MarksFollowEditsUndoSaveDefaultsAndRevert) {
   // A saved value that differs from preset 1 is bold, with the default in its tooltip.
   EXPECT_EQ(CellMarks(kCell2Recharge), kBold);
   EXPECT_EQ(CellMarks(kCell3Recharge), kPlain);
-  EXPECT_EQ(CellTip(kCell2Recharge), recharge2 + kDash + "default 810, saved 900");
+  EXPECT_EQ(CellTip(kCell2Recharge), recharge2 + kDash + "default \"810\", saved \"900\"");
   EXPECT_EQ(CellTip(kCell3Recharge), "");
   EXPECT_EQ(Status(3), "2 fields differ from preset 1");
 
@@ -113,11 +116,12 @@ TEST_F(MarksAndFindTest, MarksFollowEditsUndoSaveDefaultsAndRevert) {
   EditColumn(kCell3Recharge, "950");
   EXPECT_EQ(CellMarks(kCell3Recharge), kItalic);
   EXPECT_EQ(CellTip(kCell3Recharge),
-            recharge3 + kDash + "default " + default3 + ", saved " + default3 + ", edited 950");
+            recharge3 + kDash + "default \"" + default3 + "\", saved \"" + default3 +
+                "\", edited \"950\"");
   EditColumn(kCell2Recharge, "9OO");
   EXPECT_EQ(CellMarks(kCell2Recharge), (Marks{true, true, true}));
   EXPECT_EQ(CellTip(kCell2Recharge), recharge2 + kDash +
-                                         "default 810, saved 900, edited 9OO\n\"9OO\" is not a "
+                                         "default \"810\", saved \"900\", edited \"9OO\"\n\"9OO\" is not a "
                                          "whole number");
   // The count is of the values shown, and says how many are not saved.
   EXPECT_EQ(Status(3), "3 fields differ from preset 1, 2 unsaved");
@@ -133,7 +137,7 @@ TEST_F(MarksAndFindTest, MarksFollowEditsUndoSaveDefaultsAndRevert) {
   Select("ID_LISTBOX1", kTrigger);
   EXPECT_EQ(FieldMarks("ID_TEXTCTRL3"), kBold);
   EXPECT_EQ(FieldMarks("ID_TEXTCTRL1"), kPlain);
-  EXPECT_TRUE(Find<wxTextCtrl>("ID_TEXTCTRL3")->GetToolTipText().EndsWith("saved 1"));
+  EXPECT_TRUE(Find<wxTextCtrl>("ID_TEXTCTRL3")->GetToolTipText().EndsWith("saved \"1\""));
   Find<wxTextCtrl>("ID_TEXTCTRL1")->SetValue("Trigger X");
   EXPECT_EQ(FieldMarks("ID_TEXTCTRL1"), kItalic);
 
@@ -152,7 +156,7 @@ TEST_F(MarksAndFindTest, MarksFollowEditsUndoSaveDefaultsAndRevert) {
   EXPECT_EQ(ItemLabel(kTrigger), "Fusion Trigger");
   Menu(Voraroz_PatcherFrame::ID_MENUUNDO);
   EXPECT_EQ(CellMarks(kCell2Recharge), kItalic);
-  EXPECT_EQ(CellTip(kCell2Recharge), recharge2 + kDash + "default 810, saved 810, edited 900");
+  EXPECT_EQ(CellTip(kCell2Recharge), recharge2 + kDash + "default \"810\", saved \"810\", edited \"900\"");
   Answer({0});
   Menu(Voraroz_PatcherFrame::ID_MENUREVERT);
   EXPECT_EQ(CellMarks(kCell2Recharge), kPlain);
@@ -174,6 +178,76 @@ TEST_F(MarksAndFindTest, MarksFollowEditsUndoSaveDefaultsAndRevert) {
   Toggle("ID_CHECKBOX2");
   EXPECT_EQ(CellMarks(kCell2Recharge), kPlain);
   EXPECT_EQ(Status(3), "");
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+// A change of the table lists (a custom patch table made) makes the marks read preset 1 again:
+// they are compared anew at once, so the tooltip under the mouse and the typing into an item
+// field that follow find them whole.
+TEST_F(MarksAndFindTest, MarksHoldAfterTheTableListsChange) {
+  ShowPresetTwo("Cell2_Recharge = '900', Trigger_Price = '1'");
+  ShowPage("Custom");
+  Find<wxComboBox>("ID_COMBOBOX2")->ChangeValue("Mine");
+  ASSERT_TRUE(ClickWithMouse(Find<wxWindow>("ID_BUTTON17")));
+  ASSERT_TRUE(WaitFor([&] { return Find<wxComboBox>("ID_COMBOBOX2")->FindString("Mine_CUST") != wxNOT_FOUND; }));
+  ShowPage("Cells/Engines");
+  EXPECT_EQ(CellMarks(kCell2Recharge), kBold);
+  EXPECT_EQ(Status(2), "2 fields differ from preset 1");
+
+  // The mouse rests on the bold cell.
+  const EditorCell* cell = CellOfColumn(kCell2Recharge);
+  wxGrid* grid = GridOf(kCell2Recharge);
+  const wxRect rect = grid->CellToRect(cell->row, cell->col);
+  wxUIActionSimulator input;
+  m_frame->Raise();
+  input.MouseMove(grid->GetGridWindow()->ClientToScreen(
+      grid->CalcScrolledPosition(rect.GetPosition()) + wxPoint(rect.width / 2, rect.height / 2)));
+  const wxString tip =
+      "Cells" + kArrow + "Cell 2" + kArrow + "Recharge Time" + kDash + "default \"810\", saved \"900\"";
+  EXPECT_TRUE(WaitFor([&] { return grid->GetGridWindow()->GetToolTipText() == tip; }))
+      << grid->GetGridWindow()->GetToolTipText();
+
+  // Typing into an item field marks it.
+  ShowPage(kItemsPage);
+  Select("ID_LISTBOX1", kTrigger);
+  auto* price = Find<wxTextCtrl>("ID_TEXTCTRL3");
+  ASSERT_TRUE(ClickWithMouse(price));
+  ASSERT_TRUE(WaitFor([&] { return price->HasFocus(); }));
+  input.Char(WXK_END);
+  input.Text("5");
+  ASSERT_TRUE(WaitFor([&] { return price->GetValue() == "15"; })) << price->GetValue();
+  EXPECT_EQ(FieldMarks("ID_TEXTCTRL3"), (Marks{true, true, false}));
+  EXPECT_TRUE(price->GetToolTipText().EndsWith("saved \"1\", edited \"15\"")) << price->GetToolTipText();
+  EXPECT_EQ(LoggedProblems(), "");
+}
+
+// Typing past a text's room, in a cell or an item field, is cut with a beep and a word in the
+// status bar; the tooltip quotes the text kept, so that its blanks show.
+TEST_F(MarksAndFindTest, TypingPastTheRoomSaysSo) {
+  const int moth1Name = ColumnOf("Moth1_Name");
+  StartFrame();
+  m_frame->Raise();
+  const EditorCell* cell = CellOfColumn(moth1Name);
+  ASSERT_TRUE(TypeIntoCell(GridOf(moth1Name), cell->row, cell->col,
+                           "Silver Yacht of the Long Long Name of Old"));
+  ASSERT_TRUE(WaitFor([&] { return m_frame->Editor().IsEdited(moth1Name); }));
+  EXPECT_EQ(m_frame->Editor().Text(moth1Name), "Silver Yacht of the Long Long Na");
+  EXPECT_EQ(Status(), "Moths" + kArrow + "Moon Moth" + kArrow + "Name holds at most 32 characters");
+  EXPECT_TRUE(CellTip(moth1Name).EndsWith(", edited \"Silver Yacht of the Long Long Na\""))
+      << CellTip(moth1Name);
+
+  ShowPage(kItemsPage);
+  Select("ID_LISTBOX1", kTrigger);
+  auto* model = Find<wxTextCtrl>("ID_TEXTCTRL4");
+  ASSERT_TRUE(ClickWithMouse(model));
+  ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == model; }));
+  model->SelectAll();
+  wxUIActionSimulator input;
+  input.Text("TRIGGER_MODEL_01.SHP");
+  ASSERT_TRUE(WaitFor([&] { return model->GetValue() == "TRIGGER_MODEL_01"; })) << model->GetValue();
+  EXPECT_TRUE(WaitFor([&] {
+    return Status() == "Items" + kArrow + "Fusion Trigger" + kArrow + "Model holds at most 16 characters";
+  })) << Status();
   EXPECT_EQ(LoggedProblems(), "");
 }
 

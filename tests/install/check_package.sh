@@ -77,7 +77,7 @@ for page in voraroz-patcher voraroz; do
 done
 
 desktop="$root/usr/share/applications/$app_id.desktop"
-grep -qx "Exec=voraroz-patcher --choose-folder" "$desktop" || fail "the menu entry's command"
+grep -qx "Exec=voraroz-patcher --choose-folder %F" "$desktop" || fail "the menu entry's command"
 grep -qx "Icon=$app_id" "$desktop" || fail "the menu entry's icon"
 window_class="$(sed -n 's/^StartupWMClass=//p' "$desktop")"
 [ -n "$window_class" ] || fail "the menu entry names no StartupWMClass"

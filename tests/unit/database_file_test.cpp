@@ -105,7 +105,8 @@ TEST_F(UnwritableGameFolder, AnExistingDatabaseIsLeftAsItWas) {
   const std::string message = TryOpeningAsAUser(Database());
   EXPECT_NE(message.find("this user may not write in its folder"), std::string::npos) << message;
   EXPECT_EQ(ReadFileBytes(Database()), before);
-  EXPECT_EQ(FilesIn(m_game.GetPath()).size(), 1u);
+  // The database and its companion file, made at the first start.
+  EXPECT_EQ(FilesIn(m_game.GetPath()).size(), 2u);
 
   // A database the user may not write, in a folder they may: said of the file.
   chmod(m_game.GetPath().fn_str(), 0777);
@@ -115,7 +116,7 @@ TEST_F(UnwritableGameFolder, AnExistingDatabaseIsLeftAsItWas) {
       << readOnly;
   EXPECT_NE(readOnly.find(kAdvice), std::string::npos) << readOnly;
   EXPECT_EQ(ReadFileBytes(Database()), before);
-  EXPECT_EQ(FilesIn(m_game.GetPath()).size(), 1u);
+  EXPECT_EQ(FilesIn(m_game.GetPath()).size(), 2u);
 }
 
 }  // namespace

@@ -98,6 +98,9 @@ TEST(FieldCatalog, LabelsUseTheWindowsWords) {
   EXPECT_EQ(VersionFields()[kThugNamesColumn - 1].label, U8("Random Names \xE2\x80\xBA A24"));
   EXPECT_EQ(VersionFields()[kThugNamesColumn + 16].label, U8("Random Thug Names \xE2\x80\xBA A17"));
   EXPECT_EQ(VersionFields().back().label, U8("Starting Pilot Names \xE2\x80\xBA C19"));
+  // What the window says when typing goes past a text's room.
+  EXPECT_EQ(RoomMessage(*FindVersionField("Moth1_Name")),
+            U8("Moths \xE2\x80\xBA Moon Moth \xE2\x80\xBA Name holds at most 32 characters"));
 }
 
 TEST(FieldCatalog, FindsColumnsWithoutRegardToCase) {

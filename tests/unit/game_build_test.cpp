@@ -359,22 +359,6 @@ TEST_F(GameBuildTest, RestoreRefusesABackupOfAnotherBuild) {
   }
 }
 
-// A database made before the table of builds gets it at the next start; the table lists never
-// show it, and no version may take its name.
-TEST_F(GameBuildTest, DatabaseWithoutTheTableGetsIt) {
-  m_db.ExecuteUpdate("DROP TABLE \"VersionBuilds\";");
-  EXPECT_FALSE(ReadVersionBuild(m_db, "SMALL"));
-  EXPECT_TRUE(ReadVersionBuilds(m_db).empty());
-  DeleteVersionBuild(m_db, "SMALL");  // nothing to forget, and no failure
-  PrepareProgramDatabase(m_db);
-  EXPECT_TRUE(TableExists(m_db, kVersionBuildsTable));
-
-  const std::vector<wxString> versions = ListTables(m_db, TableFilters().version);
-  EXPECT_EQ(versions, (std::vector<wxString>{"UIM06", "SMALL"}));
-  EXPECT_FALSE(IsVersionTable(m_db, "versionbuilds"));
-  EXPECT_THROW(CreateVersion(m_db, "VersionBuilds"), std::runtime_error);
-}
-
 // Export writes the version's build into the file; an import into a version of another build is
 // refused, the database untouched, unless the caller accepts it.
 TEST_F(GameBuildTest, PresetFilesCarryTheBuild) {

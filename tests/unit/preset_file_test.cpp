@@ -61,7 +61,9 @@ TEST_F(PresetFileTest, RoundTripOfAWholePresetGivesAnEqualPreset) {
   // A plain JSON document, values in column order, texts as they were stored.
   const auto document = nlohmann::ordered_json::parse(ReadFileBytes(file));
   EXPECT_EQ(document["format"], kPresetFileFormat);
-  EXPECT_EQ(document["formatVersion"], kPresetFileFormatVersion);
+  // A whole preset needs nothing newer than format 1, which older programs read.
+  EXPECT_EQ(document["formatVersion"], 1);
+  EXPECT_FALSE(document.contains("from"));
   EXPECT_EQ(document["version"], "UIM06");
   EXPECT_EQ(document["preset"], 2);
   EXPECT_FALSE(document.contains("changesAgainstPreset"));
@@ -82,7 +84,18 @@ TEST_F(PresetFileTest, ChangesOnlyHoldsTheDifferencesFromPresetOneAndImportsOver
   for (const auto& [name, text] : written.values) columns.push_back(name);
   EXPECT_EQ(columns, (std::vector<wxString>{"Cell1_Storage", "Moth1_Name", m_names[156],
                                             m_names[940]}));
-  EXPECT_EQ(nlohmann::json::parse(ReadFileBytes(file))["changesAgainstPreset"], 1);
+  // Format 2: each value with the text of preset 1 it replaced.
+  const auto document = nlohmann::ordered_json::parse(ReadFileBytes(file));
+  EXPECT_EQ(document["changesAgainstPreset"], 1);
+  EXPECT_EQ(document["formatVersion"], 2);
+  ASSERT_EQ(document["from"].size(), 4u);
+  EXPECT_EQ(document["from"].begin().key(), "Cell1_Storage");
+  EXPECT_EQ(document["from"]["Moth1_Name"], "Moon Moth");
+  const PresetFileCheck check =
+      CheckPresetFileText(m_db, "UIM06", m_names, ReadFileBytes(file));
+  ASSERT_TRUE(check.problems.empty()) << check.problems.front();
+  EXPECT_TRUE(check.changesOnly);
+  EXPECT_EQ(check.from.at(34), "Moon Moth");
 
   // Preset 1 against itself has no changes.
   EXPECT_TRUE(CollectPreset(m_db, "UIM06", 1, 1).values.empty());
@@ -113,8 +126,12 @@ TEST_F(PresetFileTest, AMalformedFileIsRefusedWholeAndTheDatabaseStaysByteIdenti
        {"its format is \"other-tool\""}},
       {"no format name", R"({"formatVersion": 1, "values": {}})", {"names no \"format\""}},
       {"a newer format version",
-       R"({"format": "voraroz-preset", "formatVersion": 2, "values": {}})",
-       {"format version 2 by a newer Voraroz Patcher"}},
+       R"({"format": "voraroz-preset", "formatVersion": 3, "values": {}})",
+       {"format version 3 by a newer Voraroz Patcher"}},
+      {"a \"from\" that is no object of texts",
+       R"({"format": "voraroz-preset", "formatVersion": 2, "changesAgainstPreset": 1, )"
+       R"("from": {"Cell1_Storage": 5}, "values": {"Cell1_Storage": "1"}})",
+       {"Cell1_Storage: what it replaced (\"from\") is a number, not a text"}},
       {"no values", head + R"("preset": 1})", {"no \"values\" object"}},
       {"an unknown column", head + R"("values": {"Cell9_Storage": "1"}})",
        {"\"Cell9_Storage\" is not a column of version \"UIM06\""}},

@@ -9,6 +9,7 @@
 #include "presets/preset_rows.h"
 #include "presets/preset_writes.h"
 #include "store/builtin_data.h"
+#include "store/companion_file.h"
 #include "store/table_lists.h"
 #include "store/transaction.h"
 #include "store/version_store.h"
@@ -85,7 +86,10 @@ class PresetHistoryTest : public ::testing::Test {
     return summaries;
   }
 
-  long CountOf(const char* table) { return CountRows(m_db, table); }
+  long CountOf(const char* table) {
+    wxSQLite3ResultSet rows = m_db.ExecuteQuery("SELECT count(*) FROM " + QuoteOwn(table) + ";");
+    return rows.NextRow() ? rows.GetInt(0) : 0;
+  }
 
   TempFolder m_folder;
   wxSQLite3Database m_db;
@@ -304,8 +308,8 @@ TEST_F(PresetHistoryTest, AnEntryAndItsWriteLandTogetherOrNotAtAll) {
   // Triggers that make the engine refuse, as a full disk would.
   auto refuse = [](const char* name, const char* when, const char* table) {
     return wxString::Format(
-        "CREATE TRIGGER %s BEFORE %s ON \"%s\" BEGIN SELECT RAISE(ABORT, 'disk full'); END;", name,
-        when, table);
+        "CREATE TRIGGER %s%s BEFORE %s ON \"%s\" BEGIN SELECT RAISE(ABORT, 'disk full'); END;",
+        wxString(table) == kPresetHistoryTable ? "voraroz_own." : "", name, when, table);
   };
   const std::vector<std::vector<wxString>> refusals = {
       // The write fails: nothing of it, and no entry, stays.
@@ -407,15 +411,22 @@ TEST_F(PresetHistoryTest, TheTablesKeepTheirNewestEntriesUpToTheLimit) {
 }
 
 // A Save of one field keeps that field and the few the preset differs in from its base, not a
-// whole row: many such Saves leave the file small.
+// whole row: many such Saves leave the companion file small.
 TEST_F(PresetHistoryTest, OneFieldSavesKeepLittle) {
-  m_db.ExecuteUpdate("PRAGMA synchronous = OFF;");
+  m_db.ExecuteUpdate("PRAGMA main.synchronous = OFF;");
+  m_db.ExecuteUpdate("PRAGMA voraroz_own.synchronous = OFF;");
   AddPreset();
-  const auto fileSize = [this] { return DatabaseFileSize(m_db); };
+  const auto fileSize = [this] {
+    wxSQLite3ResultSet pages = m_db.ExecuteQuery("PRAGMA voraroz_own.page_count;");
+    wxSQLite3ResultSet size = m_db.ExecuteQuery("PRAGMA voraroz_own.page_size;");
+    return (pages.NextRow() ? pages.GetInt64(0).GetValue() : 0) *
+           (size.NextRow() ? size.GetInt64(0).GetValue() : 0);
+  };
   const long long start = fileSize();
   for (int save = 0; save < 300; ++save)
     Save(2, {{save % 15, wxString::Format("%d", 1000 + save)}});
   // One whole row of the version is about 20 KB; 200 entries of whole rows would be 4 MB.
+  EXPECT_GT(fileSize(), start);
   EXPECT_LT(fileSize() - start, 200 * 1024) << "grew by " << fileSize() - start << " bytes";
   EXPECT_EQ(ListPresetHistory(m_db, kVersion).size(), static_cast<size_t>(kDefaultHistoryLimit));
 }
@@ -431,19 +442,19 @@ TEST_F(PresetHistoryTest, TheHistoryTablesAreNoVersion) {
   EXPECT_FALSE(IsVersionTable(m_db, kPresetHistoryTable));
   EXPECT_FALSE(IsVersionTable(m_db, "presethistorybase"));
 
-  // A version someone called "PresetHistory" before the program kept a history stays a version:
-  // the program starts, lists it, and saves without keeping entries.
+  // A version someone called "PresetHistory" is a version like any other, and its presets keep
+  // their history beside the others'.
   m_db.Close();
   m_db.Open(m_folder.File("older.db"));
   CreateVersion(m_db, "PresetHistory");
-  PrepareProgramDatabase(m_db);
+  EXPECT_TRUE(PrepareProgramDatabase(m_db).attached);
   EXPECT_EQ(ListTables(m_db, TableFilters().version),
             (std::vector<wxString>{"PresetHistory", kVersion}));
-  EXPECT_FALSE(HasHistoryTables(m_db));
+  EXPECT_TRUE(IsVersionTable(m_db, "PresetHistory"));
   AddPreset();
   Save(2, {{0, "1"}});
   EXPECT_EQ(Row(2).values[0], "1");
-  EXPECT_TRUE(ListPresetHistory(m_db, kVersion).empty());
+  EXPECT_EQ(Summaries(), std::vector<wxString>{"Save, preset 2: 1 field changed"});
   EXPECT_EQ(CountPresets(m_db, "PresetHistory"), 1);
 }
 

@@ -74,9 +74,13 @@ TEST(DefaultsComparisonTest, TheTipNamesTheFieldTheDefaultAndTheSavedValue) {
   const wxString label = VersionFields()[4].label;
   EXPECT_EQ(DifferenceTip(label, "810", "900"),
             wxString::FromUTF8("Cells \xE2\x80\xBA Cell 2 \xE2\x80\xBA Recharge Time \xE2\x80\x94 "
-                               "default 810, saved 900"));
+                               "default \"810\", saved \"900\""));
   EXPECT_EQ(DifferenceTip("Moth", "", "a\x1b", wxString("b")),
-            wxString::FromUTF8("Moth \xE2\x80\x94 default (empty), saved a\\u001b, edited b"));
+            wxString::FromUTF8("Moth \xE2\x80\x94 default (empty), saved \"a\\u001b\", edited \"b\""));
+  // Quoted, blanks at the ends show.
+  EXPECT_EQ(DifferenceTip("Moth", "Silver Y", " Silver Y ", wxString("Silver Yacht of the Long Long Na")),
+            wxString::FromUTF8("Moth \xE2\x80\x94 default \"Silver Y\", saved \" Silver Y \", "
+                               "edited \"Silver Yacht of the Long Long Na\""));
 }
 
 TEST(FieldFindTest, FindsByLabelColumnItemNameAndValue) {
