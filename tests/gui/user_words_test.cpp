@@ -181,7 +181,6 @@ TEST_F(UserWordsTest, TheItemTypeBoxesFollowATypedTypeWhenTheFieldIsLeft) {
   }
 
   // With no item selected the boxes stay idle.
-  Answer({0});
   Click("ID_BUTTON9");
   type->ChangeValue("3");
   leave();
