@@ -42,11 +42,14 @@ void DefaultsMarks::Forget() {
 
 int DefaultsMarks::ShownDifferences() const {
   // Between a load and the Update() that follows it the editor may show another version.
-  if (!m_compared || m_compared->defaults->ColumnCount() != m_editor.ColumnCount()) return -1;
+  if (!m_compared || !m_compared->defaults ||
+      m_compared->defaults->ColumnCount() != m_editor.ColumnCount())
+    return -1;
   // An unedited field differs as its saved value does; an edited one by the text shown.
+  const PresetRow& defaults = *m_compared->defaults;
   int count = 0;
   for (int column = 0; column < m_editor.ColumnCount(); ++column)
-    if (m_editor.IsEdited(column) ? m_editor.Text(column) != m_compared->defaults->Shown(column)
+    if (m_editor.IsEdited(column) ? m_editor.Text(column) != defaults.Shown(column)
                                   : m_compared->comparison.Differs(column))
       ++count;
   return count;

@@ -22,6 +22,8 @@
 #include "store/version_store.h"
 
 #include <wx/config.h>
+#include <wx/control.h>
+#include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -191,16 +193,17 @@ void Voraroz_PatcherFrame::StartUp() {
   wxConfigBase* settings = wxConfigBase::Get();
   wxString version;
   long preset = 0;
+  bool shown = false;
   if (settings->Read(kLastDatabaseKey, wxString()) == m_databasePath &&
       settings->Read(kLastVersionKey, &version) && settings->Read(kLastPresetKey, &preset)) {
     const std::vector<wxString> listed = m_versions->ListedVersions();
     if (preset >= 1 && std::find(listed.begin(), listed.end(), version) != listed.end() &&
         preset <= voraroz::CountPresets(m_db, version)) {
       wxLogNull quiet;  // should it fail after all, the first preset shows without a word
-      if (m_versions->ShowPresetOf(version, preset)) return;
+      shown = m_versions->ShowPresetOf(version, preset);
     }
   }
-  m_versions->LoadPreset();
+  if (!shown) m_versions->LoadPreset();
   // A companion file that cannot be used costs the history and the builds, said once here: in
   // the status bar, and whole in the report bar, where a text of this length can be read.
   if (!companion.Message().empty()) {
@@ -294,8 +297,24 @@ wxString Voraroz_PatcherFrame::GamePath() const {
 }
 
 void Voraroz_PatcherFrame::ShowGameLocation() {
-  const wxString path = GamePath();
-  SetStatus("Game: " + path +
-                (wxFileExists(path) ? m_buildWatch->StatusWords() : wxString(L" \u2014 not found")),
-            kGameField);
+  m_gamePath = GamePath();
+  m_gameWords =
+      wxFileExists(m_gamePath) ? m_buildWatch->StatusWords() : wxString(L" \u2014 not found");
+  FitGameLocation();
+}
+
+void Voraroz_PatcherFrame::FitGameLocation() {
+  if (!m_statusBar || m_gamePath.empty()) return;
+  // The words on the build matter more than the middle of a long path: the path gives way first.
+  wxString path = m_gamePath;
+  wxRect field;
+  if (m_statusBar->GetFieldRect(kGameField, field)) {
+    wxClientDC dc(m_statusBar);
+    dc.SetFont(m_statusBar->GetFont());
+    const int room = field.width - FromDIP(8) - dc.GetTextExtent("Game: " + m_gameWords).x;
+    if (room > 0 && dc.GetTextExtent(path).x > room)
+      path = wxControl::Ellipsize(path, dc, wxELLIPSIZE_MIDDLE, room);
+  }
+  const wxString text = "Game: " + path + m_gameWords;
+  if (m_statusBar->GetStatusText(kGameField) != text) SetStatus(text, kGameField);
 }

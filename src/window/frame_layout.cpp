@@ -158,20 +158,22 @@ void Voraroz_PatcherFrame::BuildMenuAndStatusBar() {
   m_statusBar->SetFieldsCount(4);
   m_statusBar->SetStatusStyles(4, styles);
   SizeStatusFields(false);
+  SetStatusBarPane(kGameField);
   SetStatusBar(m_statusBar);
+  // The game's path is shortened to the room its field has.
+  m_statusBar->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    CallAfter([this] { FitGameLocation(); });
+  });
 }
 
 void Voraroz_PatcherFrame::SizeStatusFields(bool unsavedShown) {
-  // Field 0 holds the status words and the menus' help texts: it is as wide as the longest of
-  // them. Field 1 (where the game is, and which build) takes the rest, with the room of the
-  // unsaved mark while there is none to show.
+  // Field 0 holds the status words: it is as wide as the usual ones ("Saved preset 2 of UIM06");
+  // a longer one loses its middle and shows whole in a tooltip. Field 1 (where the game is, and
+  // which build) takes the rest, with the room of the unsaved mark while there is none to show;
+  // the menus' help texts show there too while a menu is open (SetStatusBarPane).
   int statusWidth = 0;
-  for (const char* text : {"Deleteing Version", "Reorganizeing", "Show info about this application",
-                           "Quit the application", "Compare the preset with the game",
-                           "Put the game's backup back", "Save the preset to a preset file",
-                           "Add a preset from a preset file", "Save the preset shown",
-                           "Find a field by label, column, item or value",
-                           "Work in another game's folder"})
+  for (const char* text : {"Deleteing Version", "Reorganizeing", "Saved preset 99 of UIM06"})
     statusWidth = std::max(statusWidth, m_statusBar->GetTextExtent(text).x);
   // Field 3 says how many fields differ from preset 1 (a version has 941).
   const int unsavedWidth = m_statusBar->GetTextExtent("Unsaved changes").x + FromDIP(16);
@@ -180,6 +182,7 @@ void Voraroz_PatcherFrame::SizeStatusFields(bool unsavedShown) {
   const int widths[4] = {statusWidth + FromDIP(16), -1, unsavedShown ? unsavedWidth : 0,
                          differWidth};
   m_statusBar->SetStatusWidths(4, widths);
+  FitGameLocation();
 }
 
 void Voraroz_PatcherFrame::FitToContents() {

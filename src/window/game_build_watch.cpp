@@ -142,11 +142,10 @@ void GameBuildWatch::OfferSwitch(const wxString& shownVersion,
 void GameBuildWatch::OfferRecording() {
   if (!m_identified || m_likeness != Likeness::Like || !m_offered.empty()) return;
   if (!m_recordingOffered.insert(m_likenessVersion.Lower()).second) return;
-  m_offerText = wxString::Format(
-      "%s looks like the build of %s: %s, and no build of %s is recorded yet. Recording it lets "
-      "Voraroz Patcher tell when the game changes.",
-      wxFileName(m_gameFile).GetFullName(), m_likenessVersion, m_likenessText,
-      m_likenessVersion);
+  // Short enough for the buttons to stay in view on a small screen.
+  m_offerText = wxString::Format("%s looks like the build of %s: %s.",
+                                 wxFileName(m_gameFile).GetFullName(), m_likenessVersion,
+                                 m_likenessText);
   MakeBar();
   if (m_bar->HasButtonId(WindowIds::ID_INFOBARSWITCH))
     m_bar->RemoveButton(WindowIds::ID_INFOBARSWITCH);

@@ -196,6 +196,9 @@ class Voraroz_PatcherFrame final : public wxFrame,
   /// Status field 1: where the game file is looked for, whether it is there and which build it
   /// is.
   void ShowGameLocation();
+  /// Shows the game's location in its field, the path shortened in the middle when the field is
+  /// too narrow for the whole of it and the words on the build.
+  void FitGameLocation();
 
   // Which build the game is (game_build_frame.cpp).
   /// Identifies the game when its size or modification time changed, or `always`; then says
@@ -260,6 +263,9 @@ class Voraroz_PatcherFrame final : public wxFrame,
   std::unique_ptr<voraroz::DefaultsMarks> m_marks;
   voraroz::FindBar* m_findBar = nullptr;
   std::unique_ptr<voraroz::GameBuildWatch> m_buildWatch;
+  /// What status field 1 says: the game's path and the words on its build.
+  wxString m_gamePath;
+  wxString m_gameWords;
   /// The version "Record Game as Build of" names in the File menu.
   wxString m_recordBuildVersion;
   bool m_identifyPending = false;

@@ -443,8 +443,10 @@ class CustomPatchTest : public CustomPageTest {
 };
 
 TEST_F(CustomPatchTest, PatchGameWritesTheShownPresetWithTheTextMarker) {
-  // Unsaved grid edits are not written: the preset comes from the database.
+  // Unsaved grid edits are not written: asked about them, "Patch Saved Values" patches the
+  // preset as the database holds it.
   SetGridCell(0, 0, "9999");
+  Answer({1});
   Click("ID_BUTTON16");
   EXPECT_EQ(ReadFileBytes(WorkFile("RezozuvE.exe")), Patched());
   EXPECT_EQ(ReadFileBytes(WorkFile("other.bin")), kOriginal);

@@ -192,7 +192,7 @@ TEST_F(MarksAndFindTest, MarksHoldAfterTheTableListsChange) {
   ASSERT_TRUE(WaitFor([&] { return Find<wxComboBox>("ID_COMBOBOX2")->FindString("Mine_CUST") != wxNOT_FOUND; }));
   ShowPage("Cells/Engines");
   EXPECT_EQ(CellMarks(kCell2Recharge), kBold);
-  EXPECT_EQ(Status(2), "2 fields differ from preset 1");
+  EXPECT_EQ(Status(3), "2 fields differ from preset 1");
 
   // The mouse rests on the bold cell.
   const EditorCell* cell = CellOfColumn(kCell2Recharge);

@@ -140,7 +140,7 @@ TEST_F(PresetEditingTest, SaveWritesTheGridsTheSelectedItemAndTheNamesIntoTheSho
     LoggedMessages().clear();
     Click("ID_BUTTON1");
     EXPECT_EQ(OtherProblems(), "");
-    EXPECT_EQ(Status(), "Ready");
+    EXPECT_EQ(Status(), "Saved preset 2 of UIM06");
 
     const std::vector<wxString> row = Row("UIM06", 2);
     ASSERT_EQ(row.size(), static_cast<size_t>(kVersionColumnCount));
@@ -349,6 +349,8 @@ TEST_F(PresetEditingTest, DefaultsCopiesTheFirstPresetAndShowsIt) {
     StartWithPresets({"a", "b", "c"});
     Db().ExecuteUpdate("UPDATE UIM06 SET Cell1_Recharge = NULL WHERE rowid = 1;");
     MoveSlider("ID_SLIDER1", preset);
+    // Asked first where fields change; preset 1 changes none.
+    if (preset != 1) Answer({0});
     Click("ID_BUTTON9");
     EXPECT_EQ(OtherProblems(), "");
     const std::vector<wxString> first = Row("UIM06", 1);
@@ -407,6 +409,8 @@ TEST_F(PresetEditingTest, AFailedOperationWritesNothingAndSaysWhy) {
     LoggedMessages().clear();
     m_questions.clear();
     if (c.asks) Answer({1});
+    // Defaults asks first how many fields it changes.
+    if (wxString(c.button) == "ID_BUTTON9") Answer({0});
     Click(c.button);
     const wxString label = Find<wxControl>(c.button)->GetLabelText();
     if (c.asks) {
@@ -455,6 +459,7 @@ TEST_F(PresetEditingTest, WithDisplayOffsetsTheOperationsActOnTheOffsetsTable) {
   EXPECT_EQ(Row("UIM06_OFFS", 2), Row("UIM06_OFFS", 1));
   EditCell("ID_GRID1", 0, 0, "0xDEF");
   Click("ID_BUTTON1");
+  Answer({0});
   Click("ID_BUTTON9");
   EXPECT_EQ(Value("UIM06_OFFS", 2, 0), "0xABC");
   Answer({0});

@@ -94,6 +94,7 @@ TEST_F(UndoTest, TheEditMenuNamesItsStepsAndGreysWhatCannotBeDone) {
   Click("ID_BUTTON1");
   EXPECT_FALSE(Unsaved());
   EXPECT_EQ(Value("UIM06", 2, kCellsColumn + 4), "900");
+  Answer({0});
   Click("ID_BUTTON9");
   EXPECT_EQ(MenuLabel(Voraroz_PatcherFrame::ID_MENUUNDO), "Undo Defaults");
   EXPECT_NE(Cell("ID_GRID1", 1, 1), "900");
@@ -170,6 +171,7 @@ TEST_F(UndoTest, SaveDefaultsAndDeleteKeepWhatTheyReplaceInTheHistory) {
   Click("ID_BUTTON2");  // preset 2, a copy of the defaults
   EditCell("ID_GRID1", 1, 1, "900");
   Click("ID_BUTTON1");
+  Answer({0});
   Click("ID_BUTTON9");
   Answer({0});
   Click("ID_BUTTON3");
