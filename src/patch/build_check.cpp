@@ -72,9 +72,15 @@ wxString DifferenceDetails(const BuildFingerprint& game, const BuildFingerprint&
   if (game.size != build.size)
     parts.push_back(wxString::Format("size %s bytes where the build has %s",
                                      FormatCount(game.size), FormatCount(build.size)));
-  if (game.sha256 != build.sha256)
-    parts.push_back(wxString::Format("fingerprint %s where the build has %s",
-                                     ShortSha256(game.sha256), ShortSha256(build.sha256)));
+  if (game.sha256 != build.sha256) {
+    // Two fingerprints that begin alike are written whole: shortened, they would read the same.
+    const bool alike = game.sha256.compare(0, 16, build.sha256, 0, 16) == 0;
+    auto shown = [alike](const std::string& sha256) {
+      return alike ? wxString::FromUTF8(sha256.c_str()) : ShortSha256(sha256);
+    };
+    parts.push_back(wxString::Format("fingerprint %s where the build has %s", shown(game.sha256),
+                                     shown(build.sha256)));
+  }
   if (game.pe != build.pe)
     parts.push_back(wxString::Format("build stamp %s where the build has %s",
                                      game.pe ? DescribePeStamp(*game.pe) : wxString("none"),
@@ -141,7 +147,7 @@ wxString BuildFinding::Summary() const {
       break;
     case BuildVerdict::Differs:
       text = wxString::Format("%s is not the build of %s: %s", fileName, version,
-                              DescribeFingerprintDifferences(game, recorded->fingerprint, "the build"));
+                              Differences(game, recorded->fingerprint));
       break;
     case BuildVerdict::Implausible:
       text = wxString::Format("Only %s of %s text fields of %s hold text in %s: it looks like "
