@@ -41,7 +41,8 @@ TEST_F(PortableSettings, WhatOneStartWritesTheNextReads) {
   TempFolder games;
   // A backslash (on Windows between two folders, elsewhere inside one name) and letters beyond
   // ASCII, which the file escapes and encodes.
-  const wxString game = games.File(wxString::FromUTF8("Spiele ünï\\Teil 2"));
+  // Joined by hand: the toolkit refuses a file name that holds a separator of its platform.
+  const wxString game = games.Path() + wxFILE_SEP_PATH + wxString::FromUTF8("Spiele ünï\\Teil 2");
   ASSERT_TRUE(game.EndsWith("Teil 2")) << game;
   ASSERT_TRUE(wxFileName::Mkdir(game, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
   // As the zip ships it: a comment for people, no settings yet.
