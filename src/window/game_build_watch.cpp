@@ -129,14 +129,15 @@ void GameBuildWatch::OfferSwitch(const wxString& shownVersion,
       wxFileName(m_gameFile).GetFullName(), build, shownVersion.empty() ? wxString("no version") : shownVersion);
   MakeBar();
   // The switch, and a way to keep the version shown (the bar's own close box goes with buttons).
-  if (m_bar->HasButtonId(WindowIds::ID_INFOBARSWITCH))
-    m_bar->RemoveButton(WindowIds::ID_INFOBARSWITCH);
-  if (m_bar->HasButtonId(WindowIds::ID_MENURECORDBUILD))
-    m_bar->RemoveButton(WindowIds::ID_MENURECORDBUILD);
-  if (m_bar->HasButtonId(wxID_CLOSE)) m_bar->RemoveButton(wxID_CLOSE);
+  RemoveOfferButtons();
   m_bar->AddButton(WindowIds::ID_INFOBARSWITCH, "Show " + offered);
   m_bar->AddButton(wxID_CLOSE, shownVersion.empty() ? wxString("Close") : "Keep " + shownVersion);
   m_bar->ShowMessage(m_offerText, wxICON_INFORMATION);
+}
+
+void GameBuildWatch::RemoveOfferButtons() {
+  for (const long id : {WindowIds::ID_INFOBARSWITCH, WindowIds::ID_MENURECORDBUILD, long(wxID_CLOSE)})
+    if (m_bar->HasButtonId(id)) m_bar->RemoveButton(id);
 }
 
 void GameBuildWatch::OfferRecording() {
@@ -147,11 +148,7 @@ void GameBuildWatch::OfferRecording() {
                                  wxFileName(m_gameFile).GetFullName(), m_likenessVersion,
                                  m_likenessText);
   MakeBar();
-  if (m_bar->HasButtonId(WindowIds::ID_INFOBARSWITCH))
-    m_bar->RemoveButton(WindowIds::ID_INFOBARSWITCH);
-  if (m_bar->HasButtonId(WindowIds::ID_MENURECORDBUILD))
-    m_bar->RemoveButton(WindowIds::ID_MENURECORDBUILD);
-  if (m_bar->HasButtonId(wxID_CLOSE)) m_bar->RemoveButton(wxID_CLOSE);
+  RemoveOfferButtons();
   m_bar->AddButton(WindowIds::ID_MENURECORDBUILD, "Record as Build of " + m_likenessVersion);
   m_bar->AddButton(wxID_CLOSE, "Not Now");
   m_recordOfferFor = m_likenessVersion;

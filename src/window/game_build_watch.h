@@ -59,6 +59,8 @@ class GameBuildWatch final {
  private:
   /// Makes the offers' bar when first needed.
   void MakeBar();
+  // Takes the offers' buttons off the bar, so that the next offer adds its own.
+  void RemoveOfferButtons();
 
   wxWindow* m_parent;
   wxSizer* m_sizer;
